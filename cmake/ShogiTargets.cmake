@@ -1,0 +1,43 @@
+# Shared settings for every target: C++17, the same warnings everywhere, optional sanitizers.
+
+function(shogi_apply_settings target)
+    target_compile_features(${target} PUBLIC cxx_std_17)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(SHOGI_SANITIZE)
+        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                 -fno-sanitize-recover=undefined)
+        target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    endif()
+endfunction()
+
+# shogi_add_library(NAME SOURCES ... [LIBS ...]): a static library of one folder under src/.
+function(shogi_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    shogi_apply_settings(${name})
+endfunction()
+
+# shogi_add_executable(NAME SOURCES ... [LIBS ...])
+function(shogi_add_executable name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    shogi_apply_settings(${name})
+endfunction()
+
+# shogi_add_test_suite(FOLDER SOURCES ... [LIBS ...]): one GoogleTest executable per folder,
+# named FOLDER_tests and labelled FOLDER, so `ctest -L FOLDER` runs one subsystem.
+# A test whose full name contains "Slow" is left out of the sanitizer run of scripts/test.
+function(shogi_add_test_suite folder)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    set(name ${folder}_tests)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    shogi_apply_settings(${name})
+    gtest_discover_tests(${name}
+        PROPERTIES LABELS ${folder}
+        DISCOVERY_TIMEOUT 60
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()
