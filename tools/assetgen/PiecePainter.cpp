@@ -150,7 +150,8 @@ void board(const Entry& e, Canvas& c) {
 
     const std::vector<float> xs = g.linesX();
     const std::vector<float> ys = g.linesY();
-    const float thin = g.pitchX >= 90 ? 3.0f : 2.0f;
+    // At least 1.6 pixels wide, so a line stays dark in the half-size set too.
+    const float thin = std::fmax(g.pitchX >= 90 ? 3.0f : 2.0f, 1.6f / c.pixelsPerUnit());
     const float left = xs.front(), right = xs.back();
     const float top = ys.back(), bottom = ys.front();
     const float rim = (thin + 2.0f) * 0.5f; // half the outer line, so the corners close
