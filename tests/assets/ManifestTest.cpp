@@ -11,7 +11,9 @@ const char* kGood = "face rounded /no/such.ttf /also/none.otf\n"
                     "sheet koma.plist\n"
                     "frame sgl08.png 56x60 piece text=歩 color=#ff9f1c promoted\n"
                     "file ui/ok1.png 200x70 button text=\"は い|いいえ\" in=ManualPublished\n"
-                    "sound se/a.wav 0.25 click gain=0.4\n";
+                    "sound se/a.wav 0.25 tune gain=0.4 \\\n"
+                    "    melody=\"C5:1 \\\n"
+                    "            D5:1\"\n";
 
 TEST(Manifest, ReadsEntriesWithTheirParameters) {
     Manifest m;
@@ -34,6 +36,8 @@ TEST(Manifest, ReadsEntriesWithTheirParameters) {
     ASSERT_NE(sound, nullptr);
     EXPECT_DOUBLE_EQ(sound->seconds, 0.25);
     EXPECT_DOUBLE_EQ(sound->number("gain", 1.0), 0.4);
+    EXPECT_EQ(sound->get("melody"), "C5:1              D5:1"); // continued over two lines
+    EXPECT_EQ(sound->line, 6);
     EXPECT_EQ(m.assetNames(), (std::vector<std::string>{"fonts/a.ttf", "koma.plist", "sgl08.png",
                                                         "ui/ok1.png", "se/a.wav"}));
 }
@@ -53,6 +57,7 @@ TEST(Manifest, RejectsBadLinesByLineAndKeepsWhatItHad) {
         {"file x.png 2x2 button text=\"open\n", 1},          // unterminated quote
         {"sound a.wav long tap\n", 1},                       // bad length
         {"face r /a.ttf\nfont f.ttf heavy\n", 2},            // unknown face
+        {"file x.png 2x2 solid\nfile y.png \\\n 2x2\n", 2},  // continued, still no recipe
     };
     Manifest m;
     ParseError error;

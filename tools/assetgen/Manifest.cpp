@@ -121,13 +121,23 @@ bool Manifest::parse(const std::string& text, ParseError& error) {
     std::string line;
     int lineNumber = 0;
     int currentSheet = -1; // index of the sheet the next frames belong to
+    int reportLine = 0;    // the first line of the entry being read
     auto fail = [&](const std::string& message) {
-        error.line = lineNumber;
+        error.line = reportLine;
         error.message = message;
         return false;
     };
     while (std::getline(in, line)) {
         ++lineNumber;
+        const int firstLine = lineNumber;
+        reportLine = firstLine;
+        // A line ending in a backslash goes on in the next one.
+        std::string more;
+        while (!line.empty() && line.back() == '\\' && std::getline(in, more)) {
+            line.pop_back();
+            line += " " + more;
+            ++lineNumber;
+        }
         std::vector<std::string> words;
         if (!tokenize(line, words)) {
             return fail("unterminated quote");
@@ -138,7 +148,7 @@ bool Manifest::parse(const std::string& text, ParseError& error) {
         bool known = false;
         Entry entry;
         entry.kind = kindOf(words[0], known);
-        entry.line = lineNumber;
+        entry.line = firstLine;
         if (!known) {
             return fail("unknown entry kind '" + words[0] + "'");
         }
@@ -234,7 +244,7 @@ bool Manifest::parse(const std::string& text, ParseError& error) {
                 found = found || (f.kind == EntryKind::Face && f.name == e.face);
             }
             if (!found) {
-                lineNumber = e.line;
+                reportLine = e.line;
                 return fail("font '" + e.name + "' maps to unknown face '" + e.face + "'");
             }
         }

@@ -20,7 +20,7 @@ namespace AssetGen {
 //
 // Sizes are pixels of the large resource set (content scale 1.0) and must be even, so the
 // half-size set has the same size in design units. Values with spaces are written in double
-// quotes; a word starting with '#' starts a comment.
+// quotes; a word starting with '#' starts a comment; a line ending in '\' goes on in the next.
 enum class EntryKind { Face, Font, SystemFont, Sheet, Frame, File, Sound };
 
 struct Entry {
