@@ -9,6 +9,8 @@
 #include <stb_image_write.h>
 
 #include <arpa/inet.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -148,6 +150,49 @@ private:
     int m_port = 0;
 };
 
+// An HTTPS server on 127.0.0.1 whose certificate is self-signed, so no system certificate
+// vouches for it.
+class UntrustedHttpsServer {
+public:
+    UntrustedHttpsServer() : m_key(EVP_EC_gen("prime256v1")), m_cert(X509_new()) {
+        ASN1_INTEGER_set(X509_get_serialNumber(m_cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(m_cert), 0);
+        X509_gmtime_adj(X509_getm_notAfter(m_cert), 3600);
+        X509_set_pubkey(m_cert, m_key);
+        X509_NAME* name = X509_get_subject_name(m_cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                                   0);
+        X509_set_issuer_name(m_cert, name);
+        X509_sign(m_cert, m_key, EVP_sha256());
+        m_server = std::make_unique<httplib::SSLServer>(m_cert, m_key);
+        m_server->Get("/appinfo", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(kAppInfo, "application/json");
+        });
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    }
+    ~UntrustedHttpsServer() {
+        while (!m_server->is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_server->stop();
+        m_thread.join();
+        m_server.reset();
+        X509_free(m_cert);
+        EVP_PKEY_free(m_key);
+    }
+    std::string url(const std::string& path) const {
+        return "https://127.0.0.1:" + std::to_string(m_port) + path;
+    }
+
+private:
+    EVP_PKEY* m_key;
+    X509* m_cert;
+    std::unique_ptr<httplib::SSLServer> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
 // Polls like the director does, one frame at a time, until `done` holds (or 10 s pass).
 bool pollUntil(HttpClient& client, const std::function<bool()>& done) {
     for (int frame = 0; frame < 5000; ++frame) {
@@ -253,7 +298,7 @@ TEST_F(HttpClientTest, HandlersRunInsidePollAndMayStartTheNextRequest) {
 // While the server holds its answer, frames go on: poll() returns with nothing delivered.
 // Were poll() to wait for the answer, it could never return, since the server answers only
 // after this test has polled.
-TEST_F(HttpClientTest, SlowAnswerDoesNotHoldUpTheFrames) {
+TEST_F(HttpClientTest, DelayedAnswerDoesNotHoldUpTheFrames) {
     std::optional<HttpResponse> slow;
     std::optional<HttpResponse> fast;
     m_client.get(m_server.url("/slow"), [&](const HttpResponse& r) { slow = r; });
@@ -327,6 +372,19 @@ TEST_F(HttpClientTest, RequestsWithoutAnAnswerFailWithStatusZero) {
     EXPECT_THAT(log.lines(), ::testing::Contains(HasSubstr("HttpClient: GET " +
                                                            refused.url("/appinfo") +
                                                            " failed: ")));
+}
+
+// HTTPS checks the server's certificate: one that no system certificate vouches for is
+// refused before any answer is read.
+TEST_F(HttpClientTest, HttpsRefusesAnUntrustedCertificate) {
+    UntrustedHttpsServer server;
+    std::optional<HttpResponse> response;
+    m_client.get(server.url("/appinfo"), [&](const HttpResponse& r) { response = r; });
+    ASSERT_TRUE(pollUntil(m_client, [&] { return response.has_value(); }));
+    EXPECT_FALSE(response->succeeded);
+    EXPECT_EQ(response->statusCode, 0);
+    EXPECT_THAT(response->error, HasSubstr("certificate"));
+    EXPECT_TRUE(response->body.empty());
 }
 
 } // namespace
