@@ -133,6 +133,13 @@ void Node::removeChild(Node* child, bool cleanupChild) {
     detail::ReleasePool::instance().add(detachChild(child, cleanupChild));
 }
 
+std::unique_ptr<Node> Node::releaseChild(Node* child, bool cleanupChild) {
+    if (child == nullptr || child->m_parent != this) {
+        return nullptr;
+    }
+    return detachChild(child, cleanupChild);
+}
+
 void Node::removeChildByTag(int tag, bool cleanupChild) {
     if (Node* child = getChildByTag(tag)) {
         removeChild(child, cleanupChild);

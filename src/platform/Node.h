@@ -63,6 +63,9 @@ public:
     void removeChildByTag(int tag, bool cleanup = true);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     void removeAllChildrenWithCleanup(bool cleanup);
+    // Removes child and hands it to the caller instead of the pool, for a holder that keeps
+    // a node off screen across steps (give it back with addChild(owned.release())).
+    std::unique_ptr<Node> releaseChild(Node* child, bool cleanup = false);
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
     // The first child (in drawing order) with the tag, or nullptr.
