@@ -53,6 +53,8 @@ struct CountingLayer : Layer {
 
 class DirectorTest : public HeadlessTest {
 protected:
+    // Scenes write to the journal when released: release them while it exists.
+    ~DirectorTest() override { Director::getInstance()->end(); }
     Director* director = Director::getInstance();
     std::vector<std::string> journal;
 };
