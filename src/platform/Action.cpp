@@ -4,9 +4,13 @@
 
 namespace Platform {
 
-void Action::startWithTarget(Node* target) { m_target = target; }
+void Action::startWithTarget(Node* target) {
+    m_target = target;
+}
 
-void Action::stop() { m_target = nullptr; }
+void Action::stop() {
+    m_target = nullptr;
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -26,14 +30,18 @@ void ActionInterval::step(float dt) {
     update(t);
 }
 
-bool ActionInterval::isDone() const { return m_done; }
+bool ActionInterval::isDone() const {
+    return m_done;
+}
 
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     m_done = false;
 }
 
-void ActionInstant::step(float) { update(1.0f); }
+void ActionInstant::step(float) {
+    update(1.0f);
+}
 
 void ActionInstant::update(float) {
     if (!m_done) {

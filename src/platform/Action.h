@@ -50,7 +50,8 @@ public:
     virtual void update(float t) = 0;
 
 protected:
-    explicit FiniteTimeAction(float durationSec) : m_durationSec(durationSec > 0 ? durationSec : 0) {}
+    explicit FiniteTimeAction(float durationSec)
+        : m_durationSec(durationSec > 0 ? durationSec : 0) {}
     float m_durationSec;
 };
 

@@ -110,8 +110,8 @@ float totalDuration(const std::vector<std::unique_ptr<FiniteTimeAction>>& action
 
 } // namespace
 
-std::unique_ptr<Sequence> Sequence::createWithVector(
-    std::vector<std::unique_ptr<FiniteTimeAction>> actions) {
+std::unique_ptr<Sequence>
+Sequence::createWithVector(std::vector<std::unique_ptr<FiniteTimeAction>> actions) {
     std::vector<std::unique_ptr<FiniteTimeAction>> kept;
     for (auto& a : actions) {
         if (a) {
@@ -218,6 +218,8 @@ void EaseElasticOut::setAbortFlag(std::shared_ptr<const bool> flag) {
     ActionInterval::setAbortFlag(std::move(flag));
 }
 
-void EaseElasticOut::update(float t) { m_inner->update(ease(t, m_period)); }
+void EaseElasticOut::update(float t) {
+    m_inner->update(ease(t, m_period));
+}
 
 } // namespace Platform

@@ -21,7 +21,8 @@ public:
     void update(float t) override;
 
 private:
-    MoveTo(float durationSec, const Vec2& position) : ActionInterval(durationSec), m_end(position) {}
+    MoveTo(float durationSec, const Vec2& position)
+        : ActionInterval(durationSec), m_end(position) {}
     Vec2 m_start;
     Vec2 m_end;
 };
@@ -76,7 +77,8 @@ public:
     void update(float t) override;
 
 private:
-    ScaleTo(float durationSec, float sx, float sy) : ActionInterval(durationSec), m_endX(sx), m_endY(sy) {}
+    ScaleTo(float durationSec, float sx, float sy)
+        : ActionInterval(durationSec), m_endX(sx), m_endY(sy) {}
     float m_startX = 1.0f, m_startY = 1.0f;
     float m_endX, m_endY;
 };
@@ -96,14 +98,13 @@ private:
 // action ends goes to the next within the same step. nullptr entries are skipped.
 class Sequence : public ActionInterval {
 public:
-    template <class... A>
-    static std::unique_ptr<Sequence> create(std::unique_ptr<A>... actions) {
+    template <class... A> static std::unique_ptr<Sequence> create(std::unique_ptr<A>... actions) {
         std::vector<std::unique_ptr<FiniteTimeAction>> list;
         (list.push_back(std::move(actions)), ...);
         return createWithVector(std::move(list));
     }
-    static std::unique_ptr<Sequence> createWithVector(
-        std::vector<std::unique_ptr<FiniteTimeAction>> actions);
+    static std::unique_ptr<Sequence>
+    createWithVector(std::vector<std::unique_ptr<FiniteTimeAction>> actions);
 
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -113,7 +114,7 @@ public:
 private:
     Sequence(std::vector<std::unique_ptr<FiniteTimeAction>> actions, float durationSec);
     std::vector<std::unique_ptr<FiniteTimeAction>> m_actions;
-    size_t m_current = 0;       // first action not finished yet
+    size_t m_current = 0; // first action not finished yet
     bool m_currentStarted = false;
 };
 

@@ -149,9 +149,13 @@ void Director::step(float dt) {
     detail::ReleasePool::instance().drain();
 }
 
-void Director::stopAnimation() { m_animating = false; }
+void Director::stopAnimation() {
+    m_animating = false;
+}
 
-void Director::startAnimation() { m_animating = true; }
+void Director::startAnimation() {
+    m_animating = true;
+}
 
 int Director::addFramePoller(std::function<void()> poller) {
     if (!poller) {
@@ -174,9 +178,13 @@ void Director::removeFramePoller(int id) {
 
 // --- geometry -----------------------------------------------------------------------------
 
-void Director::setSurface(std::unique_ptr<Surface> surface) { m_surface = std::move(surface); }
+void Director::setSurface(std::unique_ptr<Surface> surface) {
+    m_surface = std::move(surface);
+}
 
-Size Director::getVisibleSize() const { return m_surface ? m_surface->getVisibleSize() : Size(); }
+Size Director::getVisibleSize() const {
+    return m_surface ? m_surface->getVisibleSize() : Size();
+}
 
 Vec2 Director::getVisibleOrigin() const {
     return m_surface ? m_surface->getVisibleOrigin() : Vec2();
@@ -186,7 +194,9 @@ Size Director::getWinSize() const {
     return m_surface ? m_surface->getDesignResolutionSize() : Size();
 }
 
-Size Director::getFrameSize() const { return m_surface ? m_surface->getFrameSize() : Size(); }
+Size Director::getFrameSize() const {
+    return m_surface ? m_surface->getFrameSize() : Size();
+}
 
 Rect Director::getSafeAreaRect() const {
     return m_surface ? m_surface->getSafeAreaRect() : Rect();

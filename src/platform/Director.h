@@ -55,7 +55,7 @@ public:
     void startAnimation();
     bool isAnimating() const { return m_animating; }
     float getDeltaTime() const { return m_deltaTime; }
-    double getTotalTime() const { return m_totalTime; } // seconds of steps since start
+    double getTotalTime() const { return m_totalTime; }  // seconds of steps since start
     uint64_t getTotalFrames() const { return m_frames; } // frames drawn
 
     // Called first in every step, also while the animation is stopped. Returns an id for

@@ -200,10 +200,11 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
 }
 
 void EventDispatcher::sweep() {
-    m_listeners.erase(
-        std::remove_if(m_listeners.begin(), m_listeners.end(),
-                       [](const std::unique_ptr<EventListenerTouchOneByOne>& l) { return l->m_removed; }),
-        m_listeners.end());
+    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
+                                     [](const std::unique_ptr<EventListenerTouchOneByOne>& l) {
+                                         return l->m_removed;
+                                     }),
+                      m_listeners.end());
 }
 
 } // namespace Platform

@@ -26,8 +26,9 @@ public:
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
     // Takes the listener, ties it to node, returns it (for removal or enabling).
-    EventListenerTouchOneByOne* addEventListenerWithSceneGraphPriority(
-        std::unique_ptr<EventListenerTouchOneByOne> listener, Node* node);
+    EventListenerTouchOneByOne*
+    addEventListenerWithSceneGraphPriority(std::unique_ptr<EventListenerTouchOneByOne> listener,
+                                           Node* node);
     void removeEventListener(EventListenerTouchOneByOne* listener);
     void removeEventListenersForTarget(Node* node);
     void removeAllEventListeners();

@@ -32,7 +32,8 @@ std::vector<std::string> defaultRoots() {
         size_t start = 0;
         while (start <= list.size()) {
             const size_t end = list.find(':', start);
-            const std::string item = list.substr(start, end == std::string::npos ? end : end - start);
+            const std::string item =
+                list.substr(start, end == std::string::npos ? end : end - start);
             if (!item.empty()) {
                 roots.push_back(item);
             }
@@ -55,15 +56,21 @@ FileUtils* FileUtils::getInstance() {
 
 FileUtils::FileUtils() : m_roots(defaultRoots()) {}
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { m_searchPaths = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    m_searchPaths = paths;
+}
 
 void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& directories) {
     m_resolutions = directories;
 }
 
-void FileUtils::setResourceRoots(const std::vector<std::string>& roots) { m_roots = roots; }
+void FileUtils::setResourceRoots(const std::vector<std::string>& roots) {
+    m_roots = roots;
+}
 
-void FileUtils::addResourceRoot(const std::string& root) { m_roots.push_back(root); }
+void FileUtils::addResourceRoot(const std::string& root) {
+    m_roots.push_back(root);
+}
 
 void FileUtils::reset() {
     m_searchPaths.clear();

@@ -15,7 +15,9 @@ namespace {
 
 using detail::FontFace;
 
-bool isSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+bool isSpace(uint32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == 0x3000;
+}
 
 // Scripts written without spaces: a line may break between any two of their characters.
 bool isCjk(uint32_t cp) {
@@ -25,11 +27,12 @@ bool isCjk(uint32_t cp) {
 
 // Characters that must not start a line (closing punctuation, small kana, prolonged sound).
 bool mayNotStartLine(uint32_t cp) {
-    static const uint32_t list[] = {
-        0x3001, 0x3002, 0xFF0C, 0xFF0E, 0x30FB, 0xFF1A, 0xFF1B, 0xFF01, 0xFF1F, 0xFF09, 0x300D,
-        0x300F, 0x3011, 0x3009, 0x300B, 0x30FC, 0x301C, 0x2026, 0x2025, 0x3041, 0x3043, 0x3045,
-        0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E, 0x30A1, 0x30A3, 0x30A5, 0x30A7,
-        0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, ')', ',', '.', '!', '?', ':', ';'};
+    static const uint32_t list[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0x30FB, 0xFF1A, 0xFF1B, 0xFF01,
+                                    0xFF1F, 0xFF09, 0x300D, 0x300F, 0x3011, 0x3009, 0x300B, 0x30FC,
+                                    0x301C, 0x2026, 0x2025, 0x3041, 0x3043, 0x3045, 0x3047, 0x3049,
+                                    0x3063, 0x3083, 0x3085, 0x3087, 0x308E, 0x30A1, 0x30A3, 0x30A5,
+                                    0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, ')',
+                                    ',',    '.',    '!',    '?',    ':',    ';'};
     return std::find(std::begin(list), std::end(list), cp) != std::end(list);
 }
 
@@ -55,8 +58,8 @@ void trimEnd(std::vector<uint32_t>& cps) {
 }
 
 // Greedy line breaking of one paragraph at maxWidth (0: no wrapping).
-void breakParagraph(FontFace* face, const std::vector<uint32_t>& para, float size,
-                    float maxWidth, std::vector<Line>& out) {
+void breakParagraph(FontFace* face, const std::vector<uint32_t>& para, float size, float maxWidth,
+                    std::vector<Line>& out) {
     if (maxWidth <= 0.0f || para.empty()) {
         Line line;
         line.cps = para;
@@ -90,7 +93,8 @@ void breakParagraph(FontFace* face, const std::vector<uint32_t>& para, float siz
             end = lastBreak;
         }
         Line line;
-        line.cps.assign(para.begin() + static_cast<long>(start), para.begin() + static_cast<long>(end));
+        line.cps.assign(para.begin() + static_cast<long>(start),
+                        para.begin() + static_cast<long>(end));
         trimEnd(line.cps);
         line.width = widthOf(face, line.cps, 0, line.cps.size(), size);
         out.push_back(std::move(line));
@@ -119,7 +123,9 @@ std::vector<Line> layoutLines(FontFace* face, const std::vector<uint32_t>& cps, 
 
 } // namespace
 
-Label::Label() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Label::Label() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment,
@@ -182,12 +188,24 @@ void Label::setFontSize(float fontSize) {
     relayout();
 }
 
-float Label::getRenderedFontSize() const { return m_layout.fontSize; }
-int Label::getStringNumLines() const { return static_cast<int>(m_layout.lines.size()); }
-const std::vector<std::string>& Label::getLines() const { return m_layout.lines; }
-const std::vector<float>& Label::getLineWidths() const { return m_layout.widths; }
-float Label::getLineHeight() const { return m_layout.lineHeight; }
-Size Label::getTextSize() const { return m_layout.textSize; }
+float Label::getRenderedFontSize() const {
+    return m_layout.fontSize;
+}
+int Label::getStringNumLines() const {
+    return static_cast<int>(m_layout.lines.size());
+}
+const std::vector<std::string>& Label::getLines() const {
+    return m_layout.lines;
+}
+const std::vector<float>& Label::getLineWidths() const {
+    return m_layout.widths;
+}
+float Label::getLineHeight() const {
+    return m_layout.lineHeight;
+}
+Size Label::getTextSize() const {
+    return m_layout.textSize;
+}
 
 void Label::relayout() {
     m_texture.reset();
@@ -225,8 +243,8 @@ void Label::relayout() {
         layout.widths.push_back(l.width);
         layout.codepoints.push_back(std::move(l.cps));
     }
-    layout.textSize = Size(std::ceil(maxWidth),
-                           std::ceil(layout.lineHeight * static_cast<float>(lines.size())));
+    layout.textSize =
+        Size(std::ceil(maxWidth), std::ceil(layout.lineHeight * static_cast<float>(lines.size())));
     m_layout = std::move(layout);
 
     Size content = m_layout.textSize;
@@ -268,7 +286,8 @@ Image Label::renderToImage(float pixelsPerUnit) const {
         }
         const float baseline = top + lineHeight * static_cast<float>(i) + m_layout.ascender;
         for (uint32_t cp : m_layout.codepoints[i]) {
-            face->drawGlyph(cp, m_layout.fontSize * density, x * density, baseline * density, image);
+            face->drawGlyph(cp, m_layout.fontSize * density, x * density, baseline * density,
+                            image);
             x += face->advance(cp, m_layout.fontSize);
         }
     }

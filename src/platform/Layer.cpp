@@ -5,9 +5,13 @@
 
 namespace Platform {
 
-Layer::Layer() { setContentSize(Director::getInstance()->getVisibleSize()); }
+Layer::Layer() {
+    setContentSize(Director::getInstance()->getVisibleSize());
+}
 
-Layer* Layer::create() { return static_cast<Layer*>((new Layer)->autorelease()); }
+Layer* Layer::create() {
+    return static_cast<Layer*>((new Layer)->autorelease());
+}
 
 EventListenerTouchOneByOne* Layer::listenForTouches(bool swallowTouches) {
     auto listener = EventListenerTouchOneByOne::create();
@@ -19,7 +23,9 @@ EventListenerTouchOneByOne* Layer::listenForTouches(bool swallowTouches) {
     return getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(listener), this);
 }
 
-bool Layer::onTouchBegan(Touch*) { return false; }
+bool Layer::onTouchBegan(Touch*) {
+    return false;
+}
 void Layer::onTouchMoved(Touch*) {}
 void Layer::onTouchEnded(Touch*) {}
 void Layer::onTouchCancelled(Touch*) {}

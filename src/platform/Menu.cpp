@@ -21,10 +21,12 @@ Menu::Menu() {
     listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
     listener->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(listener),
-                                                                            this);
+                                                                           this);
 }
 
-Menu* Menu::create() { return createWithItems({}); }
+Menu* Menu::create() {
+    return createWithItems({});
+}
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu;
@@ -37,7 +39,9 @@ Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
     return menu;
 }
 
-void Menu::setEnabled(bool enabled) { m_enabled = enabled; }
+void Menu::setEnabled(bool enabled) {
+    m_enabled = enabled;
+}
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
     const std::vector<Node*> items = getChildren();

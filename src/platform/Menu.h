@@ -22,8 +22,7 @@ public:
     static Menu* create();
     // Takes ownership of the items (nullptr entries, e.g. from a missing picture, skipped).
     static Menu* createWithItems(const std::vector<MenuItem*>& items);
-    template <class... I>
-    static Menu* create(I*... items) {
+    template <class... I> static Menu* create(I*... items) {
         return createWithItems(std::vector<MenuItem*>{items...});
     }
 

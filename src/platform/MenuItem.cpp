@@ -7,7 +7,9 @@ namespace Platform {
 
 // --- MenuItem -----------------------------------------------------------------------------
 
-MenuItem::MenuItem() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+MenuItem::MenuItem() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 void MenuItem::activate() {
     if (m_enabled && m_callback) {
@@ -17,11 +19,17 @@ void MenuItem::activate() {
     }
 }
 
-void MenuItem::selected() { m_selected = true; }
+void MenuItem::selected() {
+    m_selected = true;
+}
 
-void MenuItem::unselected() { m_selected = false; }
+void MenuItem::unselected() {
+    m_selected = false;
+}
 
-void MenuItem::setEnabled(bool enabled) { m_enabled = enabled; }
+void MenuItem::setEnabled(bool enabled) {
+    m_enabled = enabled;
+}
 
 bool MenuItem::containsScenePoint(const Vec2& pointInScene) const {
     const Size& size = getContentSize();
@@ -127,7 +135,8 @@ MenuItemImage* MenuItemImage::createWithSpriteFrameNames(const std::string& norm
     item->m_normalName = normalFrame;
     item->m_pressedName = pressedFrame;
     Sprite* normal = Sprite::createWithSpriteFrameName(normalFrame);
-    Sprite* pressed = pressedFrame.empty() ? nullptr : Sprite::createWithSpriteFrameName(pressedFrame);
+    Sprite* pressed =
+        pressedFrame.empty() ? nullptr : Sprite::createWithSpriteFrameName(pressedFrame);
     if (normal == nullptr) {
         logf("Menu", "button frame %s missing: the button is empty", normalFrame.c_str());
     }

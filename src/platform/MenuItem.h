@@ -91,7 +91,8 @@ private:
 class MenuItemToggle : public MenuItem {
 public:
     // Takes ownership of the items (nullptr entries are skipped).
-    static MenuItemToggle* createWithCallback(Callback callback, const std::vector<MenuItem*>& items);
+    static MenuItemToggle* createWithCallback(Callback callback,
+                                              const std::vector<MenuItem*>& items);
 
     void setSelectedIndex(size_t index);
     size_t getSelectedIndex() const { return m_index; }

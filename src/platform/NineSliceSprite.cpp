@@ -3,8 +3,8 @@
 #include "platform/Log.h"
 #include "platform/Renderer.h"
 #include "platform/SpriteFrameCache.h"
-#include "platform/TextureCache.h"
 #include "platform/Texture2D.h"
+#include "platform/TextureCache.h"
 
 #include <algorithm>
 
@@ -21,7 +21,8 @@ Rect scaled(const Rect& r, float factor) {
 Rect clampCentre(const Rect& c, float w, float h) {
     const float x = std::clamp(c.origin.x, 0.0f, w);
     const float y = std::clamp(c.origin.y, 0.0f, h);
-    return Rect(x, y, std::clamp(c.size.width, 0.0f, w - x), std::clamp(c.size.height, 0.0f, h - y));
+    return Rect(x, y, std::clamp(c.size.width, 0.0f, w - x),
+                std::clamp(c.size.height, 0.0f, h - y));
 }
 
 } // namespace
@@ -89,8 +90,8 @@ void NineSliceSprite::draw(detail::Renderer& renderer, const AffineTransform& wo
     const float dstY[4] = {size.height, size.height - top, bottom, 0.0f}; // matches srcY rows
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            const Rect src(tr.origin.x + srcX[col], tr.origin.y + srcY[row], srcX[col + 1] - srcX[col],
-                           srcY[row + 1] - srcY[row]);
+            const Rect src(tr.origin.x + srcX[col], tr.origin.y + srcY[row],
+                           srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]);
             const Rect dst(dstX[col], dstY[row + 1], dstX[col + 1] - dstX[col],
                            dstY[row] - dstY[row + 1]);
             if (src.size.width <= 0.0f || src.size.height <= 0.0f) {

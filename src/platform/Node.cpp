@@ -46,7 +46,9 @@ Node::~Node() {
     children.clear();
 }
 
-Node* Node::create() { return (new Node)->autorelease(); }
+Node* Node::create() {
+    return (new Node)->autorelease();
+}
 
 Node* Node::autorelease() {
     if (m_parent == nullptr) {
@@ -57,7 +59,9 @@ Node* Node::autorelease() {
 
 // --- tree ---------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child != nullptr ? child->m_zOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child != nullptr ? child->m_zOrder : 0);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (child != nullptr) {
@@ -97,8 +101,9 @@ void Node::insertChild(std::unique_ptr<Node> child, int zOrder) {
     child->m_arrival = nextArrival();
     // Keep the list sorted by (z-order, arrival): the new child goes after every child whose
     // z-order is not greater.
-    auto it = std::upper_bound(m_children.begin(), m_children.end(), zOrder,
-                               [](int z, const std::unique_ptr<Node>& n) { return z < n->m_zOrder; });
+    auto it =
+        std::upper_bound(m_children.begin(), m_children.end(), zOrder,
+                         [](int z, const std::unique_ptr<Node>& n) { return z < n->m_zOrder; });
     m_children.insert(it, std::move(child));
 }
 
@@ -207,9 +212,13 @@ Scene* Node::getScene() {
 
 // --- geometry -----------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
+void Node::setPosition(const Vec2& position) {
+    m_position = position;
+}
 
-void Node::setContentSize(const Size& size) { m_contentSize = size; }
+void Node::setContentSize(const Size& size) {
+    m_contentSize = size;
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
     // translate(position) * rotate(clockwise) * scale * translate(-anchor in points)
@@ -278,9 +287,13 @@ size_t Node::getNumberOfRunningActions() const {
     return Director::getInstance()->getActionManager()->numberOfRunningActionsInTarget(this);
 }
 
-void Node::scheduleUpdate() { Director::getInstance()->getScheduler()->scheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    Director::getInstance()->getScheduler()->scheduleUpdate(this);
+}
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 

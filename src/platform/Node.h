@@ -99,7 +99,10 @@ public:
     float getScaleY() const { return m_scaleY; }
     float getScale() const { return m_scaleX; }
     void setScale(float scale) { m_scaleX = m_scaleY = scale; }
-    void setScale(float scaleX, float scaleY) { m_scaleX = scaleX; m_scaleY = scaleY; }
+    void setScale(float scaleX, float scaleY) {
+        m_scaleX = scaleX;
+        m_scaleY = scaleY;
+    }
     void setScaleX(float scaleX) { m_scaleX = scaleX; }
     void setScaleY(float scaleY) { m_scaleY = scaleY; }
     float getRotation() const { return m_rotationDegrees; }
@@ -140,8 +143,7 @@ public:
     void schedule(std::function<void(float)> callback, const std::string& key,
                   float intervalSec = 0.0f);
     // The same, called once after delaySec.
-    void scheduleOnce(std::function<void(float)> callback, const std::string& key,
-                      float delaySec);
+    void scheduleOnce(std::function<void(float)> callback, const std::string& key, float delaySec);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
 

@@ -15,7 +15,7 @@ class ReleasePool {
 public:
     static ReleasePool& instance();
 
-    void add(Node* node);               // takes ownership; a node already here is ignored
+    void add(Node* node);                   // takes ownership; a node already here is ignored
     std::unique_ptr<Node> take(Node* node); // gives ownership back, or nullptr if not here
     void add(std::unique_ptr<Node> node);
     bool contains(const Node* node) const;

@@ -29,11 +29,11 @@ struct Vertex {
 struct DrawQuad {
     TextureId texture = 0;
     Vertex vertices[4];
-    AffineTransform world;  // design units, y up: maps (0..size) to the scene
-    Size size;              // quad size in its node's space, design units
-    Rect textureRect;       // in texture pixels, origin top-left
-    Color3B color;          // colour after cascading down the tree
-    uint8_t opacity = 255;  // opacity after cascading down the tree
+    AffineTransform world;      // design units, y up: maps (0..size) to the scene
+    Size size;                  // quad size in its node's space, design units
+    Rect textureRect;           // in texture pixels, origin top-left
+    Color3B color;              // colour after cascading down the tree
+    uint8_t opacity = 255;      // opacity after cascading down the tree
     const Node* node = nullptr; // the node that drew it; valid during the frame only
 };
 

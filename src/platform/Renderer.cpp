@@ -40,15 +40,17 @@ void setRenderBackend(RenderBackend* backend) {
     ++generation();
 }
 
-uint32_t renderBackendGeneration() { return generation(); }
+uint32_t renderBackendGeneration() {
+    return generation();
+}
 
 Renderer::Renderer(RenderBackend& backend, const Surface& surface)
     : m_backend(backend), m_surface(surface) {}
 
 void Renderer::addQuad(Texture2D* texture, const Rect& textureRect, const AffineTransform& world,
                        const Size& size, const Color3B& color, uint8_t opacity, const Node* node) {
-    addQuad(texture, textureRect, world, Rect(0.0f, 0.0f, size.width, size.height), color,
-            opacity, node);
+    addQuad(texture, textureRect, world, Rect(0.0f, 0.0f, size.width, size.height), color, opacity,
+            node);
 }
 
 void Renderer::addQuad(Texture2D* texture, const Rect& textureRect, const AffineTransform& world,
@@ -86,7 +88,8 @@ void Renderer::addQuad(Texture2D* texture, const Rect& textureRect, const Affine
     const float vs[4] = {v1, v1, v0, v0}; // bottom of the quad shows the rectangle's bottom row
     for (int i = 0; i < 4; ++i) {
         const Vec2 pixel = m_surface.designToFramePixel(quad.world.apply(corners[i]));
-        quad.vertices[i] = Vertex{pixel.x, pixel.y, color.r, color.g, color.b, opacity, us[i], vs[i]};
+        quad.vertices[i] =
+            Vertex{pixel.x, pixel.y, color.r, color.g, color.b, opacity, us[i], vs[i]};
     }
     m_backend.drawQuad(quad);
     ++m_quads;

@@ -26,8 +26,7 @@ public:
                  const Size& size, const Color3B& color, uint8_t opacity, const Node* node);
     // The same with the quad's own origin offset inside the node (nine-slice pieces).
     void addQuad(Texture2D* texture, const Rect& textureRect, const AffineTransform& world,
-                 const Rect& quadInNode, const Color3B& color, uint8_t opacity,
-                 const Node* node);
+                 const Rect& quadInNode, const Color3B& color, uint8_t opacity, const Node* node);
 
     size_t getQuadCount() const { return m_quads; }
 

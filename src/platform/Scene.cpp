@@ -4,8 +4,12 @@
 
 namespace Platform {
 
-Scene::Scene() { setContentSize(Director::getInstance()->getVisibleSize()); }
+Scene::Scene() {
+    setContentSize(Director::getInstance()->getVisibleSize());
+}
 
-Scene* Scene::create() { return static_cast<Scene*>((new Scene)->autorelease()); }
+Scene* Scene::create() {
+    return static_cast<Scene*>((new Scene)->autorelease());
+}
 
 } // namespace Platform

@@ -24,10 +24,12 @@ void Scheduler::scheduleUpdate(Node* target) {
     m_entries.push_back(std::move(entry));
 }
 
-void Scheduler::unscheduleUpdate(Node* target) { unschedule(target, std::string()); }
+void Scheduler::unscheduleUpdate(Node* target) {
+    unschedule(target, std::string());
+}
 
-void Scheduler::schedule(Node* target, const std::string& key,
-                         std::function<void(float)> callback, float intervalSec, bool once) {
+void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)> callback,
+                         float intervalSec, bool once) {
     if (target == nullptr || key.empty() || !callback) {
         return;
     }

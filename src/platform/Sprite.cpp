@@ -3,12 +3,14 @@
 #include "platform/Log.h"
 #include "platform/Renderer.h"
 #include "platform/SpriteFrameCache.h"
-#include "platform/TextureCache.h"
 #include "platform/Texture2D.h"
+#include "platform/TextureCache.h"
 
 namespace Platform {
 
-Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 Sprite* Sprite::create(const std::string& fileName) {
     std::shared_ptr<Texture2D> texture = TextureCache::getInstance()->addImage(fileName);

@@ -2,8 +2,8 @@
 
 #include "platform/FileUtils.h"
 #include "platform/Log.h"
-#include "platform/TextureCache.h"
 #include "platform/Texture2D.h"
+#include "platform/TextureCache.h"
 
 #include <sstream>
 #include <vector>

@@ -49,9 +49,13 @@ void Surface::apply() {
     m_viewport = Rect((m_frame.width - w) * 0.5f, (m_frame.height - h) * 0.5f, w, h);
 }
 
-Size Surface::getVisibleSize() const { return m_design; }
+Size Surface::getVisibleSize() const {
+    return m_design;
+}
 
-Vec2 Surface::getVisibleOrigin() const { return Vec2(0.0f, 0.0f); }
+Vec2 Surface::getVisibleOrigin() const {
+    return Vec2(0.0f, 0.0f);
+}
 
 Rect Surface::getSafeAreaRect() const {
     const float left = m_insets.left / m_scaleX;
@@ -59,8 +63,7 @@ Rect Surface::getSafeAreaRect() const {
     const float top = m_insets.top / m_scaleY;
     const float bottom = m_insets.bottom / m_scaleY;
     const Vec2 origin = getVisibleOrigin();
-    return Rect(origin.x + left, origin.y + bottom,
-                std::max(0.0f, m_design.width - left - right),
+    return Rect(origin.x + left, origin.y + bottom, std::max(0.0f, m_design.width - left - right),
                 std::max(0.0f, m_design.height - top - bottom));
 }
 

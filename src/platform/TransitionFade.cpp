@@ -43,7 +43,9 @@ TransitionFade::~TransitionFade() {
     }
 }
 
-Scene* TransitionFade::getShownScene() const { return m_pastMidpoint ? m_in.get() : m_out.get(); }
+Scene* TransitionFade::getShownScene() const {
+    return m_pastMidpoint ? m_in.get() : m_out.get();
+}
 
 uint8_t TransitionFade::getOverlayOpacity() const {
     const float half = m_durationSec * 0.5f;

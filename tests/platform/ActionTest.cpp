@@ -37,8 +37,8 @@ TEST_F(ActionTest, EachActionHasItsValueAtChosenTimes) {
     m_node->runAction(FadeIn::create(1.0f));
     m_node->runAction(Sequence::create(DelayTime::create(1.0f), ScaleTo::create(1.0f, 3.0f)));
     const Sample samples[] = {
-        {0.25f, 25, 64, 1.0f}, {1.0f, 100, 255, 1.0f}, {1.5f, 150, 255, 2.0f}, {2.0f, 200, 255, 3.0f},
-        {3.0f, 200, 255, 3.0f}, // ended: no further change
+        {0.25f, 25, 64, 1.0f},  {1.0f, 100, 255, 1.0f}, {1.5f, 150, 255, 2.0f},
+        {2.0f, 200, 255, 3.0f}, {3.0f, 200, 255, 3.0f}, // ended: no further change
     };
     float now = 0.0f;
     for (const Sample& s : samples) {
@@ -62,12 +62,14 @@ TEST_F(ActionTest, ASequenceCarriesLeftoverTimeAndCallsItsFunctionsInOrder) {
     // The start banner: fade in 2 s, a sound, wait 2 s, fade out 1 s, then the next phase.
     std::vector<std::pair<std::string, float>> calls;
     const double start = Director::getInstance()->getTotalTime();
-    auto now = [start] { return static_cast<float>(Director::getInstance()->getTotalTime() - start); };
+    auto now = [start] {
+        return static_cast<float>(Director::getInstance()->getTotalTime() - start);
+    };
     m_node->setOpacity(0);
-    m_node->runAction(Sequence::create(FadeIn::create(2.0f),
-                                       CallFunc::create([&] { calls.emplace_back("sound", now()); }),
-                                       DelayTime::create(2.0f), FadeOut::create(1.0f),
-                                       CallFunc::create([&] { calls.emplace_back("done", now()); })));
+    m_node->runAction(Sequence::create(
+        FadeIn::create(2.0f), CallFunc::create([&] { calls.emplace_back("sound", now()); }),
+        DelayTime::create(2.0f), FadeOut::create(1.0f),
+        CallFunc::create([&] { calls.emplace_back("done", now()); })));
     Headless::step(2.5f); // past the fade-in: the sound in the same step, 0.5 s of waiting done
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(m_node->getOpacity(), 255);

@@ -13,7 +13,8 @@
 namespace PlatformTest {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "shogi-platform-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "shogi-platform-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) != nullptr) {
@@ -65,7 +66,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Platform::setLogSink(nullptr); }
+LogCapture::~LogCapture() {
+    Platform::setLogSink(nullptr);
+}
 
 bool LogCapture::contains(const std::string& tag, const std::string& fragment) const {
     for (const auto& [t, m] : m_lines) {

@@ -21,7 +21,8 @@ public:
     // Writes a file (creating directories on the way) and returns its full path.
     std::string write(const std::string& relative, const std::string& content) const;
     // Writes a w x h PNG filled with one colour; returns its full path.
-    std::string writePng(const std::string& relative, int w, int h, uint32_t rgba = 0xff0000ff) const;
+    std::string writePng(const std::string& relative, int w, int h,
+                         uint32_t rgba = 0xff0000ff) const;
 
 private:
     std::string m_path;

@@ -154,7 +154,9 @@ TEST_F(MenuTouchTest, AToggleShowsItsStateAndAdvancesWhenPressed) {
     MenuItemImage* off = MenuItemImage::create("images/menu2.png", "images/menu1.png", nullptr);
     size_t seen = 99;
     MenuItemToggle* toggle = MenuItemToggle::createWithCallback(
-        [&seen](MenuItem* sender) { seen = static_cast<MenuItemToggle*>(sender)->getSelectedIndex(); },
+        [&seen](MenuItem* sender) {
+            seen = static_cast<MenuItemToggle*>(sender)->getSelectedIndex();
+        },
         {on, off});
     Menu* menu = Menu::create(toggle);
     menu->setPosition(320, 480);

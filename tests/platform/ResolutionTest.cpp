@@ -18,8 +18,10 @@ TEST(Resolution, PoliciesGiveTheVisibleSizeOfEachFrame) {
     };
     const Case cases[] = {
         {"640x960 fixed height", 640, 960, ResolutionPolicy::FixedHeight, 640, 960, 1.0f},
-        {"1080x1920 fixed width", 1080, 1920, ResolutionPolicy::FixedWidth, 640, 1920 / 1.6875f, 1.6875f},
-        {"768x1024 fixed height", 768, 1024, ResolutionPolicy::FixedHeight, 720, 960, 1024 / 960.0f},
+        {"1080x1920 fixed width", 1080, 1920, ResolutionPolicy::FixedWidth, 640, 1920 / 1.6875f,
+         1.6875f},
+        {"768x1024 fixed height", 768, 1024, ResolutionPolicy::FixedHeight, 720, 960,
+         1024 / 960.0f},
         {"480x800 fixed width", 480, 800, ResolutionPolicy::FixedWidth, 640, 800 / 0.75f, 0.75f},
         {"1280x960 show all", 1280, 960, ResolutionPolicy::ShowAll, 640, 960, 1.0f},
     };

@@ -50,7 +50,8 @@ TEST_F(ResourcesTest, SheetFramesHaveTheSameDesignSizeInBothResolutionSets) {
         float scale;
         float texturePixelsWide;
     };
-    for (const Case& c : {Case{"resources-iphonehd", 1.0f, 128}, Case{"resources-iphone", 0.5f, 64}}) {
+    for (const Case& c :
+         {Case{"resources-iphonehd", 1.0f, 128}, Case{"resources-iphone", 0.5f, 64}}) {
         SCOPED_TRACE(c.directory);
         useResolution(c.directory, c.scale);
         ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("koma.plist"));
@@ -88,7 +89,8 @@ TEST_F(ResourcesTest, MissingFilesFramesAndBadLinesGiveALogLineAndNoSprite) {
     EXPECT_TRUE(logs.contains("SpriteFrameCache", "mixed.plist:7"));
 
     // A sheet whose texture is missing loads nothing.
-    m_dir.write("Published/resources-iphonehd/lost.plist", "texture lost.png\nframe x.png 0 0 1 1\n");
+    m_dir.write("Published/resources-iphonehd/lost.plist",
+                "texture lost.png\nframe x.png 0 0 1 1\n");
     EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("lost.plist"));
     EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("x.png"), nullptr);
 }

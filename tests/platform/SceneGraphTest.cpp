@@ -18,7 +18,9 @@ namespace {
 struct Probe : Node {
     explicit Probe(int* deaths) : m_deaths(deaths) {}
     ~Probe() override { ++*m_deaths; }
-    static Probe* create(int* deaths) { return static_cast<Probe*>((new Probe(deaths))->autorelease()); }
+    static Probe* create(int* deaths) {
+        return static_cast<Probe*>((new Probe(deaths))->autorelease());
+    }
     int* m_deaths;
 };
 

@@ -21,7 +21,8 @@ using TestSupport::SceneQuery;
 TEST_F(HeadlessTest, SceneQueryFindsWhatIsOnScreenByTagPictureAndText) {
     PlatformTest::TempDir dir;
     dir.writePng("koma.png", 64, 64);
-    dir.write("koma.plist", "texture koma.png\nframe sgl08.png 0 0 32 32\nframe sgl11.png 32 0 32 32\n");
+    dir.write("koma.plist",
+              "texture koma.png\nframe sgl08.png 0 0 32 32\nframe sgl11.png 32 0 32 32\n");
     dir.writePng("images/start1.png", 80, 30);
     FileUtils::getInstance()->setResourceRoots({dir.path()});
     ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("koma.plist"));
@@ -35,7 +36,8 @@ TEST_F(HeadlessTest, SceneQueryFindsWhatIsOnScreenByTagPictureAndText) {
     board->addChild(ou, 11, 400);
     fu->addChild(Label::createWithTTF("2", "fonts/MPLUSRounded1c-Regular.ttf", 24));
     int pressed = 0;
-    Menu* menu = Menu::create(MenuItemImage::create("images/start1.png", "", [&](MenuItem*) { ++pressed; }));
+    Menu* menu =
+        Menu::create(MenuItemImage::create("images/start1.png", "", [&](MenuItem*) { ++pressed; }));
     scene->addChild(menu);
     Director::getInstance()->runWithScene(scene);
 

@@ -25,8 +25,7 @@ void collect(Node* node, std::vector<Node*>& out) {
     }
 }
 
-template <class T, class Pred>
-std::vector<T*> filter(const std::vector<Node*>& nodes, Pred pred) {
+template <class T, class Pred> std::vector<T*> filter(const std::vector<Node*>& nodes, Pred pred) {
     std::vector<T*> out;
     for (Node* n : nodes) {
         if (auto* t = dynamic_cast<T*>(n); t != nullptr && pred(t)) {
@@ -36,8 +35,7 @@ std::vector<T*> filter(const std::vector<Node*>& nodes, Pred pred) {
     return out;
 }
 
-template <class T>
-T* first(const std::vector<T*>& v) {
+template <class T> T* first(const std::vector<T*>& v) {
     return v.empty() ? nullptr : v.front();
 }
 
@@ -59,7 +57,9 @@ std::vector<Node*> SceneQuery::byTag(int tag) const {
     return filter<Node>(all(), [tag](Node* n) { return n->getTag() == tag; });
 }
 
-Node* SceneQuery::findByTag(int tag) const { return first(byTag(tag)); }
+Node* SceneQuery::findByTag(int tag) const {
+    return first(byTag(tag));
+}
 
 std::vector<Platform::Sprite*> SceneQuery::byPicture(const std::string& name) const {
     return filter<Platform::Sprite>(all(), [&](Platform::Sprite* s) {
@@ -72,7 +72,8 @@ Platform::Sprite* SceneQuery::findByPicture(const std::string& name) const {
 }
 
 std::vector<Platform::Label*> SceneQuery::byText(const std::string& text) const {
-    return filter<Platform::Label>(all(), [&](Platform::Label* l) { return l->getString() == text; });
+    return filter<Platform::Label>(all(),
+                                   [&](Platform::Label* l) { return l->getString() == text; });
 }
 
 Platform::Label* SceneQuery::findByText(const std::string& text) const {

@@ -66,9 +66,13 @@ void stop() {
     state().started = false;
 }
 
-bool isStarted() { return state().started; }
+bool isStarted() {
+    return state().started;
+}
 
-void step(float dt) { Director::getInstance()->step(dt); }
+void step(float dt) {
+    Director::getInstance()->step(dt);
+}
 
 void advance(float durationSec, float frameDtSec) {
     if (frameDtSec <= 0.0f) {
@@ -85,9 +89,15 @@ void advance(float durationSec, float frameDtSec) {
     }
 }
 
-void touchBegan(const Vec2& point, int touchId) { dispatch(TouchPhase::Began, point, touchId); }
-void touchMoved(const Vec2& point, int touchId) { dispatch(TouchPhase::Moved, point, touchId); }
-void touchEnded(const Vec2& point, int touchId) { dispatch(TouchPhase::Ended, point, touchId); }
+void touchBegan(const Vec2& point, int touchId) {
+    dispatch(TouchPhase::Began, point, touchId);
+}
+void touchMoved(const Vec2& point, int touchId) {
+    dispatch(TouchPhase::Moved, point, touchId);
+}
+void touchEnded(const Vec2& point, int touchId) {
+    dispatch(TouchPhase::Ended, point, touchId);
+}
 void touchCancelled(const Vec2& point, int touchId) {
     dispatch(TouchPhase::Cancelled, point, touchId);
 }
@@ -110,9 +120,13 @@ void drag(const Vec2& from, const Vec2& to, int moves, float stepDtSec, int touc
     touchEnded(to, touchId);
 }
 
-void enterBackground() { Application::getInstance()->enterBackground(); }
+void enterBackground() {
+    Application::getInstance()->enterBackground();
+}
 
-void enterForeground() { Application::getInstance()->enterForeground(); }
+void enterForeground() {
+    Application::getInstance()->enterForeground();
+}
 
 RecordingBackend& backend() {
     if (!state().backend) {

@@ -39,8 +39,7 @@ void touchCancelled(const Vec2& point, int touchId = 0);
 void tap(const Vec2& point, int touchId = 0);
 // Began at from, `moves` moves along the line, ended at to; each move followed by a step
 // of stepDtSec when it is positive.
-void drag(const Vec2& from, const Vec2& to, int moves = 4, float stepDtSec = 0.0f,
-          int touchId = 0);
+void drag(const Vec2& from, const Vec2& to, int moves = 4, float stepDtSec = 0.0f, int touchId = 0);
 
 // The app goes to the background / returns (as window minimise and restore).
 void enterBackground();

@@ -9,7 +9,9 @@ detail::TextureId RecordingBackend::createTexture(const uint8_t*, int width, int
     return id;
 }
 
-void RecordingBackend::releaseTexture(detail::TextureId id) { m_textures.erase(id); }
+void RecordingBackend::releaseTexture(detail::TextureId id) {
+    m_textures.erase(id);
+}
 
 size_t RecordingBackend::getLiveTextureBytes() const {
     size_t bytes = 0;
@@ -24,7 +26,9 @@ void RecordingBackend::beginFrame(const detail::FrameInfo& frame) {
     m_current.clear();
 }
 
-void RecordingBackend::drawQuad(const detail::DrawQuad& quad) { m_current.push_back(quad); }
+void RecordingBackend::drawQuad(const detail::DrawQuad& quad) {
+    m_current.push_back(quad);
+}
 
 void RecordingBackend::endFrame() {
     m_lastFrame.swap(m_current);
