@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The board sizes. The board model is always 9 x 9; each type plays on a rectangle in its
+// top-right corner and every other square is a wall. Shared with the search engine, which
+// loads one start table per value.
+enum BoardType : int32_t {
+    BOARD_4 = 0,  // 4 x 4: columns 5..8, rows 5..8
+    BOARD_5 = 1,  // 5 x 5: columns 4..8, rows 4..8
+    BOARD_56 = 2, // 5 columns x 6 rows: columns 4..8, rows 3..8
+    BOARD_9 = 3,  // 9 x 9
+};
+
+constexpr int kBoardTypeCount = 4;
+
+constexpr bool IsValidBoardType(int value) { return value >= BOARD_4 && value <= BOARD_9; }
+
+namespace PirotanShogi {
+
+// The choices of one game, one process-wide object. Written by the mode selection and by the
+// resume of a stored game, read by the rules, the engine, the flow and the views. The members
+// are public; the writers keep them in range.
+class GameSettings {
+public:
+    enum GameMode : int32_t {
+        VS_CPU = 0,     // 1P (bottom) against the CPU (top)
+        VS_2PLAYER = 1, // two players on one device
+    };
+
+    enum Turn : int32_t {
+        SENTE = 0, // 1P moves first
+        GOTE = 1,  // 1P moves second
+    };
+
+    // 1..9: handicaps given by the side named sente; 10..18 the same given by gote.
+    enum Handicap : int32_t {
+        HIRATE = 0,
+        SENTE_KYO,
+        SENTE_KAKU,
+        SENTE_HISYA,
+        SENTE_HIKYO,
+        SENTE_2,
+        SENTE_4,
+        SENTE_6,
+        SENTE_8,
+        SENTE_10,
+        GOTE_KYO,
+        GOTE_KAKU,
+        GOTE_HISYA,
+        GOTE_HIKYO,
+        GOTE_2,
+        GOTE_4,
+        GOTE_6,
+        GOTE_8,
+        GOTE_10,
+    };
+
+    static constexpr int LEVEL_MAX = 5;
+    static constexpr int HANDICAP_COUNT = 19;
+
+    static GameSettings& GetInstance();
+
+    // Resets mode, level, handicap and turn; the board type survives, so the last chosen
+    // board is still selected when the player comes back to the mode selection.
+    void Initialize();
+
+    // The Japanese names; an empty string for a value out of range.
+    static std::string HandicapToString(int handicap);
+    static std::string TurnToString(int turn);
+
+    GameMode mode = VS_CPU;
+    int32_t level = 1;
+    Handicap handicap = HIRATE;
+    Turn turn = SENTE;
+    BoardType boardType = BOARD_4;
+
+    GameSettings(const GameSettings&) = delete;
+    GameSettings& operator=(const GameSettings&) = delete;
+
+private:
+    GameSettings() = default;
+};
+
+} // namespace PirotanShogi

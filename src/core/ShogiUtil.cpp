@@ -1,0 +1,28 @@
+#include "core/ShogiUtil.h"
+
+namespace PirotanShogi {
+namespace ShogiUtil {
+
+KomaType ToShogiViewKomaType(int code) {
+    if (code == 102 || code == 117) {
+        return Kyo;
+    }
+    if (code == 0) {
+        return None;
+    }
+    if (code < 1 || code > 30) {
+        return Wall;
+    }
+    // Engine codes of one side: 1 Fu, 2 Kyo, 3 Kei, 4 Gin, 5 Kin, 6 Kaku, 7 Hisya, 8 Ou,
+    // 9 To, 10 NariKyo, 11 NariKei, 12 NariGin, 13 (promoted gold: none, shown as gold),
+    // 14 Uma, 15 Ryu. The top side's codes are the bottom side's plus 15.
+    static const KomaType kByCode[16] = {None, Fu,      Kyo,     Kei,     Gin, Kin, Kaku, Hisya,
+                                         Ou,   To,      NariKyo, NariKei, NariGin, Kin, Uma, Ryu};
+    const int own = code > 15 ? code - 15 : code;
+    return kByCode[own];
+}
+
+bool IsSente(int code) { return (code >= 1 && code <= 15) || code == 102; }
+
+} // namespace ShogiUtil
+} // namespace PirotanShogi
