@@ -73,7 +73,8 @@ std::vector<NameUse> assetLiterals(const std::string& source) {
             }
             text += source[j];
         }
-        if (hasAssetExtension(text) && text.find('.') != 0) {
+        // An absolute path (a system font) is no asset name; nor is an extension alone.
+        if (hasAssetExtension(text) && text[0] != '.' && text[0] != '/') {
             uses.push_back({text, line});
         }
         i = j;

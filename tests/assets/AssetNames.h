@@ -13,7 +13,7 @@ struct NameUse {
 };
 
 // The string literals of C++ text that name an asset: they end in .png, .plist, .wav, .mp3 or
-// .ttf and are more than the extension.
+// .ttf, are more than the extension and are not absolute paths.
 std::vector<NameUse> assetLiterals(const std::string& source);
 
 // Whether a name the code uses is provided: equal to a manifest name, or the tail of one after

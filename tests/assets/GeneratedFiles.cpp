@@ -61,7 +61,7 @@ std::optional<Sheet> loadSheet(const std::string& path) {
         std::string kind;
         words >> kind;
         if (kind == "texture") {
-            words >> sheet.texture >> sheet.textureWidth >> sheet.textureHeight;
+            words >> sheet.texture;
         } else if (kind == "frame") {
             std::string name;
             SheetFrame f;

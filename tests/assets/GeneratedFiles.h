@@ -36,7 +36,6 @@ struct SheetFrame {
 
 struct Sheet {
     std::string texture; // file name beside the sheet
-    int textureWidth = 0, textureHeight = 0;
     std::map<std::string, SheetFrame> frames;
 };
 

@@ -17,6 +17,7 @@ TEST(AssetNames, LiteralsAreFoundWithTheirLines) {
     const std::string source = "// loads \"koma.plist\"\n"
                                "auto a = \"sgl08.png\"; char q = '\"';\n"
                                "auto b = \".png\"; auto c = \"images/menu/\";\n"
+                               "auto f = \"/usr/share/fonts/x.ttf\";\n"
                                "snprintf(buf, n, \"tuyosa_level%d.png\", level);\n"
                                "auto d = \"say \\\"hi\\\".wav\";\n";
     const auto uses = assetLiterals(source);
@@ -26,7 +27,7 @@ TEST(AssetNames, LiteralsAreFoundWithTheirLines) {
     EXPECT_EQ(uses[1].name, "sgl08.png");
     EXPECT_EQ(uses[1].line, 2);
     EXPECT_EQ(uses[2].name, "tuyosa_level%d.png");
-    EXPECT_EQ(uses[2].line, 4);
+    EXPECT_EQ(uses[2].line, 5);
     EXPECT_EQ(uses[3].name, "say \"hi\".wav");
 }
 

@@ -79,8 +79,6 @@ TEST(GeneratedPictures, SheetsHoldEveryFrameAtItsSize) {
             ASSERT_TRUE(sheet.has_value()) << "not written: " << path;
             const auto texture = loadPng(path.substr(0, path.rfind('/') + 1) + sheet->texture);
             ASSERT_TRUE(texture.has_value()) << "texture missing: " << sheet->texture;
-            EXPECT_EQ(texture->width, sheet->textureWidth);
-            EXPECT_EQ(texture->height, sheet->textureHeight);
             EXPECT_LE(texture->width, 2048);
             EXPECT_LE(texture->height, 2048);
 

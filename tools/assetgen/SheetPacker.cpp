@@ -103,9 +103,10 @@ PackedSheet packSheet(const std::vector<Picture>& pictures) {
 
 std::string sheetText(const PackedSheet& sheet, const std::string& textureFile) {
     std::ostringstream out;
-    out << "# sprite sheet: frame NAME X Y WIDTH HEIGHT, pixels of the texture from its top left\n";
-    out << "texture " << textureFile << " " << sheet.texture.width << " " << sheet.texture.height
-        << "\n";
+    out << "# sprite sheet written by shogi-assetgen: frame NAME X Y WIDTH HEIGHT, in pixels of\n"
+        << "# the texture from its top left\n";
+    out << "sheet 1\n";
+    out << "texture " << textureFile << "\n";
     for (const PackedFrame& f : sheet.frames) {
         out << "frame " << f.name << " " << f.x << " " << f.y << " " << f.width << " " << f.height
             << "\n";

@@ -200,13 +200,7 @@ bool generate(const Manifest& manifest, const fs::path& out) {
             return fail("cannot copy " + text.facePath(font->face) + " to " + path.string());
         }
     }
-    // System font names map to a face's file, one "NAME PATH" a line.
-    std::string systemFonts = "# system font name and the font file it is drawn with\n";
-    for (const Entry* font : manifest.ofKind(EntryKind::SystemFont)) {
-        systemFonts += font->name + " " + text.facePath(font->face) + "\n";
-    }
-    return writeFile(out / "assets-index.txt", index) &&
-           writeFile(out / "system-fonts.txt", systemFonts);
+    return writeFile(out / "assets-index.txt", index);
 }
 
 } // namespace
