@@ -1,0 +1,195 @@
+#include "DesktopApp.h"
+
+#include "Gallery.h"
+#include "Script.h"
+
+#include "platform/Application.h"
+#include "platform/AudioEngine.h"
+#include "platform/Device.h"
+#include "platform/Director.h"
+#include "platform/EventDispatcher.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Surface.h"
+#include "platform/backend/sdl/SdlAudioBackend.h"
+#include "platform/backend/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace Desktop {
+
+namespace {
+
+using namespace Platform;
+
+const char* kTag = "Desktop";
+
+int failWith(const std::string& message) {
+    std::fprintf(stderr, "shogi: %s\n", message.c_str());
+    return 1;
+}
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+// The real-time loop: events, one director step per frame with the time that passed.
+void runLoop(Sdl::SdlWindow& window) {
+    Uint64 last = SDL_GetTicks64();
+    while (window.pollEvents()) {
+        const Uint64 now = SDL_GetTicks64();
+        const float dt = std::min(0.1f, static_cast<float>(now - last) / 1000.0f);
+        last = now;
+        Director::getInstance()->step(dt);
+        if (!Director::getInstance()->isAnimating()) {
+            SDL_Delay(50); // in the background: nothing to draw
+        } else if (dt < 1.0f / 120.0f) {
+            SDL_Delay(4); // no vertical sync: do not spin
+        }
+    }
+}
+
+int runScript(Sdl::SdlWindow& window, const DesktopOptions& options,
+              const std::vector<ScriptCommand>& commands) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(options.shotsDir, ec);
+    int shots = 0;
+    ScriptPlayer::Hooks hooks;
+    hooks.step = [](float dt) { Director::getInstance()->step(dt); };
+    hooks.touch = [](int phase, const Vec2& point) {
+        Director::getInstance()->getEventDispatcher()->dispatchTouch(static_cast<TouchPhase>(phase),
+                                                                     0, point);
+    };
+    hooks.shot = [&](const std::string& name, std::string& error) {
+        Image picture;
+        if (!window.renderBackend().captureFrame(picture, 1.0f)) {
+            error = "the frame could not be captured";
+            return false;
+        }
+        const std::string path = (fs::path(options.shotsDir) / (name + ".png")).string();
+        if (!Sdl::writePng(path, picture)) {
+            error = "cannot write " + path;
+            return false;
+        }
+        ++shots;
+        return true;
+    };
+    ScriptPlayer player(hooks);
+    ScriptError error;
+    if (!player.play(commands, error)) {
+        return failWith(options.scriptFile + ":" + std::to_string(error.line) + ": " +
+                        error.message);
+    }
+    logf(kTag, "script %s done: %zu commands, %d shots in %s", options.scriptFile.c_str(),
+         commands.size(), shots, options.shotsDir.c_str());
+    return 0;
+}
+
+} // namespace
+
+int runDesktop(const DesktopOptions& options) {
+    const bool scripted = !options.scriptFile.empty();
+    // 1. Read the script first: a bad line ends the run before anything starts.
+    std::vector<ScriptCommand> commands;
+    if (scripted) {
+        std::string text;
+        if (!readFile(options.scriptFile, text)) {
+            return failWith("cannot read the script " + options.scriptFile);
+        }
+        ScriptError error;
+        if (!parseScript(text, commands, error)) {
+            return failWith(options.scriptFile + ":" + std::to_string(error.line) + ": " +
+                            error.message);
+        }
+    }
+    // 2. Services: where the store lives, where the pictures are, how pages are opened.
+    if (!options.dataDir.empty()) {
+        KeyValueStore::setDataDirectory(options.dataDir);
+    }
+    FileUtils* files = FileUtils::getInstance();
+    if (!options.resourceDir.empty()) {
+        std::vector<std::string> roots = files->getResourceRoots();
+        roots.insert(roots.begin(), options.resourceDir);
+        files->setResourceRoots(roots);
+    }
+    files->addResourceRoot(SHOGI_DEFAULT_RESOURCE_DIR);
+    // A scripted run never starts a browser; it records the pages it would open.
+    Device::setUrlMode(scripted ? Device::UrlMode::Record : Device::UrlMode::Launch);
+
+    // 3. The window. A script can run without one; the game itself needs a screen.
+    if (SDL_Init(0) != 0) {
+        return failWith(std::string("cannot start SDL: ") + SDL_GetError());
+    }
+    Sdl::WindowOptions windowOptions;
+    windowOptions.frameWidth = options.frameWidth;
+    windowOptions.frameHeight = options.frameHeight;
+    windowOptions.title = "こまぽこ しょうぎ";
+    Sdl::SdlWindow window;
+    std::string error;
+    if (!window.open(windowOptions, error)) {
+        if (!scripted) {
+            SDL_Quit();
+            return failWith(error);
+        }
+        logf(kTag, "%s; the script runs without a window", error.c_str());
+        windowOptions.withoutWindow = true;
+        if (!window.open(windowOptions, error)) {
+            SDL_Quit();
+            return failWith(error);
+        }
+    }
+    if (!scripted && !window.isOnScreen()) {
+        window.close();
+        SDL_Quit();
+        return failWith("no display to show the window on (video driver '" + window.videoDriver() +
+                        "'); run a --script instead");
+    }
+    if (scripted) {
+        logf(kTag, "video driver '%s'", window.videoDriver().c_str());
+        window.renderBackend().setWindowDrawing(window.isOnScreen());
+    }
+    AudioEngine::getInstance()->setBackend(std::make_unique<Sdl::SdlAudioBackend>());
+
+    // 4. The game, or the gallery while there is no game to start.
+    Application* app = Application::getInstance();
+    if (options.gallery || !app->hasDelegateFactory()) {
+        app->setDelegateFactory([] { return std::make_unique<GalleryDelegate>(); });
+    }
+    SurfaceAttributes attributes;
+    int code = 0;
+    if (!app->createDelegate(attributes) || !app->finishLaunching()) {
+        code = failWith("the game did not start");
+    } else if (scripted) {
+        code = runScript(window, options, commands);
+    } else {
+        runLoop(window);
+    }
+
+    // 5. Everything goes before SDL does.
+    Director* director = Director::getInstance();
+    director->end();
+    app->reset();
+    director->end();
+    AudioEngine::getInstance()->setBackend(nullptr);
+    director->setSurface(nullptr);
+    window.close();
+    SDL_Quit();
+    return code;
+}
+
+} // namespace Desktop

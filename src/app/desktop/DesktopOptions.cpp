@@ -1,0 +1,91 @@
+#include "DesktopOptions.h"
+
+#include <cstdlib>
+
+namespace Desktop {
+
+namespace {
+
+bool parseFrame(const std::string& text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    char* end = nullptr;
+    const long width = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + x) {
+        return false;
+    }
+    const long height = std::strtol(text.c_str() + x + 1, &end, 10);
+    if (*end != '\0' || width < 64 || height < 64 || width > 8192 || height > 8192) {
+        return false;
+    }
+    w = static_cast<int>(width);
+    h = static_cast<int>(height);
+    return true;
+}
+
+} // namespace
+
+const char* usage() {
+    return "usage: shogi [--frame WxH] [--gallery] [--script FILE [--shots DIR]]\n"
+           "             [--data-dir DIR] [--resources DIR]\n"
+           "  --frame WxH      pixel size of the game's screen (default 640x960)\n"
+           "  --gallery        show every generated picture, a page per tap\n"
+           "  --script FILE    play the commands of FILE on a virtual clock, then exit\n"
+           "  --shots DIR      where the script's shots are written (default .)\n"
+           "  --data-dir DIR   keep the saved game and settings in DIR\n"
+           "  --resources DIR  a folder of resources tried before the built ones\n";
+}
+
+bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, std::string& error) {
+    DesktopOptions result;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        if (arg == "--gallery") {
+            result.gallery = true;
+        } else if (arg == "--help" || arg == "-h") {
+            result.help = true;
+        } else if (arg == "--frame") {
+            std::string frame;
+            if (!value(frame)) {
+                return false;
+            }
+            if (!parseFrame(frame, result.frameWidth, result.frameHeight)) {
+                error = "--frame takes WIDTHxHEIGHT in pixels (64 to 8192), not '" + frame + "'";
+                return false;
+            }
+        } else if (arg == "--script") {
+            if (!value(result.scriptFile)) {
+                return false;
+            }
+        } else if (arg == "--shots") {
+            if (!value(result.shotsDir)) {
+                return false;
+            }
+        } else if (arg == "--data-dir") {
+            if (!value(result.dataDir)) {
+                return false;
+            }
+        } else if (arg == "--resources") {
+            if (!value(result.resourceDir)) {
+                return false;
+            }
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    options = result;
+    return true;
+}
+
+} // namespace Desktop

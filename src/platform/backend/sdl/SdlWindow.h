@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/Geometry.h"
+#include "platform/backend/sdl/SdlRenderBackend.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace Platform::Sdl {
+
+struct WindowOptions {
+    int frameWidth = 640; // pixels the game draws on (a phone's screen)
+    int frameHeight = 960;
+    std::string title = "shogi";
+    // No window at all (a scripted run may do without): only frame captures draw.
+    bool withoutWindow = false;
+};
+
+// The desktop window: a frame of the chosen pixel size, shown scaled to fit the screen with
+// linear filtering, the render backend installed on its renderer, and the director's
+// surface set to the frame size. The mouse becomes touch 0: a press inside the visible
+// design area begins a touch, moves while it is held move it, the release ends it. Presses
+// in the letterbox bars (outside the visible area) are ignored. Minimising and restoring the
+// window send the app to the background and back.
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Starts SDL video (unless withoutWindow), creates the window and its renderer, installs
+    // the render backend and the surface. False with the reason when nothing can be set up.
+    [[nodiscard]] bool open(const WindowOptions& options, std::string& error);
+    // Removes the render backend and the surface, and closes the window.
+    void close();
+
+    // Handles the pending events; false once the window has been closed by the user.
+    bool pollEvents();
+
+    SdlRenderBackend& renderBackend() { return *m_backend; }
+    bool hasWindow() const { return m_window != nullptr; }
+    // The SDL video driver in use ("x11", "wayland", "dummy", "offscreen"), or "" without.
+    std::string videoDriver() const;
+    // Whether the window can be seen: a window on a driver that shows one.
+    bool isOnScreen() const;
+
+    // Mouse input in frame pixels (origin top-left), as the events deliver it.
+    void mousePressed(float frameX, float frameY);
+    void mouseMoved(float frameX, float frameY);
+    void mouseReleased(float frameX, float frameY);
+
+private:
+    bool insideVisibleArea(float frameX, float frameY, Vec2& design) const;
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SdlRenderBackend> m_backend;
+    bool m_videoStarted = false;
+    bool m_touchDown = false;
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+};
+
+} // namespace Platform::Sdl

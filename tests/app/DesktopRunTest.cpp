@@ -1,0 +1,187 @@
+#include "platform/Image.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/shogi-app-test-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        m_path = made != nullptr ? made : "";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+struct Outcome {
+    int exitCode = -1;
+    std::string errors; // standard error
+};
+
+// Starts the desktop game with the dummy video and audio drivers (no display, no sound
+// device needed) and waits for it.
+Outcome runShogi(const std::vector<std::string>& args, const TempDir& dir) {
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("SDL_VIDEODRIVER=", 0) != 0 && entry.rfind("SDL_AUDIODRIVER=", 0) != 0) {
+            env.push_back(entry);
+        }
+    }
+    std::vector<std::string> argv = {SHOGI_EXECUTABLE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv, cenv;
+    for (std::string& a : argv) {
+        cargv.push_back(a.data());
+    }
+    cargv.push_back(nullptr);
+    for (std::string& e : env) {
+        cenv.push_back(e.data());
+    }
+    cenv.push_back(nullptr);
+    const std::string errPath = dir.path() + "/stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    Outcome run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream err(errPath);
+    std::stringstream text;
+    text << err.rdbuf();
+    run.errors = text.str();
+    return run;
+}
+
+std::string writeScript(const TempDir& dir, const std::string& text) {
+    const std::string path = dir.path() + "/script.txt";
+    std::ofstream(path) << text;
+    return path;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+bool loadPicture(const std::string& path, Picture& picture) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (data == nullptr) {
+        return false;
+    }
+    picture.width = w;
+    picture.height = h;
+    picture.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+TEST(DesktopRun, GalleryScriptWritesTwoDifferentShots) {
+    TempDir dir;
+    const std::string script = writeScript(dir, "# open the gallery, look, turn a page\n"
+                                                "wait 0.5\n"
+                                                "shot first\n"
+                                                "tap 500 480\n"
+                                                "wait 0.1\n"
+                                                "shot second\n");
+    const Outcome run = runShogi({"--gallery", "--script", script, "--shots", dir.path() + "/shots",
+                                  "--data-dir", dir.path() + "/data"},
+                                 dir);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    Picture first, second;
+    ASSERT_TRUE(loadPicture(dir.path() + "/shots/first.png", first)) << run.errors;
+    ASSERT_TRUE(loadPicture(dir.path() + "/shots/second.png", second)) << run.errors;
+    // Full design resolution of the default 640 x 960 frame.
+    EXPECT_EQ(first.width, 640);
+    EXPECT_EQ(first.height, 960);
+    ASSERT_EQ(first.rgba.size(), second.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < first.rgba.size(); i += 4) {
+        differing += first.rgba[i] != second.rgba[i] || first.rgba[i + 1] != second.rgba[i + 1] ||
+                     first.rgba[i + 2] != second.rgba[i + 2];
+    }
+    EXPECT_GT(differing, first.rgba.size() / 4 / 20) << "the tap did not turn the page";
+}
+
+// A phone frame smaller than the design uses the half-size pictures under the fixed-width
+// policy: the shot is the visible design area, 640 wide.
+TEST(DesktopRun, FrameSizeSetsTheVisibleArea) {
+    TempDir dir;
+    const std::string script = writeScript(dir, "shot small\n");
+    const Outcome run = runShogi({"--gallery", "--frame", "480x800", "--script", script, "--shots",
+                                  dir.path(), "--data-dir", dir.path()},
+                                 dir);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    Picture shot;
+    ASSERT_TRUE(loadPicture(dir.path() + "/small.png", shot));
+    EXPECT_EQ(shot.width, 640);
+    EXPECT_EQ(shot.height, 1067); // 800 / (480 / 640)
+}
+
+// A bad line stops the run before it starts, names its line, and exits non-zero; nothing
+// of the lines before it has run.
+TEST(DesktopRun, BadScriptLineExitsNamingTheLine) {
+    struct Case {
+        const char* script;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"shot before\n# fine so far\njump 1 2\n", "script.txt:3: unknown command 'jump'"},
+        {"wait 1\ntap 10\n", "script.txt:2:"},
+        {"shot ../outside\n", "script.txt:1:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempDir dir;
+        const std::string script = writeScript(dir, c.script);
+        const Outcome run = runShogi(
+            {"--gallery", "--script", script, "--shots", dir.path(), "--data-dir", dir.path()},
+            dir);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.errors.find(c.expected), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(dir.path() + "/before.png"));
+    }
+}
+
+TEST(DesktopRun, UnknownOptionShowsUsage) {
+    TempDir dir;
+    const Outcome run = runShogi({"--fast"}, dir);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("unknown option '--fast'"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("usage:"), std::string::npos);
+}
+
+} // namespace
