@@ -6,16 +6,18 @@
 
 #include "flow/GameState.h"
 #include "flow/GameStateEnum.h"
+#include "rules/ITurnFlow.h"
 
 namespace PirotanShogi {
 
 // Runs a game as a state machine. The registered states are owned here; the current one gets
 // every frame's update and the board touches. ChangeState completes its bookkeeping before
 // the new state's OnEnter runs, so OnEnter (or any hook) may itself change the state again.
-class StateManager {
+// It is also the board model's view of the flow at the end of a turn (ITurnFlow).
+class StateManager : public ITurnFlow {
 public:
     StateManager() = default;
-    ~StateManager();
+    ~StateManager() override;
 
     // States keep a pointer to their manager.
     StateManager(const StateManager&) = delete;
@@ -33,6 +35,11 @@ public:
     // Makes `value` current: OnLeave of the old state, then the bookkeeping, then OnEnter of
     // the new one. Changing to the current value leaves and re-enters it. Returns true.
     bool ChangeState(GameStateEnum value, int parameter);
+
+    // The end-of-turn targets, each a change with parameter 0.
+    void GoToGameOver() override { ChangeState(GameOver, 0); }
+    void GoToInGame() override { ChangeState(InGame, 0); }
+    void GoToAITurn() override { ChangeState(AITurn, 0); }
 
     void Update(float dt);
     void OnTouchBegan(TouchPoint point);

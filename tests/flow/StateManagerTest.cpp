@@ -178,5 +178,21 @@ TEST_F(StateManagerTest, NullRegistrationIsIgnoredWhenForwarding) {
     EXPECT_EQ(manager.GetCurrentState(), nullptr);
 }
 
+TEST_F(StateManagerTest, EndOfTurnTargetsChangeWithParameterZero) {
+    Add(InGame, "ingame");
+    Add(AITurn, "ai");
+    Add(GameOver, "over");
+    manager.ChangeState(InGame, 1);
+    ITurnFlow& flow = manager;
+    flow.GoToAITurn();
+    EXPECT_EQ(manager.GetState(), AITurn);
+    EXPECT_EQ(manager.GetParameter(), 0);
+    flow.GoToInGame();
+    EXPECT_EQ(manager.GetState(), InGame);
+    flow.GoToGameOver();
+    EXPECT_EQ(manager.GetState(), GameOver);
+    EXPECT_EQ(manager.GetBeforeState(), InGame);
+}
+
 } // namespace
 } // namespace PirotanShogi
