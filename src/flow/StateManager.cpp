@@ -4,11 +4,17 @@
 
 namespace PirotanShogi {
 
-StateManager::~StateManager() { Initialize(); }
+StateManager::~StateManager() {
+    Initialize();
+}
 
-void StateManager::Initialize() { m_registry.clear(); }
+void StateManager::Initialize() {
+    m_registry.clear();
+}
 
-void StateManager::Finalize() { Initialize(); }
+void StateManager::Finalize() {
+    Initialize();
+}
 
 bool StateManager::AddState(GameStateEnum value, std::unique_ptr<GameState> state) {
     return m_registry.emplace(value, std::move(state)).second;

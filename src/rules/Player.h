@@ -29,8 +29,8 @@ public:
     int Count(KomaType kind) const;
 
     bool isSente = true;
-    std::vector<Koma> haveKoma;             // in the order they arrived, all unpromoted
-    std::map<KomaType, int> haveKomaMap;    // rebuilt on demand from haveKoma
+    std::vector<Koma> haveKoma;          // in the order they arrived, all unpromoted
+    std::map<KomaType, int> haveKomaMap; // rebuilt on demand from haveKoma
 };
 
 } // namespace PirotanShogi

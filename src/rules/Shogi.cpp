@@ -94,12 +94,13 @@ Player& Shogi::GetCurrentPlayer() {
     return GetPlayer(0);
 }
 
-void Shogi::RemovePlayerHaveKoma(const Koma& koma) { GetCurrentPlayer().RemoveHaveKoma(koma); }
+void Shogi::RemovePlayerHaveKoma(const Koma& koma) {
+    GetCurrentPlayer().RemoveHaveKoma(koma);
+}
 
 bool Shogi::IsValidate(const Point& p) const {
     return p.y >= 0 && p.y < rowCount && p.x >= 0 && p.x < columnCount &&
-           p.y < static_cast<int>(m_board.size()) &&
-           p.x < static_cast<int>(m_board[p.y].size());
+           p.y < static_cast<int>(m_board.size()) && p.x < static_cast<int>(m_board[p.y].size());
 }
 
 Koma Shogi::GetKoma(const Point& p) const {
@@ -111,13 +112,21 @@ Koma Shogi::GetKoma(const Point& p) const {
     return koma;
 }
 
-KomaType Shogi::GetKomaType(const Point& p) const { return IsValidate(p) ? At(p).type : None; }
+KomaType Shogi::GetKomaType(const Point& p) const {
+    return IsValidate(p) ? At(p).type : None;
+}
 
-bool Shogi::ExistsKoma(const Point& p) const { return GetKomaType(p) != None; }
+bool Shogi::ExistsKoma(const Point& p) const {
+    return GetKomaType(p) != None;
+}
 
-bool Shogi::IsSelfKoma(const Point& p) const { return IsValidate(p) && IsSideToMove(At(p)); }
+bool Shogi::IsSelfKoma(const Point& p) const {
+    return IsValidate(p) && IsSideToMove(At(p));
+}
 
-bool Shogi::IsAlreadyNari(const Point& p) const { return IsValidate(p) && At(p).IsNari(); }
+bool Shogi::IsAlreadyNari(const Point& p) const {
+    return IsValidate(p) && At(p).IsNari();
+}
 
 void Shogi::SetKoma(const Point& p, const Koma& koma) {
     if (IsValidate(p)) {
@@ -339,8 +348,8 @@ bool Shogi::IsConsistent(std::string* why) const {
             const Point p(x, y);
             const Koma& k = At(p);
             if (!IsBoardKind(k.type)) {
-                return Fail(why, "unknown piece kind " + std::to_string(k.type) + " at " +
-                                     Describe(p));
+                return Fail(why,
+                            "unknown piece kind " + std::to_string(k.type) + " at " + Describe(p));
             }
             if (m_hasMaterial && (k.type == Wall) != !IsInPlayArea(type, p)) {
                 return Fail(why, "wall layout does not match the board type at " + Describe(p));

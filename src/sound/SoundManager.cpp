@@ -7,7 +7,9 @@ namespace {
 
 const char* const kTag = "SoundManager";
 
-Platform::AudioEngine& Audio() { return *Platform::AudioEngine::getInstance(); }
+Platform::AudioEngine& Audio() {
+    return *Platform::AudioEngine::getInstance();
+}
 
 } // namespace
 

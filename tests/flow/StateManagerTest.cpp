@@ -25,7 +25,9 @@ public:
         }
     }
     void OnLeave() override { m_journal->push_back(m_name + ".leave"); }
-    void Update(float dt) override { m_journal->push_back(m_name + ".update" + std::to_string(dt)); }
+    void Update(float dt) override {
+        m_journal->push_back(m_name + ".update" + std::to_string(dt));
+    }
     void OnTouchBegan(TouchPoint& p) override { Touch("began", p); }
     void OnTouchMoved(TouchPoint& p) override { Touch("moved", p); }
     void OnTouchEnded(TouchPoint& p) override { Touch("ended", p); }
@@ -102,8 +104,8 @@ TEST_F(StateManagerTest, ChangeFromOnEnterSeesCompleteBookkeeping) {
 }
 
 TEST_F(StateManagerTest, HistoryHoldsOnlyTheCurrentValueAfterManyChanges) {
-    const GameStateEnum all[] = {Init,    StartGame, InGame,    Decide, MoveKoma,  AITurn,
-                                 GameOver, Finalize, TitleBack, Menu,   KifuPlayer};
+    const GameStateEnum all[] = {Init,     StartGame, InGame,    Decide, MoveKoma,  AITurn,
+                                 GameOver, Finalize,  TitleBack, Menu,   KifuPlayer};
     std::map<GameStateEnum, GameState*> states;
     for (GameStateEnum value : all) {
         states[value] = Add(value, std::to_string(value));

@@ -10,8 +10,9 @@ using Counts = std::map<KomaType, int>;
 TEST(PlayerTest, CapturedPiecesArriveDemotedAndAreCountedPerKind) {
     Player player;
     player.Initialize(true);
-    EXPECT_EQ(player.GetHaveKomaMap(), (Counts{{Fu, 0}, {Kyo, 0}, {Kei, 0}, {Kaku, 0},
-                                              {Hisya, 0}, {Gin, 0}, {Kin, 0}, {Ou, 0}}));
+    EXPECT_EQ(
+        player.GetHaveKomaMap(),
+        (Counts{{Fu, 0}, {Kyo, 0}, {Kei, 0}, {Kaku, 0}, {Hisya, 0}, {Gin, 0}, {Kin, 0}, {Ou, 0}}));
 
     player.AddKoma(Koma(Ryu, false));
     player.AddKoma(Koma(To, false));

@@ -154,8 +154,8 @@ TEST_F(ShogiRulesTest, PromotionZonesPerBoardType) {
         {BOARD_9, false, {0, 3}, {0, 2}, true},   {BOARD_9, false, {0, 4}, {0, 3}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "board " << c.type << " sente " << c.senteTurn
-                                        << " to " << c.to.x << "," << c.to.y);
+        SCOPED_TRACE(testing::Message() << "board " << c.type << " sente " << c.senteTurn << " to "
+                                        << c.to.x << "," << c.to.y);
         GameSettings::GetInstance().boardType = c.type;
         shogi.turn = c.senteTurn ? 0 : 1;
         EXPECT_EQ(shogi.CheckNari(c.from, c.to), c.expected);
@@ -374,9 +374,18 @@ TEST_F(ShogiRulesTest, ConsistencyCheckFindsBrokenModels) {
         void (*breakIt)(Shogi&);
     };
     const Case cases[] = {
-        {"an extra piece", [](Shogi& s) { s.SetKoma({0, 4}, Koma(Gin, true)); }},
-        {"a vanished piece", [](Shogi& s) { s.SetKoma({0, 2}, Koma(None, false)); }},
-        {"a wall inside the board", [](Shogi& s) { s.SetKoma({0, 4}, Koma(Wall, false)); }},
+        {"an extra piece",
+         [](Shogi& s) {
+             s.SetKoma({0, 4}, Koma(Gin, true));
+         }},
+        {"a vanished piece",
+         [](Shogi& s) {
+             s.SetKoma({0, 2}, Koma(None, false));
+         }},
+        {"a wall inside the board",
+         [](Shogi& s) {
+             s.SetKoma({0, 4}, Koma(Wall, false));
+         }},
         {"a promoted piece in hand",
          [](Shogi& s) { s.GetPlayer(0).haveKoma.push_back(Koma(To, false)); }},
         {"a missing king",
@@ -384,7 +393,10 @@ TEST_F(ShogiRulesTest, ConsistencyCheckFindsBrokenModels) {
              s.SetKoma({4, 0}, Koma(None, false));
              s.GetPlayer(1).AddKoma(Koma(Ou, true));
          }},
-        {"an unknown kind", [](Shogi& s) { s.SetKoma({0, 4}, Koma(KomaType(9), true)); }},
+        {"an unknown kind",
+         [](Shogi& s) {
+             s.SetKoma({0, 4}, Koma(KomaType(9), true));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

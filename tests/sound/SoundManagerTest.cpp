@@ -92,10 +92,10 @@ TEST_F(SoundManagerTest, MusicLoopsAndPausesAndResumes) {
     sound->resumeBGM();
     sound->preloadBGM(SoundManager::GAME);
     sound->preloadSE(SoundManager::CLAPPERS);
-    EXPECT_EQ(Played(), (Calls{"playBackgroundMusic sound/bgm/bgm_title.wav loop",
-                               "pauseBackgroundMusic", "resumeBackgroundMusic",
-                               "preloadBackgroundMusic sound/bgm/bgm_game.wav",
-                               "preloadEffect sound/se/clappers01.wav"}));
+    EXPECT_EQ(Played(),
+              (Calls{"playBackgroundMusic sound/bgm/bgm_title.wav loop", "pauseBackgroundMusic",
+                     "resumeBackgroundMusic", "preloadBackgroundMusic sound/bgm/bgm_game.wav",
+                     "preloadEffect sound/se/clappers01.wav"}));
 }
 
 TEST_F(SoundManagerTest, MusicSwitchOffAndOnRestartsTheGameMusic) {

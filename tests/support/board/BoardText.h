@@ -17,8 +17,7 @@ namespace PirotanShogi::Testing {
 // The hands are given as letters, e.g. "PPB". On success the board model holds a new game
 // of the given board type (GameSettings::boardType is set) with the turn left unchanged.
 [[nodiscard]] bool SetBoardFromText(Shogi& shogi, BoardType type, const std::string& rows,
-                                    const std::string& hand1P = "",
-                                    const std::string& hand2P = "",
+                                    const std::string& hand1P = "", const std::string& hand2P = "",
                                     std::string* error = nullptr);
 
 // The board in the same notation, walls as "#".
