@@ -1,0 +1,278 @@
+#include "platform/KeyValueStore.h"
+
+#include "ServicesTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+using Platform::KeyValueStore;
+using ServicesTest::LogCapture;
+using ServicesTest::TempDir;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Files in `dir` whose names start with `prefix`.
+std::vector<std::string> filesStartingWith(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
+// Sets or unsets an environment variable for the lifetime of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = std::make_unique<std::string>(old);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::unique_ptr<std::string> m_old;
+};
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    TempDir m_dir;
+    std::string m_path = m_dir.file("store.sqlite");
+};
+
+// Values of every type, awkward keys and texts included, survive a flush and are read back
+// by a fresh store on the same file; missing keys give the caller's default.
+TEST_F(KeyValueStoreTest, ValuesRoundTripThroughTheFile) {
+    struct Text {
+        std::string key;
+        std::string value;
+    };
+    const Text texts[] = {
+        {"kifu:0", "7g7f"},
+        {"empty", ""},
+        {"日本語のキー", "先手の勝ち"},
+        {"it's \"quoted\"; DROP TABLE entries; --", "'); DELETE FROM entries; --"},
+        {"", "the empty key"},
+        {"nul", std::string("a\0b", 3)},
+    };
+    const std::pair<const char*, int> integers[] = {
+        {"kifu_num", 42}, {"negative", -7}, {"min", INT_MIN}, {"max", INT_MAX}, {"zero", 0}};
+    {
+        KeyValueStore store(m_path);
+        for (const Text& t : texts)
+            store.setStringForKey(t.key, t.value);
+        for (const auto& [key, value] : integers)
+            store.setIntegerForKey(key, value);
+        store.setBoolForKey("bgm", false);
+        store.setBoolForKey("init", true);
+        store.setIntegerForKey("overwritten", 1);
+        store.setIntegerForKey("overwritten", 2);
+        store.flush();
+    }
+    KeyValueStore store(m_path);
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.key);
+        EXPECT_EQ(store.getStringForKey(t.key, "default"), t.value);
+    }
+    for (const auto& [key, value] : integers)
+        EXPECT_EQ(store.getIntegerForKey(key, 99), value) << key;
+    EXPECT_FALSE(store.getBoolForKey("bgm", true));
+    EXPECT_TRUE(store.getBoolForKey("init", false));
+    EXPECT_EQ(store.getIntegerForKey("overwritten"), 2);
+
+    EXPECT_EQ(store.getIntegerForKey("missing", 3), 3);
+    EXPECT_EQ(store.getIntegerForKey("missing"), 0);
+    EXPECT_TRUE(store.getBoolForKey("missing", true));
+    EXPECT_FALSE(store.getBoolForKey("missing"));
+    EXPECT_EQ(store.getStringForKey("missing", "2017/01/01 12:34:56"), "2017/01/01 12:34:56");
+    EXPECT_EQ(store.getStringForKey("missing"), "");
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_EQ(store.getFilePath(), m_path);
+}
+
+TEST_F(KeyValueStoreTest, ValueOfAnotherTypeReadsAsTheDefaultWithALogLine) {
+    KeyValueStore store(m_path);
+    store.setStringForKey("game_count", "three");
+    store.setIntegerForKey("title", 5);
+    LogCapture log;
+    EXPECT_EQ(store.getIntegerForKey("game_count", 3), 3);
+    EXPECT_TRUE(store.getBoolForKey("game_count", true));
+    EXPECT_EQ(store.getStringForKey("title", "none"), "none");
+    ASSERT_EQ(log.lines().size(), 3u);
+    EXPECT_THAT(log.lines()[0], HasSubstr("'game_count' is not an integer"));
+}
+
+// Writes after a flush stay in one open transaction: the writer reads them back at once,
+// another reader of the file sees only the last flush until the next flush commits them.
+TEST_F(KeyValueStoreTest, OnlyAFlushMakesWritesVisibleToOtherReaders) {
+    KeyValueStore writer(m_path);
+    writer.setIntegerForKey("kifu_num", 1);
+    writer.setStringForKey("kifu:0", "7g7f");
+    writer.flush();
+
+    writer.setIntegerForKey("kifu_num", 2);
+    writer.setStringForKey("kifu:1", "3c3d");
+    EXPECT_EQ(writer.getIntegerForKey("kifu_num"), 2);
+    EXPECT_EQ(writer.getStringForKey("kifu:1"), "3c3d");
+    {
+        KeyValueStore reader(m_path);
+        EXPECT_EQ(reader.getIntegerForKey("kifu_num"), 1);
+        EXPECT_EQ(reader.getStringForKey("kifu:1", "none"), "none");
+    }
+
+    writer.flush();
+    writer.flush(); // nothing pending: no effect
+    KeyValueStore reader(m_path);
+    EXPECT_EQ(reader.getIntegerForKey("kifu_num"), 2);
+    EXPECT_EQ(reader.getStringForKey("kifu:1"), "3c3d");
+}
+
+TEST_F(KeyValueStoreTest, ClosingAStoreKeepsItsPendingWrites) {
+    {
+        KeyValueStore store(m_path);
+        store.setIntegerForKey("LaunchAppKey", 4);
+    }
+    KeyValueStore store(m_path);
+    EXPECT_EQ(store.getIntegerForKey("LaunchAppKey"), 4);
+}
+
+// A file that is not a usable store is kept aside byte for byte, reported in one log line,
+// and an empty store that saves normally takes its place.
+TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndAnEmptyStoreTakesItsPlace) {
+    struct Case {
+        const char* name;
+        void (*damage)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"garbage bytes",
+         [](const std::string& path) {
+             std::string bytes;
+             for (int i = 0; i < 5000; ++i)
+                 bytes += static_cast<char>((i * 7919 + 13) % 251);
+             writeFile(path, bytes);
+         }},
+        {"a database of another shape",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE entries (a INTEGER); INSERT INTO entries VALUES (1)",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"a store cut short",
+         [](const std::string& path) {
+             {
+                 KeyValueStore store(path);
+                 for (int i = 0; i < 400; ++i)
+                     store.setStringForKey("kifu:" + std::to_string(i), std::string(40, 'x'));
+             }
+             std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("store.sqlite");
+        c.damage(path);
+        const std::string damagedBytes = readFile(path);
+
+        LogCapture log;
+        {
+            KeyValueStore store(path);
+            EXPECT_TRUE(store.isPersistent());
+            EXPECT_EQ(store.getIntegerForKey("kifu_num", -1), -1);
+            store.setIntegerForKey("kifu_num", 3);
+            store.flush();
+        }
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_THAT(log.lines()[0], HasSubstr("KVStore: the store file " + path));
+        EXPECT_THAT(log.lines()[0], HasSubstr("moved it aside to " + path + ".damaged-"));
+
+        const auto aside = filesStartingWith(dir.path(), "store.sqlite.damaged-");
+        ASSERT_GE(aside.size(), 1u);
+        EXPECT_TRUE(readFile(dir.file(aside[0])) == damagedBytes) << "the damaged file changed";
+        KeyValueStore reopened(path);
+        EXPECT_EQ(reopened.getIntegerForKey("kifu_num"), 3);
+    }
+}
+
+// Where no file can be made the store still works for this run, in memory.
+TEST_F(KeyValueStoreTest, StoreThatCannotBeCreatedKeepsValuesInMemory) {
+    writeFile(m_dir.file("not-a-folder"), "x");
+    LogCapture log;
+    KeyValueStore store(m_dir.file("not-a-folder/store.sqlite"));
+    EXPECT_FALSE(store.isPersistent());
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_THAT(log.lines().back(), HasSubstr("keeping values in memory for this run"));
+    store.setBoolForKey("se", false);
+    store.flush();
+    EXPECT_FALSE(store.getBoolForKey("se", true));
+}
+
+TEST_F(KeyValueStoreTest, DataDirectoryFollowsXdgThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/data/xdg/pirotan-shogi"},
+        {"relative/xdg", "/home/player/.local/share/pirotan-shogi"},
+        {"", "/home/player/.local/share/pirotan-shogi"},
+        {nullptr, "/home/player/.local/share/pirotan-shogi"},
+    };
+    ScopedEnv home("HOME", "/home/player");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(KeyValueStore::defaultDataDirectory(), c.expected);
+    }
+}
+
+// The process-wide store opens where it is told, and moving it reopens the same object.
+TEST_F(KeyValueStoreTest, ProcessWideStoreUsesTheChosenDataDirectory) {
+    KeyValueStore::setDataDirectory(m_dir.file("data"));
+    EXPECT_EQ(KeyValueStore::instanceFilePath(), m_dir.file("data/keyvalue.sqlite"));
+    KeyValueStore* store = KeyValueStore::getInstance();
+    EXPECT_EQ(store->getFilePath(), m_dir.file("data/keyvalue.sqlite"));
+    store->setIntegerForKey("LaunchCountForReview", 2);
+    store->flush();
+
+    KeyValueStore::setInstanceFilePath(m_dir.file("other.sqlite"));
+    EXPECT_EQ(KeyValueStore::getInstance(), store);
+    EXPECT_EQ(store->getIntegerForKey("LaunchCountForReview"), 0);
+    KeyValueStore::setDataDirectory(m_dir.file("data"));
+    EXPECT_EQ(store->getIntegerForKey("LaunchCountForReview"), 2);
+    // Leave the process-wide store on a file that outlives this test's folder.
+    KeyValueStore::setInstanceFilePath(":memory:");
+}
+
+} // namespace
