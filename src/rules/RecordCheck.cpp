@@ -1,6 +1,7 @@
 #include "rules/RecordCheck.h"
 
 #include "engine/CShogiEngine.h"
+#include "engine/USI.h"
 #include "rules/EngineBoard.h"
 #include "rules/Shogi.h"
 #include "rules/UsiMove.h"
@@ -49,44 +50,45 @@ std::string FaultOf(Shogi& shogi, const UsiMove& move) {
 
 bool CheckRecord(const std::vector<std::string>& moves, int firstTurn, std::string* why) {
     ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
-    // 1. The engine's own reader must take the whole list.
-    std::vector<std::string> all = moves;
-    if (!engine.CommandPositionByUSIString(all)) {
-        const int bad = engine.movesApplied;
+    auto fail = [&](size_t index, const std::string& fault) {
         if (why != nullptr) {
-            *why = bad < static_cast<int>(moves.size())
-                       ? "move " + std::to_string(bad) + " \"" + Shorten(moves[bad]) +
-                             "\" is rejected by the engine's reader"
-                       : "the engine has no start position for this board";
+            *why = "move " + std::to_string(index) + " \"" + Shorten(moves[index]) + "\" " +
+                   fault;
+        }
+        return false;
+    };
+    // The start position of the current board type and handicap.
+    std::vector<std::string> none;
+    if (!engine.CommandPositionByUSIString(none)) {
+        if (why != nullptr) {
+            *why = "the engine has no start position for this board";
         }
         return false;
     }
-    // 2. Every move must be one the game could have recorded.
+    int side = engine.sideToMove;
     Shogi shogi;
-    std::vector<std::string> prefix;
-    prefix.reserve(moves.size());
+    shogi.turn = firstTurn;
+    shogi.Initialize(true);
     for (size_t i = 0; i < moves.size(); ++i) {
+        // 1. A move text, judged by the board model's rules in the position reached so far.
         const std::optional<UsiMove> move = ParseUsiMove(moves[i]);
-        std::string fault;
         if (!move) {
-            fault = "is not a move text";
-        } else {
-            shogi.turn = firstTurn + static_cast<int>(i);
-            shogi.Initialize(true);
-            if (!engine.CommandPositionByUSIString(prefix)) {
-                fault = "follows a move the engine could not replay";
-            } else {
-                FillFromEngine(shogi);
-                fault = FaultOf(shogi, *move);
-            }
+            return fail(i, "is not a move text");
         }
+        shogi.turn = firstTurn + static_cast<int>(i);
+        FillFromEngine(shogi);
+        const std::string fault = FaultOf(shogi, *move);
         if (!fault.empty()) {
-            if (why != nullptr) {
-                *why = "move " + std::to_string(i) + " \"" + Shorten(moves[i]) + "\" " + fault;
-            }
-            return false;
+            return fail(i, fault);
         }
-        prefix.push_back(moves[i]);
+        // 2. The engine's own reader must take it too; it then plays it on its position.
+        const std::string command = "position startpos moves " + moves[i] + " ";
+        const ShogiEngine::UsiReadResult read = ShogiEngine::USI::MakeMovesFromUsi(
+            command.c_str(), static_cast<int>(command.size()), side);
+        if (!read.complete || read.movesRead != 1) {
+            return fail(i, "is rejected by the engine's reader");
+        }
+        side = read.side;
     }
     return true;
 }

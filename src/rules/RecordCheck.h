@@ -15,7 +15,7 @@ namespace PirotanShogi {
 // Positions come from the engine (start layout of the current board type and handicap, then
 // the moves so far), so they are the positions the player would see. `firstTurn` is the ply
 // counter before the first move (1 when the CPU moved first). The engine's move history is
-// not touched; its position is left at the last prefix checked.
+// not touched; its position is left after the last move checked.
 // On failure `why` names the entry and the reason.
 [[nodiscard]] bool CheckRecord(const std::vector<std::string>& moves, int firstTurn,
                                std::string* why);
