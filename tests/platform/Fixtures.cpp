@@ -1,0 +1,95 @@
+#include "Fixtures.h"
+
+#include "platform/Director.h"
+#include "platform/Log.h"
+#include "platform/Surface.h"
+
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace PlatformTest {
+
+TempDir::TempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "shogi-platform-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) != nullptr) {
+        m_path = buffer.data();
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (!m_path.empty()) {
+        std::filesystem::remove_all(m_path, ec);
+    }
+}
+
+std::string TempDir::write(const std::string& relative, const std::string& content) const {
+    const std::filesystem::path full = std::filesystem::path(m_path) / relative;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream(full, std::ios::binary) << content;
+    return full.string();
+}
+
+std::vector<uint8_t> pngBytes(int w, int h, uint32_t rgba) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = static_cast<uint8_t>(rgba >> 24);
+        pixels[i + 1] = static_cast<uint8_t>(rgba >> 16);
+        pixels[i + 2] = static_cast<uint8_t>(rgba >> 8);
+        pixels[i + 3] = static_cast<uint8_t>(rgba);
+    }
+    std::vector<uint8_t> bytes;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* out = static_cast<std::vector<uint8_t>*>(context);
+            const auto* p = static_cast<const uint8_t*>(data);
+            out->insert(out->end(), p, p + size);
+        },
+        &bytes, w, h, 4, pixels.data(), w * 4);
+    return bytes;
+}
+
+std::string TempDir::writePng(const std::string& relative, int w, int h, uint32_t rgba) const {
+    const std::vector<uint8_t> bytes = pngBytes(w, h, rgba);
+    return write(relative, std::string(bytes.begin(), bytes.end()));
+}
+
+LogCapture::LogCapture() {
+    Platform::setLogSink([this](const std::string& tag, const std::string& message) {
+        m_lines.emplace_back(tag, message);
+    });
+}
+
+LogCapture::~LogCapture() {
+    Platform::setLogSink(nullptr);
+}
+
+bool LogCapture::contains(const std::string& tag, const std::string& fragment) const {
+    for (const auto& [t, m] : m_lines) {
+        if (t == tag && m.find(fragment) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+size_t LogCapture::count(const std::string& fragment) const {
+    size_t n = 0;
+    for (const auto& [t, m] : m_lines) {
+        n += m.find(fragment) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+HeadlessTest::HeadlessTest() {
+    Platform::Director::getInstance()->getSurface()->setDesignResolutionSize(
+        640, 960, Platform::ResolutionPolicy::FixedHeight);
+}
+
+} // namespace PlatformTest

@@ -1,0 +1,136 @@
+#include "support/SceneQuery.h"
+
+#include "platform/Director.h"
+#include "platform/Label.h"
+#include "platform/MenuItem.h"
+#include "platform/Scene.h"
+#include "platform/Sprite.h"
+#include "platform/backend/headless/Headless.h"
+
+namespace TestSupport {
+
+using Platform::Node;
+
+namespace {
+
+void collect(Node* node, std::vector<Node*>& out) {
+    const std::vector<Node*> children = node->getChildren();
+    size_t i = 0;
+    out.push_back(node);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        collect(children[i], out);
+    }
+    for (; i < children.size(); ++i) {
+        collect(children[i], out);
+    }
+}
+
+template <class T, class Pred> std::vector<T*> filter(const std::vector<Node*>& nodes, Pred pred) {
+    std::vector<T*> out;
+    for (Node* n : nodes) {
+        if (auto* t = dynamic_cast<T*>(n); t != nullptr && pred(t)) {
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+template <class T> T* first(const std::vector<T*>& v) {
+    return v.empty() ? nullptr : v.front();
+}
+
+} // namespace
+
+Node* SceneQuery::root() const {
+    return m_root != nullptr ? m_root : Platform::Director::getInstance()->getShownScene();
+}
+
+std::vector<Node*> SceneQuery::all() const {
+    std::vector<Node*> out;
+    if (Node* r = root()) {
+        collect(r, out);
+    }
+    return out;
+}
+
+std::vector<Node*> SceneQuery::byTag(int tag) const {
+    return filter<Node>(all(), [tag](Node* n) { return n->getTag() == tag; });
+}
+
+Node* SceneQuery::findByTag(int tag) const {
+    return first(byTag(tag));
+}
+
+std::vector<Platform::Sprite*> SceneQuery::byPicture(const std::string& name) const {
+    return filter<Platform::Sprite>(all(), [&](Platform::Sprite* s) {
+        return s->getSpriteFrameName() == name || s->getFileName() == name;
+    });
+}
+
+Platform::Sprite* SceneQuery::findByPicture(const std::string& name) const {
+    return first(byPicture(name));
+}
+
+std::vector<Platform::Label*> SceneQuery::byText(const std::string& text) const {
+    return filter<Platform::Label>(all(),
+                                   [&](Platform::Label* l) { return l->getString() == text; });
+}
+
+Platform::Label* SceneQuery::findByText(const std::string& text) const {
+    return first(byText(text));
+}
+
+std::vector<Platform::MenuItemImage*> SceneQuery::buttonsByPicture(const std::string& name) const {
+    return filter<Platform::MenuItemImage>(
+        all(), [&](Platform::MenuItemImage* b) { return b->getNormalName() == name; });
+}
+
+Platform::MenuItemImage* SceneQuery::findButton(const std::string& name) const {
+    return first(buttonsByPicture(name));
+}
+
+std::vector<Platform::Sprite*> SceneQuery::shownByPicture(const std::string& name) const {
+    std::vector<Platform::Sprite*> out;
+    for (Platform::Sprite* s : byPicture(name)) {
+        if (isShownOnScreen(s)) {
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
+std::vector<Platform::Label*> SceneQuery::shownByText(const std::string& text) const {
+    std::vector<Platform::Label*> out;
+    for (Platform::Label* l : byText(text)) {
+        if (isShownOnScreen(l)) {
+            out.push_back(l);
+        }
+    }
+    return out;
+}
+
+bool SceneQuery::isShownOnScreen(const Node* node) {
+    if (node == nullptr) {
+        return false;
+    }
+    const Node* n = node;
+    for (; n->getParent() != nullptr; n = n->getParent()) {
+        if (!n->isVisible()) {
+            return false;
+        }
+    }
+    return n->isVisible() && n == Platform::Director::getInstance()->getShownScene();
+}
+
+Platform::Vec2 SceneQuery::centreInScene(const Node* node) {
+    const Platform::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(Platform::Vec2(size.width * 0.5f, size.height * 0.5f));
+}
+
+void tapNode(const Node* node) {
+    if (node != nullptr) {
+        Platform::Headless::tap(SceneQuery::centreInScene(node));
+    }
+}
+
+} // namespace TestSupport
