@@ -52,8 +52,7 @@ bool CheckRecord(const std::vector<std::string>& moves, int firstTurn, std::stri
     ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
     auto fail = [&](size_t index, const std::string& fault) {
         if (why != nullptr) {
-            *why = "move " + std::to_string(index) + " \"" + Shorten(moves[index]) + "\" " +
-                   fault;
+            *why = "move " + std::to_string(index) + " \"" + Shorten(moves[index]) + "\" " + fault;
         }
         return false;
     };

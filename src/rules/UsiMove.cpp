@@ -12,8 +12,8 @@ struct DropLetter {
     KomaType kind;
 };
 
-const DropLetter kDropLetters[] = {{'P', Fu},    {'L', Kyo}, {'N', Kei}, {'S', Gin},
-                                   {'G', Kin},   {'B', Kaku}, {'R', Hisya}};
+const DropLetter kDropLetters[] = {{'P', Fu},  {'L', Kyo},  {'N', Kei},  {'S', Gin},
+                                   {'G', Kin}, {'B', Kaku}, {'R', Hisya}};
 
 } // namespace
 

@@ -74,8 +74,7 @@ SaveDataManager::SaveDataManager(Platform::KeyValueStore* store) : m_store(store
 void SaveDataManager::suspendGame(int turn) {
     Platform::KeyValueStore& store = StoreOf(m_store);
     const GameSettings& settings = GameSettings::GetInstance();
-    const std::vector<std::string>& moves =
-        ShogiEngine::CShogiEngine::GetInstance().moveHistory;
+    const std::vector<std::string>& moves = ShogiEngine::CShogiEngine::GetInstance().moveHistory;
     store.setIntegerForKey(kExists, 1);
     store.setIntegerForKey(kMode, settings.mode);
     store.setIntegerForKey(kLevel, settings.level);
@@ -117,8 +116,7 @@ bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
     // 2. The record.
     const int count = store.getIntegerForKey(kKifuNum, 0);
     if (count < 0 || count > kMaxStoredMoves) {
-        why = "kifu_num " + std::to_string(count) + " is not 0.." +
-              std::to_string(kMaxStoredMoves);
+        why = "kifu_num " + std::to_string(count) + " is not 0.." + std::to_string(kMaxStoredMoves);
         return false;
     }
     game.moves.clear();
@@ -139,7 +137,8 @@ bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
     // and handicap. The level does not change the record: out of range it is brought back.
     SettingsScope keepSettings;
     SettingsScope::Apply(game);
-    ShogiEngine::CShogiEngine::GetInstance().Initialize(true, static_cast<BoardType>(game.boardType));
+    ShogiEngine::CShogiEngine::GetInstance().Initialize(true,
+                                                        static_cast<BoardType>(game.boardType));
     std::string fault;
     if (!PirotanShogi::CheckRecord(game.moves, firstTurn, &fault)) {
         why = fault;

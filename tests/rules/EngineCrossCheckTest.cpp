@@ -22,7 +22,9 @@ using Testing::ExpectConsistent;
 using Move = std::tuple<int, int, int, int>; // from x, y, to x, y
 using Drop = std::tuple<int, int, int>;      // kind, to x, y
 
-Move MoveOf(const Point& from, const Point& to) { return {from.x, from.y, to.x, to.y}; }
+Move MoveOf(const Point& from, const Point& to) {
+    return {from.x, from.y, to.x, to.y};
+}
 
 struct EngineMoves {
     std::set<Move> all;

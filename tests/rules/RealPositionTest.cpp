@@ -120,7 +120,7 @@ TEST_F(RealPositionTest, PawnDropsOnTheFiveByFiveBoard) {
     Play(BOARD_5, {"1e1b", "5a5d"});
     ASSERT_EQ(HandToText(shogi.GetPlayer(0)), "P");
     ASSERT_EQ(HandToText(shogi.GetPlayer(1)), "P");
-    EXPECT_TRUE(shogi.CanPutHaveKoma({4, 6}, Fu, true));  // no 1P pawn left in the column
+    EXPECT_TRUE(shogi.CanPutHaveKoma({4, 6}, Fu, true)); // no 1P pawn left in the column
     EXPECT_TRUE(shogi.CanPutHaveKoma({8, 6}, Fu, true));
     EXPECT_FALSE(shogi.CanPutHaveKoma({4, 8}, Fu, true)); // the last row
     EXPECT_FALSE(shogi.CanPutHaveKoma({3, 6}, Fu, true)); // a wall

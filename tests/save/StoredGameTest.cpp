@@ -28,10 +28,12 @@ namespace {
 using Platform::KeyValueStore;
 using Moves = std::vector<std::string>;
 
-ShogiEngine::CShogiEngine& Engine() { return ShogiEngine::CShogiEngine::GetInstance(); }
+ShogiEngine::CShogiEngine& Engine() {
+    return ShogiEngine::CShogiEngine::GetInstance();
+}
 
-Testing::GameSetup MakeSetup(BoardType type, GameSettings::GameMode mode,
-                             GameSettings::Turn turn, int level = 2, int handicap = 0) {
+Testing::GameSetup MakeSetup(BoardType type, GameSettings::GameMode mode, GameSettings::Turn turn,
+                             int level = 2, int handicap = 0) {
     Testing::GameSetup setup;
     setup.boardType = type;
     setup.mode = mode;
@@ -44,10 +46,9 @@ Testing::GameSetup MakeSetup(BoardType type, GameSettings::GameMode mode,
 // Every entry a stored game may have, as text, to see that nothing was changed.
 std::vector<std::string> Entries(KeyValueStore& store) {
     std::vector<std::string> entries;
-    for (const char* key :
-         {"suspend_data_exists", "game_settings_game_mode", "game_settings_cpu_level",
-          "game_settings_handicap", "game_settings_turn", "game_settings_board_type",
-          "kifu_num", "turn"}) {
+    for (const char* key : {"suspend_data_exists", "game_settings_game_mode",
+                            "game_settings_cpu_level", "game_settings_handicap",
+                            "game_settings_turn", "game_settings_board_type", "kifu_num", "turn"}) {
         entries.push_back(std::string(key) + "=" +
                           std::to_string(store.getIntegerForKey(key, -12345)));
     }
@@ -174,12 +175,24 @@ TEST_F(StoredGameTest, DamagedStoredGamesAreNotResumed) {
          "drops a piece the side to move does not hold"},
         {"drop onto a piece", full, game, 5, setText("kifu:4", "B*5a"),
          "drops where the piece may not be dropped"},
-        {"missing forced promotion", MakeSetup(BOARD_5, GS::VS_2PLAYER, GS::SENTE),
-         {"5d5c", "1b1c", "5c5b", "1c1d", "5b5a"}, 5, nullptr, "must promote"},
-        {"a taken king", MakeSetup(BOARD_4, GS::VS_2PLAYER, GS::SENTE),
-         {"1d1c", "3a3b", "1c1b", "3b3c", "1b1a"}, 5, nullptr, "takes a king"},
-        {"a move onto a wall", MakeSetup(BOARD_4, GS::VS_2PLAYER, GS::SENTE), {"4d5d"}, 1,
-         nullptr, "is not a move of that piece"},
+        {"missing forced promotion",
+         MakeSetup(BOARD_5, GS::VS_2PLAYER, GS::SENTE),
+         {"5d5c", "1b1c", "5c5b", "1c1d", "5b5a"},
+         5,
+         nullptr,
+         "must promote"},
+        {"a taken king",
+         MakeSetup(BOARD_4, GS::VS_2PLAYER, GS::SENTE),
+         {"1d1c", "3a3b", "1c1b", "3b3c", "1b1a"},
+         5,
+         nullptr,
+         "takes a king"},
+        {"a move onto a wall",
+         MakeSetup(BOARD_4, GS::VS_2PLAYER, GS::SENTE),
+         {"4d5d"},
+         1,
+         nullptr,
+         "is not a move of that piece"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,9 +276,8 @@ TEST_F(StoredGameTest, AMissingModeIsNoModeButAnOutOfRangeLevelIsBroughtBack) {
         saver.suspendGame(shogi.turn);
         for (int ply = 0; ply < 60 && shogi.result == Shogi::RESULT_NONE; ++ply) {
             Engine().maxDepth = 1;
-            const Testing::Ply played = shogi.IsSenteTurn()
-                                            ? Testing::PlayPlayerPly(shogi, flow)
-                                            : Testing::PlayCpuPly(shogi, ai, flow);
+            const Testing::Ply played = shogi.IsSenteTurn() ? Testing::PlayPlayerPly(shogi, flow)
+                                                            : Testing::PlayCpuPly(shogi, ai, flow);
             if (played.outcome != Testing::PlyOutcome::Played) {
                 break;
             }

@@ -25,7 +25,9 @@ using Testing::CountingKifuView;
 using Testing::GameSetup;
 using Testing::PlyOutcome;
 
-ShogiEngine::CShogiEngine& Engine() { return ShogiEngine::CShogiEngine::GetInstance(); }
+ShogiEngine::CShogiEngine& Engine() {
+    return ShogiEngine::CShogiEngine::GetInstance();
+}
 
 // What a player sees of a position: the squares, the pieces in hand per kind (a captured
 // king aside, which the engine does not keep), the side to move and the last-move mark.
@@ -54,8 +56,8 @@ Seen SeenOf(Shogi& shogi) {
 }
 
 std::ostream& operator<<(std::ostream& out, const Seen& seen) {
-    out << "turn " << seen.turn << " last " << seen.lastMove.x << "," << seen.lastMove.y
-        << "\n" << seen.board;
+    out << "turn " << seen.turn << " last " << seen.lastMove.x << "," << seen.lastMove.y << "\n"
+        << seen.board;
     for (int side = 0; side < 2; ++side) {
         out << (side == 0 ? "1P:" : " 2P:");
         for (const auto& [kind, count] : seen.hands[side]) {
@@ -72,8 +74,8 @@ struct GameCase {
     int retractAtPly; // take back two plies when the player is to move at this ply
 };
 
-GameSetup MakeSetup(BoardType type, GameSettings::GameMode mode, GameSettings::Turn turn,
-                int level, int handicap = 0) {
+GameSetup MakeSetup(BoardType type, GameSettings::GameMode mode, GameSettings::Turn turn, int level,
+                    int handicap = 0) {
     GameSetup setup;
     setup.boardType = type;
     setup.mode = mode;
@@ -170,7 +172,8 @@ private:
         const std::vector<std::string> history = Engine().moveHistory;
 
         // A new process knows nothing of the game.
-        Testing::ApplySetup(MakeSetup(BOARD_4, GameSettings::VS_2PLAYER, GameSettings::SENTE, 3, 7));
+        Testing::ApplySetup(
+            MakeSetup(BOARD_4, GameSettings::VS_2PLAYER, GameSettings::SENTE, 3, 7));
         Engine().Initialize(false, BOARD_4);
 
         auto store = std::make_unique<KeyValueStore>(m_dir.StoreFile());

@@ -15,8 +15,8 @@ void ApplySetup(const GameSetup& setup) {
     settings.level = setup.level;
 }
 
-bool SetBoardFromMoves(Shogi& shogi, const GameSetup& setup,
-                       const std::vector<std::string>& moves, std::string* error) {
+bool SetBoardFromMoves(Shogi& shogi, const GameSetup& setup, const std::vector<std::string>& moves,
+                       std::string* error) {
     ApplySetup(setup);
     ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
     engine.Initialize(false, setup.boardType);

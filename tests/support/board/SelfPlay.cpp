@@ -12,7 +12,9 @@ namespace PirotanShogi::Testing {
 
 namespace {
 
-ShogiEngine::CShogiEngine& Engine() { return ShogiEngine::CShogiEngine::GetInstance(); }
+ShogiEngine::CShogiEngine& Engine() {
+    return ShogiEngine::CShogiEngine::GetInstance();
+}
 
 std::string LastRecorded() {
     const std::vector<std::string>& history = Engine().moveHistory;
