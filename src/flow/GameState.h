@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/Geometry.h"
+
 namespace PirotanShogi {
 
 class StateManager;
 
 // A touch in the game scene's coordinates: design units, y pointing up.
-struct TouchPoint {
-    float x = 0.0f;
-    float y = 0.0f;
-};
+using TouchPoint = Platform::Vec2;
 
 // One phase of a game (waiting for a move, the CPU's turn, the result ...). The manager calls
 // OnLeave of the old state and OnEnter of the new one inside ChangeState; every frame it calls
