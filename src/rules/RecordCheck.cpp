@@ -10,9 +10,16 @@ namespace PirotanShogi {
 
 namespace {
 
-// A stored text as it goes into a log line: at most 16 characters.
+// A stored text as it goes into a log line: at most 16 characters, anything but printable
+// ASCII shown as "?", so a damaged entry cannot garble the log.
 std::string Shorten(const std::string& text) {
-    return text.size() <= 16 ? text : text.substr(0, 16) + "...";
+    std::string shown = text.size() <= 16 ? text : text.substr(0, 16) + "...";
+    for (char& c : shown) {
+        if (c < 0x20 || c > 0x7e) {
+            c = '?';
+        }
+    }
+    return shown;
 }
 
 // Why one move could not have been played in the position of `shogi`; "" when it could.
