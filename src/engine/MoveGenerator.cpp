@@ -89,6 +89,43 @@ constexpr PieceTables MakeTables() {
 
 constexpr PieceTables kTables = MakeTables();
 
+struct RayTable {
+    int8_t ray[kCellCount][kCellCount] = {};
+};
+
+constexpr RayTable MakeRays() {
+    RayTable t{};
+    for (int a = 0; a < kCellCount; ++a) {
+        for (int b = 0; b < kCellCount; ++b) {
+            t.ray[a][b] = -1;
+        }
+    }
+    for (int a = 0; a < kCellCount; ++a) {
+        for (int r = 0; r < 8; ++r) {
+            // Walk by row and column so that a ray never wraps around a row end.
+            const int dr = (kDirs[r] + 11) / 10 - 1;
+            const int dc = kDirs[r] - dr * 10;
+            int row = a / 10;
+            int column = a % 10;
+            for (int k = 1; k <= 8; ++k) {
+                row -= dr;
+                column -= dc;
+                if (row < 0 || row > 10 || column < 0 || column > 9) {
+                    break;
+                }
+                const int b = row * 10 + column;
+                if (b >= kCellCount) {
+                    break;
+                }
+                t.ray[a][b] = static_cast<int8_t>(r);
+            }
+        }
+    }
+    return t;
+}
+
+constexpr RayTable kRays = MakeRays();
+
 inline bool InBoard(int cell) { return static_cast<unsigned>(cell) < kCellCount; }
 
 // Side 0 may enter an empty cell or one holding 16..30, side 1 an empty cell or 1..15.
@@ -122,7 +159,35 @@ inline void AddDrop(int& count, Te* moves, int to, int kind) {
 
 } // namespace
 
-void MoveGenerator::GenerateMove(const int32_t* board, int side, int& count, Te* moves) {
+namespace {
+
+// Writes every board move into a list.
+struct ListSink {
+    int& count;
+    Te* moves;
+    void operator()(int from, int to, int capture, int koma, int nari) {
+        Add(count, moves, from, to, capture, koma, nari);
+    }
+};
+
+// Writes only the captures, each with its index among all board moves.
+struct CaptureSink {
+    int& count;
+    Te* moves;
+    int16_t* index;
+    int ordinal = 0;
+    void operator()(int from, int to, int capture, int koma, int nari) {
+        if (capture != EMPTY && count < MoveGenerator::kMaxMoves) {
+            index[count] = static_cast<int16_t>(ordinal);
+            Add(count, moves, from, to, capture, koma, nari);
+        }
+        ++ordinal;
+    }
+};
+
+// The board moves of `side`, cells in index order, slides before steps, handed to `add`.
+template <typename Sink>
+void GenerateBoardMoves(const int32_t* board, int side, Sink& add) {
     const int lo = side == 0 ? 1 : 16;
     for (int from = 0; from < kCellCount; ++from) {
         const int code = board[from];
@@ -148,15 +213,15 @@ void MoveGenerator::GenerateMove(const int32_t* board, int side, int& count, Te*
                 if (kind == SKY) {
                     const bool must = side == 0 ? to < 20 : to > 89;
                     if (!must) {
-                        Add(count, moves, from, to, target, code, 0);
+                        add(from, to, target, code, 0);
                     }
                     if (zone) {
-                        Add(count, moves, from, to, target, code, 1);
+                        add(from, to, target, code, 1);
                     }
                 } else {
-                    Add(count, moves, from, to, target, code, 0);
+                    add(from, to, target, code, 0);
                     if (zone && (kind == SKA || kind == SHI)) {
-                        Add(count, moves, from, to, target, code, 1);
+                        add(from, to, target, code, 1);
                     }
                 }
                 if (target != EMPTY) {
@@ -177,26 +242,39 @@ void MoveGenerator::GenerateMove(const int32_t* board, int side, int& count, Te*
             const bool zone = side == 0 ? to < 40 : to > 69;
             if (kind == SFU) {
                 if (zone) {
-                    Add(count, moves, from, to, target, code, 1);
+                    add(from, to, target, code, 1);
                 }
                 if (side == 0 ? to >= 20 : to <= 89) {
-                    Add(count, moves, from, to, target, code, 0);
+                    add(from, to, target, code, 0);
                 }
             } else if (kind == SKE) {
                 if (zone) {
-                    Add(count, moves, from, to, target, code, 1);
+                    add(from, to, target, code, 1);
                 }
                 if (side == 0 ? to >= 30 : to <= 79) {
-                    Add(count, moves, from, to, target, code, 0);
+                    add(from, to, target, code, 0);
                 }
             } else {
-                Add(count, moves, from, to, target, code, 0);
+                add(from, to, target, code, 0);
                 if (zone && kind == SGI) {
-                    Add(count, moves, from, to, target, code, 1);
+                    add(from, to, target, code, 1);
                 }
             }
         }
     }
+}
+
+} // namespace
+
+void MoveGenerator::GenerateMove(const int32_t* board, int side, int& count, Te* moves) {
+    ListSink sink{count, moves};
+    GenerateBoardMoves(board, side, sink);
+}
+
+void MoveGenerator::GenerateCaptures(const int32_t* board, int side, int& count, Te* moves,
+                                     int16_t* index) {
+    CaptureSink sink{count, moves, index};
+    GenerateBoardMoves(board, side, sink);
 }
 
 void MoveGenerator::GenerateUtu(const Kyokumen& pos, int side, int& count, Te* moves) {
@@ -257,6 +335,58 @@ void MoveGenerator::GenerateUtu(const Kyokumen& pos, int side, int& count, Te* m
     }
 }
 
+int MoveGenerator::CountUtu(const Kyokumen& pos, int side) {
+    const int32_t* hand = pos.haveKoma[side];
+    bool any = false;
+    for (int kind = 1; kind <= 7; ++kind) {
+        any = any || hand[kind] > 0;
+    }
+    if (!any) {
+        return 0;
+    }
+    const int32_t* board = pos.board;
+    // Empty cells in all, below row 2 (side 0: cells 20 and up), and so on.
+    int empty = 0;
+    int emptyFrom20 = 0;
+    int emptyFrom30 = 0;
+    int emptyTo89 = 0;
+    int emptyTo79 = 0;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        if (board[cell] == EMPTY) {
+            ++empty;
+            emptyFrom20 += cell >= 20 ? 1 : 0;
+            emptyFrom30 += cell >= 30 ? 1 : 0;
+            emptyTo89 += cell <= 89 ? 1 : 0;
+            emptyTo79 += cell <= 79 ? 1 : 0;
+        }
+    }
+    int count = 0;
+    if (hand[SFU] > 0) {
+        const int pawn = side == 0 ? SFU : EFU;
+        const int firstRow = side == 0 ? 2 : 1;
+        for (int column = 1; column <= 9; ++column) {
+            bool blocked = false;
+            int free = 0;
+            for (int row = firstRow; row < firstRow + 8; ++row) {
+                const int code = board[row * 10 + column];
+                blocked = blocked || code == pawn;
+                free += code == EMPTY ? 1 : 0;
+            }
+            count += blocked ? 0 : free;
+        }
+    }
+    if (hand[SKY] > 0) {
+        count += side == 0 ? emptyFrom20 : emptyTo89;
+    }
+    if (hand[SKE] > 0) {
+        count += side == 0 ? emptyFrom30 : emptyTo79;
+    }
+    for (int kind = SGI; kind <= SHI; ++kind) {
+        count += hand[kind] > 0 ? empty : 0;
+    }
+    return count;
+}
+
 bool MoveGenerator::IsAttacked(const int32_t* board, int cell, int bySide) {
     const int lo = bySide == 0 ? 1 : 16;
     for (int r = 0; r < 8; ++r) {
@@ -299,6 +429,32 @@ bool MoveGenerator::IsAttacked(const int32_t* board, int cell, int bySide) {
         }
     }
     return false;
+}
+
+bool MoveGenerator::IsAttackedAlong(const int32_t* board, int cell, int bySide, int ray) {
+    const int lo = bySide == 0 ? 1 : 16;
+    const int d = kDirs[ray];
+    int at = cell;
+    for (int k = 0; k < 9; ++k) {
+        at -= d;
+        if (!InBoard(at)) {
+            return false;
+        }
+        const int code = board[at];
+        if (code != EMPTY) {
+            const uint16_t mask = k == 0 ? (kTables.stepMask[code] | kTables.slideMask[code])
+                                         : kTables.slideMask[code];
+            return static_cast<unsigned>(code - lo) < 15u && (mask & (1u << ray));
+        }
+    }
+    return false;
+}
+
+int MoveGenerator::RayTowards(int cell, int other) {
+    if (!InBoard(cell) || !InBoard(other)) {
+        return -1;
+    }
+    return kRays.ray[cell][other];
 }
 
 } // namespace ShogiEngine

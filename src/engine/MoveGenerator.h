@@ -27,6 +27,10 @@ public:
     // promoting move; unpromoted pieces entering the promotion zone (rows 1..3 for side 0,
     // 7..9 for side 1) get both, in the order fixed per piece kind.
     static void GenerateMove(const int32_t* board, int side, int& count, Te* moves);
+    // The captures among those board moves, in the same order; index[i] receives the
+    // position of moves[i] among all board moves.
+    static void GenerateCaptures(const int32_t* board, int side, int& count, Te* moves,
+                                 int16_t* index);
 
     // Appends every drop of `side`, kinds in the order pawn .. rook, one drop per empty
     // allowed cell however many pieces of the kind are in hand. A pawn is never dropped on a
@@ -34,9 +38,20 @@ public:
     // knight is dropped where it could never move.
     static void GenerateUtu(const Kyokumen& pos, int side, int& count, Te* moves);
 
+    // The number of drops GenerateUtu would append, without writing them.
+    static int CountUtu(const Kyokumen& pos, int side);
+
     // True when `bySide` has a board move onto `cell` (which must hold an opposing piece):
     // looks outward from the cell along the eight rays and the knight jumps.
     static bool IsAttacked(const int32_t* board, int cell, int bySide);
+
+    // The same test along one ray only: whether a slider of `bySide` reaches `cell` moving
+    // along kDirection[ray] across empty cells.
+    static bool IsAttackedAlong(const int32_t* board, int cell, int bySide, int ray);
+
+    // The ray (0..7) on which `other` lies as seen from `cell`, i.e. other = cell -
+    // k * kDirection[ray] for some k in 1..8; -1 when the two cells share no line.
+    static int RayTowards(int cell, int other);
 
     // The kind the captor's hand gains when `side` captures `capture`; 0 for a king (which
     // goes to no hand) and for anything that is not an opposing piece.

@@ -48,6 +48,7 @@ struct Context {
     Kyokumen& pos;
     int material;
     int king[2];
+    int empty; // empty cells
 };
 
 [[maybe_unused]] bool IsContextConsistent(const Context& ctx) {
@@ -59,7 +60,11 @@ struct Context {
         if (ctx.pos.board[cell] == SOU) king[0] = cell;
         if (ctx.pos.board[cell] == EOU) king[1] = cell;
     }
-    return king[0] == ctx.king[0] && king[1] == ctx.king[1];
+    int empty = 0;
+    for (int code : ctx.pos.board) {
+        empty += code == EMPTY ? 1 : 0;
+    }
+    return king[0] == ctx.king[0] && king[1] == ctx.king[1] && empty == ctx.empty;
 }
 
 int MoveDelta(int side, const Te& te) {
@@ -76,6 +81,7 @@ int MoveDelta(int side, const Te& te) {
 void MakeMove(Context& ctx, int side, const Te& te) {
     MoveGenerator::Make(ctx.pos, side, te);
     ctx.material += MoveDelta(side, te);
+    ctx.empty += te.utu ? -1 : (te.capture != EMPTY ? 1 : 0);
     if (!te.utu) {
         if (te.koma == SOU || te.koma == EOU) {
             ctx.king[side] = te.to;
@@ -90,6 +96,7 @@ void MakeMove(Context& ctx, int side, const Te& te) {
 void TakeBackMove(Context& ctx, int side, const Te& te) {
     MoveGenerator::TakeBack(ctx.pos, side, te);
     ctx.material -= MoveDelta(side, te);
+    ctx.empty -= te.utu ? -1 : (te.capture != EMPTY ? 1 : 0);
     if (!te.utu) {
         if (te.koma == SOU || te.koma == EOU) {
             ctx.king[side] = te.from;
@@ -101,19 +108,23 @@ void TakeBackMove(Context& ctx, int side, const Te& te) {
     assert(IsContextConsistent(ctx));
 }
 
+// The ordering key: captures of higher codes first, then lower moving codes first.
+inline int SortKey(const Te& te) { return te.capture * 256 - te.koma; }
+
 // The selection sort of the move list, one step at a time. Step i brings the first move of
 // the largest key among positions i..count-1 to position i by a swap, exactly as the full
 // sort would; a tournament tree over the positions finds that move in log(count) steps, so
 // a node that stops after a few moves never pays for sorting the rest.
 class MoveOrder {
 public:
-    MoveOrder(Te* moves, int count) : m_moves(moves), m_count(count) {
+    // Steps before `firstStep` are taken as done: those positions hold their final moves.
+    MoveOrder(Te* moves, int count, int firstStep = 0) : m_moves(moves), m_count(count) {
         m_size = 1;
         while (m_size < count) {
             m_size <<= 1;
         }
         for (int i = 0; i < count; ++i) {
-            m_key[i] = moves[i].capture * 256 - moves[i].koma;
+            m_key[i] = i < firstStep ? INT_MIN : SortKey(moves[i]);
             m_tree[m_size + i] = static_cast<int16_t>(i);
         }
         for (int i = count; i < m_size; ++i) {
@@ -164,53 +175,88 @@ private:
     int16_t m_tree[2 * MoveGenerator::kMaxMoves];
 };
 
-// The score a leaf child gives this node for `side`'s move: the plain search would make the
-// move, find in the child whether the opponent can take `side`'s king (a win for the child,
-// a loss here) and otherwise evaluate. `kingAttacked` says whether the opponent can take the
-// king before the move; a drop only blocks lines, so without that it cannot expose the king.
-int LeafScore(Context& ctx, int side, const Te& te, bool kingAttacked) {
+// Storage for a move list that is not filled with zeros first: a node writes only the
+// records it generates.
+union MoveBuffer {
+    MoveBuffer() {}
+    Te list[MoveGenerator::kMaxMoves];
+};
+
+// Whether the opponent can take `side`'s king in the node's position, worked out on first
+// use: -1 not yet known, 0 no, 1 yes.
+bool KingAttackedNow(Context& ctx, int side, int& known) {
+    if (known < 0) {
+        known = ctx.king[side] != 0 &&
+                MoveGenerator::IsAttacked(ctx.pos.board, ctx.king[side], 1 - side);
+    }
+    return known == 1;
+}
+
+// What the child's king-capture test would find after `side` makes `te`: whether the
+// opponent can then take `side`'s king. A king that is safe now can only be exposed by the
+// king's own move or by a piece leaving the line between the king and an opposing slider;
+// a drop only blocks lines.
+bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known) {
     int32_t* board = ctx.pos.board;
     const int opponent = 1 - side;
-    bool lost = false;
+    const int king = ctx.king[side];
     if (te.utu) {
-        if (kingAttacked) {
-            board[te.to] = te.koma + (side == 1 ? kSideOffset : 0);
-            lost = MoveGenerator::IsAttacked(board, ctx.king[side], opponent);
-            board[te.to] = EMPTY;
+        if (king == 0 || !KingAttackedNow(ctx, side, known)) {
+            return false;
         }
-    } else {
-        const int king = (te.koma == SOU || te.koma == EOU) ? te.to : ctx.king[side];
-        if (king != 0) {
-            board[te.from] = EMPTY;
-            board[te.to] = te.koma + (te.nari ? kPromoteOffset : 0);
-            lost = MoveGenerator::IsAttacked(board, king, opponent);
-            board[te.to] = te.capture;
-            board[te.from] = te.koma;
+        board[te.to] = te.koma + (side == 1 ? kSideOffset : 0);
+        const bool attacked = MoveGenerator::IsAttacked(board, king, opponent);
+        board[te.to] = EMPTY;
+        return attacked;
+    }
+    const bool kingMove = te.koma == SOU || te.koma == EOU;
+    int ray = -1;
+    if (!kingMove) {
+        if (king == 0) {
+            return false;
+        }
+        if (!KingAttackedNow(ctx, side, known)) {
+            ray = MoveGenerator::RayTowards(king, te.from);
+            if (ray < 0) {
+                return false;
+            }
         }
     }
-    if (lost) {
+    board[te.from] = EMPTY;
+    board[te.to] = te.koma + (te.nari ? kPromoteOffset : 0);
+    const int target = kingMove ? te.to : king;
+    const bool attacked = ray >= 0 ? MoveGenerator::IsAttackedAlong(board, target, opponent, ray)
+                                   : MoveGenerator::IsAttacked(board, target, opponent);
+    board[te.to] = te.capture;
+    board[te.from] = te.koma;
+    return attacked;
+}
+
+// The score a leaf child gives this node for `side`'s move: the plain search would make the
+// move, find in the child whether the opponent can take `side`'s king (a win for the child,
+// a loss here) and otherwise evaluate.
+int LeafScore(Context& ctx, int side, const Te& te, int& known) {
+    if (LeavesKingAttacked(ctx, side, te, known)) {
         return Search::SCORE_LOSS;
     }
     const int material = ctx.material + MoveDelta(side, te);
     return side == 0 ? material : -material;
 }
 
-// A node one ply above the leaves, its moves generated. Each child would only test the king
-// and evaluate, so the children's scores are worked out here; the nodes and evaluations are
-// counted as if every tried child had been visited. Moves are tried in sorted order while a
-// cut-off is likely; when none has come, the remaining scores are computed in any order and,
-// if none of them reaches beta, no order is needed at all.
-int Frontier(Context& ctx, int side, int beta, Te* moves, int count, Te* best) {
-    const int opponent = 1 - side;
-    const bool kingAttacked =
-        ctx.king[side] != 0 && MoveGenerator::IsAttacked(ctx.pos.board, ctx.king[side], opponent);
-    MoveOrder order(moves, count);
-    int result = Search::SCORE_LOSS;
-    const int lazySteps = best != nullptr ? count : std::min(count, 4);
-    int i = 0;
+// Tries the moves of a node one ply above the leaves from sort step `step` on, `result`
+// being the score so far. Each child would only test the king and evaluate, so the
+// children's scores are worked out here; the nodes and evaluations are counted as if every
+// tried child had been visited. Moves are tried in sorted order while a cut-off is likely;
+// when none has come, the remaining scores are computed in any order and, if none of them
+// reaches beta, no order is needed at all.
+int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, int result,
+              int& known, Te* best) {
+    MoveOrder order(moves, count, step);
+    const int lazySteps = best != nullptr ? count : std::min(count, step + 3);
+    int i = step;
     for (; i < lazySteps; ++i) {
         const Te& te = order.Next(i);
-        const int v = LeafScore(ctx, side, te, kingAttacked);
+        const int v = LeafScore(ctx, side, te, known);
         ++g_nodeCount;
         if (v != Search::SCORE_LOSS) {
             ++ctx.pos.evalCount;
@@ -231,7 +277,7 @@ int Frontier(Context& ctx, int side, int beta, Te* moves, int count, Te* best) {
     int32_t scores[MoveGenerator::kMaxMoves];
     int top = Search::SCORE_LOSS;
     for (int j = i; j < count; ++j) {
-        scores[j] = LeafScore(ctx, side, moves[j], kingAttacked);
+        scores[j] = LeafScore(ctx, side, moves[j], known);
         top = std::max(top, scores[j]);
     }
     if (top < beta) {
@@ -261,12 +307,85 @@ int Frontier(Context& ctx, int side, int beta, Te* moves, int count, Te* best) {
     return result;
 }
 
-int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* best) {
+// A node one ply above the leaves whose best move nobody reads. The sort brings the
+// captures to the front, so while captures are tried only they need to be known: where each
+// stands in the list (the drops first, then the board moves) and where each sort step's
+// swap sends the move it displaces. The full list is written, and the swaps so far replayed
+// on it, only when no capture reaches beta.
+int LastPly(Context& ctx, int side, int beta) {
+    MoveBuffer captureBuffer;
+    Te* captures = captureBuffer.list;
+    int16_t position[MoveGenerator::kMaxMoves]; // current list position of each capture
+    int captureCount = 0;
+    MoveGenerator::GenerateCaptures(ctx.pos.board, side, captureCount, captures, position);
+    int known = -1;
+    int result = Search::SCORE_LOSS;
+    int16_t swapWith[MoveGenerator::kMaxMoves];
+    int step = 0;
+    if (captureCount > 0) {
+        const int drops = MoveGenerator::CountUtu(ctx.pos, side);
+        for (int j = 0; j < captureCount; ++j) {
+            position[j] = static_cast<int16_t>(position[j] + drops);
+        }
+        // Captures still to try are at captures[step..]; the first of the largest key wins.
+        for (; step < captureCount; ++step) {
+            int at = step;
+            for (int j = step + 1; j < captureCount; ++j) {
+                const int kj = SortKey(captures[j]);
+                const int ka = SortKey(captures[at]);
+                if (kj > ka || (kj == ka && position[j] < position[at])) {
+                    at = j;
+                }
+            }
+            const int p = position[at];
+            for (int j = step; j < captureCount; ++j) {
+                if (j != at && position[j] == step) {
+                    position[j] = static_cast<int16_t>(p); // a capture swapped out of the way
+                }
+            }
+            swapWith[step] = static_cast<int16_t>(p);
+            std::swap(captures[step], captures[at]);
+            std::swap(position[step], position[at]);
+            position[step] = static_cast<int16_t>(step);
+            const int v = LeafScore(ctx, side, captures[step], known);
+            ++g_nodeCount;
+            if (v != Search::SCORE_LOSS) {
+                ++ctx.pos.evalCount;
+            }
+            if (v > result) {
+                result = v;
+            }
+            if (result >= beta) {
+                return result;
+            }
+        }
+    }
+    MoveBuffer buffer;
+    Te* moves = buffer.list;
+    int count = 0;
+    MoveGenerator::GenerateUtu(ctx.pos, side, count, moves);
+    MoveGenerator::GenerateMove(ctx.pos.board, side, count, moves);
+    if (count == 0) {
+        return Search::SCORE_LOSS;
+    }
+    for (int k = 0; k < step; ++k) {
+        std::swap(moves[k], moves[swapWith[k]]);
+    }
+    return TryLeaves(ctx, side, beta, moves, count, step, result, known, nullptr);
+}
+
+// One node of the search. `canTakeKing` is what the king-capture test finds here when the
+// caller already knows it (the parent works it out more cheaply), -1 when it does not.
+int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* best,
+         int canTakeKing) {
     // Step 1. A side that can take the opposing king has won.
     ++g_nodeCount;
     const int opponent = 1 - side;
-    if (ctx.king[opponent] != 0 &&
-        MoveGenerator::IsAttacked(ctx.pos.board, ctx.king[opponent], side)) {
+    if (canTakeKing < 0) {
+        canTakeKing = ctx.king[opponent] != 0 &&
+                      MoveGenerator::IsAttacked(ctx.pos.board, ctx.king[opponent], side);
+    }
+    if (canTakeKing) {
         return Search::SCORE_WIN;
     }
     // Step 2. Leaves are evaluated.
@@ -275,7 +394,11 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
         return side == 0 ? ctx.material : -ctx.material;
     }
     // Step 3. Drops, then board moves.
-    Te moves[MoveGenerator::kMaxMoves];
+    if (ply + 1 >= maxPly && best == nullptr) {
+        return LastPly(ctx, side, beta);
+    }
+    MoveBuffer buffer;
+    Te* moves = buffer.list;
     int count = 0;
     MoveGenerator::GenerateUtu(ctx.pos, side, count, moves);
     MoveGenerator::GenerateMove(ctx.pos.board, side, count, moves);
@@ -283,17 +406,25 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
         return Search::SCORE_LOSS;
     }
     if (ply + 1 >= maxPly) {
-        return Frontier(ctx, side, beta, moves, count, best);
+        int known = -1;
+        return TryLeaves(ctx, side, beta, moves, count, 0, Search::SCORE_LOSS, known, best);
     }
-    // Step 4. Try the moves in sorted order until one reaches beta.
+    // Step 4. Try the moves in sorted order until one reaches beta. A move that leaves the
+    // king to be taken scores a loss: its child is counted but not visited.
     MoveOrder order(moves, count);
+    int known = -1;
     int result = Search::SCORE_LOSS;
     for (int i = 0; i < count; ++i) {
         const Te& te = order.Next(i);
-        MakeMove(ctx, side, te);
-        const int v = -Node(ctx, opponent, ply + 1, maxPly, -beta, -std::max(alpha, result),
-                            nullptr);
-        TakeBackMove(ctx, side, te);
+        int v = Search::SCORE_LOSS;
+        if (LeavesKingAttacked(ctx, side, te, known)) {
+            ++g_nodeCount;
+        } else {
+            MakeMove(ctx, side, te);
+            v = -Node(ctx, opponent, ply + 1, maxPly, -beta, -std::max(alpha, result), nullptr,
+                      0);
+            TakeBackMove(ctx, side, te);
+        }
         if (v > result) {
             result = v;
             if (best != nullptr) {
@@ -309,8 +440,9 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
 
 Context MakeContext() {
     Kyokumen& pos = Kyokumen::GetInstance();
-    Context ctx{pos, ShogiEval::Material(), {0, 0}};
+    Context ctx{pos, ShogiEval::Material(), {0, 0}, 0};
     for (int cell = 0; cell < kCellCount; ++cell) {
+        ctx.empty += pos.board[cell] == EMPTY ? 1 : 0;
         if (pos.board[cell] == SOU && ctx.king[0] == 0) ctx.king[0] = cell;
         if (pos.board[cell] == EOU && ctx.king[1] == 0) ctx.king[1] = cell;
     }
@@ -321,7 +453,8 @@ uint64_t PerftFrom(Kyokumen& pos, int side, int depth) {
     if (depth <= 0) {
         return 1;
     }
-    Te moves[MoveGenerator::kMaxMoves];
+    MoveBuffer buffer;
+    Te* moves = buffer.list;
     int count = 0;
     MoveGenerator::GenerateUtu(pos, side, count, moves);
     MoveGenerator::GenerateMove(pos.board, side, count, moves);
@@ -367,7 +500,7 @@ int Search::Check(int side) {
 int Search::AlphaBeta(int side, int ply, int maxPly, int alpha, int beta, Te& best) {
     Context ctx = MakeContext();
     assert(IsContextConsistent(ctx));
-    return Node(ctx, side, ply, maxPly, alpha, beta, &best);
+    return Node(ctx, side, ply, maxPly, alpha, beta, &best, -1);
 }
 
 uint64_t Search::Perft(int side, int depth) {
