@@ -335,7 +335,7 @@ void MoveGenerator::GenerateUtu(const Kyokumen& pos, int side, int& count, Te* m
     }
 }
 
-int MoveGenerator::CountUtu(const Kyokumen& pos, int side) {
+int MoveGenerator::CountUtu(const Kyokumen& pos, int side, int emptyCells) {
     const int32_t* hand = pos.haveKoma[side];
     bool any = false;
     for (int kind = 1; kind <= 7; ++kind) {
@@ -345,19 +345,28 @@ int MoveGenerator::CountUtu(const Kyokumen& pos, int side) {
         return 0;
     }
     const int32_t* board = pos.board;
-    // Empty cells in all, below row 2 (side 0: cells 20 and up), and so on.
-    int empty = 0;
-    int emptyFrom20 = 0;
-    int emptyFrom30 = 0;
-    int emptyTo89 = 0;
-    int emptyTo79 = 0;
-    for (int cell = 0; cell < kCellCount; ++cell) {
-        if (board[cell] == EMPTY) {
-            ++empty;
-            emptyFrom20 += cell >= 20 ? 1 : 0;
-            emptyFrom30 += cell >= 30 ? 1 : 0;
-            emptyTo89 += cell <= 89 ? 1 : 0;
-            emptyTo79 += cell <= 79 ? 1 : 0;
+    int empty = emptyCells;
+    if (empty < 0) {
+        empty = 0;
+        for (int cell = 0; cell < kCellCount; ++cell) {
+            empty += board[cell] == EMPTY ? 1 : 0;
+        }
+    }
+    // Lances keep off the cells before 20 (side 0) or after 89 (side 1), knights off the
+    // cells before 30 or after 79: count the empty cells there.
+    int offLance = 0;
+    int offKnight = 0;
+    if (side == 0) {
+        for (int cell = 0; cell < 30; ++cell) {
+            const int e = board[cell] == EMPTY ? 1 : 0;
+            offKnight += e;
+            offLance += cell < 20 ? e : 0;
+        }
+    } else {
+        for (int cell = 80; cell < kCellCount; ++cell) {
+            const int e = board[cell] == EMPTY ? 1 : 0;
+            offKnight += e;
+            offLance += cell > 89 ? e : 0;
         }
     }
     int count = 0;
@@ -376,10 +385,10 @@ int MoveGenerator::CountUtu(const Kyokumen& pos, int side) {
         }
     }
     if (hand[SKY] > 0) {
-        count += side == 0 ? emptyFrom20 : emptyTo89;
+        count += empty - offLance;
     }
     if (hand[SKE] > 0) {
-        count += side == 0 ? emptyFrom30 : emptyTo79;
+        count += empty - offKnight;
     }
     for (int kind = SGI; kind <= SHI; ++kind) {
         count += hand[kind] > 0 ? empty : 0;
@@ -442,9 +451,12 @@ bool MoveGenerator::IsAttackedAlong(const int32_t* board, int cell, int bySide, 
         }
         const int code = board[at];
         if (code != EMPTY) {
+            if (static_cast<unsigned>(code - lo) >= 15u) {
+                return false;
+            }
             const uint16_t mask = k == 0 ? (kTables.stepMask[code] | kTables.slideMask[code])
                                          : kTables.slideMask[code];
-            return static_cast<unsigned>(code - lo) < 15u && (mask & (1u << ray));
+            return (mask & (1u << ray)) != 0;
         }
     }
     return false;

@@ -38,8 +38,9 @@ public:
     // knight is dropped where it could never move.
     static void GenerateUtu(const Kyokumen& pos, int side, int& count, Te* moves);
 
-    // The number of drops GenerateUtu would append, without writing them.
-    static int CountUtu(const Kyokumen& pos, int side);
+    // The number of drops GenerateUtu would append, without writing them. `emptyCells`, when
+    // not negative, is the number of empty cells, which the caller may know already.
+    static int CountUtu(const Kyokumen& pos, int side, int emptyCells = -1);
 
     // True when `bySide` has a board move onto `cell` (which must hold an opposing piece):
     // looks outward from the cell along the eight rays and the knight jumps.

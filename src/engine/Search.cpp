@@ -322,8 +322,8 @@ int LastPly(Context& ctx, int side, int beta) {
     int result = Search::SCORE_LOSS;
     int16_t swapWith[MoveGenerator::kMaxMoves];
     int step = 0;
+    const int drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty);
     if (captureCount > 0) {
-        const int drops = MoveGenerator::CountUtu(ctx.pos, side);
         for (int j = 0; j < captureCount; ++j) {
             position[j] = static_cast<int16_t>(position[j] + drops);
         }
@@ -360,8 +360,36 @@ int LastPly(Context& ctx, int side, int beta) {
             }
         }
     }
+    // No capture reached beta. While the king is safe every drop scores the material as it
+    // stands; if that is below beta and so is every other move, all of them are tried and
+    // none cuts off, so neither their order nor the drops themselves are needed.
     MoveBuffer buffer;
     Te* moves = buffer.list;
+    const int quiet = side == 0 ? ctx.material : -ctx.material;
+    if (!KingAttackedNow(ctx, side, known) && !(drops > 0 && quiet >= beta)) {
+        int boardCount = 0;
+        MoveGenerator::GenerateMove(ctx.pos.board, side, boardCount, moves);
+        int top = drops > 0 ? quiet : Search::SCORE_LOSS;
+        int tried = drops;
+        int evaluated = drops;
+        for (int j = 0; j < boardCount && top < beta; ++j) {
+            if (moves[j].capture != EMPTY) {
+                continue;
+            }
+            const int v = LeafScore(ctx, side, moves[j], known);
+            top = std::max(top, v);
+            ++tried;
+            evaluated += v != Search::SCORE_LOSS ? 1 : 0;
+        }
+        if (top < beta) {
+            if (drops + boardCount == 0) {
+                return Search::SCORE_LOSS;
+            }
+            g_nodeCount += static_cast<uint64_t>(tried);
+            ctx.pos.evalCount += evaluated;
+            return std::max(result, top);
+        }
+    }
     int count = 0;
     MoveGenerator::GenerateUtu(ctx.pos, side, count, moves);
     MoveGenerator::GenerateMove(ctx.pos.board, side, count, moves);

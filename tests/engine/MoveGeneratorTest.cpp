@@ -236,6 +236,10 @@ TEST(MoveGenerator, SameListsAsThePlainGenerator) {
                     const std::vector<Te> fast = Moves(side);
                     ASSERT_EQ(fast, PlainMoves(side)) << Describe(g);
                     ASSERT_EQ(Search::Check(side), Plain::Check(side)) << Describe(g);
+                    int drops = 0;
+                    Te list[Search::kMaxMoves];
+                    Search::GenerateUtu(side, drops, list);
+                    ASSERT_EQ(MoveGenerator::CountUtu(k, side), drops) << Describe(g);
                     const Kyokumen before = k;
                     for (const Te& te : fast) {
                         Search::Move(side, te);
