@@ -7,7 +7,6 @@
 #include "rules/BoardArea.h"
 #include "rules/ISuspendStore.h"
 #include "rules/ITurnFlow.h"
-#include "rules/UsiSquare.h"
 
 namespace PirotanShogi {
 
@@ -213,8 +212,8 @@ void Shogi::Move() {
     At(moveTo) = moved;
     At(moveFrom) = Koma(None, false);
     m_movePending = false;
-    ShogiEngine::CShogiEngine::GetInstance().Move(ToUSIPositionString(moveFrom),
-                                                  ToUSIPositionString(moveTo), isMoveNari);
+    ShogiEngine::CShogiEngine::GetInstance().Move(moveFrom.ToUSIPositionString(),
+                                                  moveTo.ToUSIPositionString(), isMoveNari);
     lastMovePoint = moveTo;
     assert(IsConsistent());
 }

@@ -1,6 +1,5 @@
 #include "rules/UsiMove.h"
 
-#include "rules/UsiSquare.h"
 
 namespace PirotanShogi {
 
@@ -59,12 +58,12 @@ std::string UsiMove::ToString() const {
     if (isDrop) {
         for (const DropLetter& d : kDropLetters) {
             if (d.kind == dropKind) {
-                return std::string(1, d.letter) + "*" + ToUSIPositionString(to);
+                return std::string(1, d.letter) + "*" + to.ToUSIPositionString();
             }
         }
         return std::string();
     }
-    return ToUSIPositionString(from) + ToUSIPositionString(to) + (promote ? "+" : "");
+    return from.ToUSIPositionString() + to.ToUSIPositionString() + (promote ? "+" : "");
 }
 
 } // namespace PirotanShogi

@@ -6,7 +6,6 @@
 
 #include "core/ShogiUtil.h"
 #include "engine/CShogiEngine.h"
-#include "rules/UsiSquare.h"
 
 namespace PirotanShogi::Testing {
 
@@ -123,7 +122,7 @@ Ply PlayCpuPly(Shogi& shogi, AI& ai, ITurnFlow& flow) {
         << "CPU drop of " << kind << " on " << to.x << "," << to.y << " breaks the rules";
     EXPECT_GT(shogi.GetCurrentPlayer().Count(kind), 0);
     shogi.PutHaveKoma(to, kind, shogi.IsSenteTurn());
-    Engine().PutHaveKoma(kind, ToUSIPositionString(to));
+    Engine().PutHaveKoma(kind, to.ToUSIPositionString());
     shogi.RemovePlayerHaveKoma(Koma(kind, false));
     shogi.TurnEnd();
     flow.GoToInGame();
@@ -156,7 +155,7 @@ Ply PlayPlayerPly(Shogi& shogi, ITurnFlow& flow) {
     const KomaType kind = ShogiUtil::ToShogiViewKomaType(te.koma);
     EXPECT_TRUE(shogi.CanPutHaveKoma(to, kind, shogi.IsSenteTurn()));
     shogi.PutHaveKoma(to, kind, shogi.IsSenteTurn());
-    engine.PutHaveKoma(kind, ToUSIPositionString(to));
+    engine.PutHaveKoma(kind, to.ToUSIPositionString());
     shogi.RemovePlayerHaveKoma(Koma(kind, false));
     shogi.ChangeStateAtEndOfTurn(flow);
     shogi.TurnEnd();
