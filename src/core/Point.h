@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace PirotanShogi {
 
@@ -25,6 +26,17 @@ struct Point {
         return Point(square % 10 - 1, 9 - square / 10);
     }
     constexpr int ToEngineSquare() const { return 10 * (9 - y) + (x + 1); }
+
+    // The USI square text: the file digit 9 - x, then the rank letter 'a' + 8 - y, so (0, 0)
+    // is "9i" and (8, 8) is "1a". A point off the 9 x 9 grid has no text and gives "".
+    std::string ToUSIPositionString() const {
+        if (x < 0 || x > 8 || y < 0 || y > 8) {
+            return std::string();
+        }
+        static const char kFiles[] = "123456789";
+        static const char kRanks[] = "abcdefghi";
+        return std::string{kFiles[8 - x], kRanks[8 - y]};
+    }
 };
 
 } // namespace PirotanShogi

@@ -1,5 +1,6 @@
 #include "platform/HttpClient.h"
 
+#include "platform/Director.h"
 #include "platform/Log.h"
 
 #include <curl/curl.h>
@@ -39,8 +40,12 @@ HttpClient*& instancePointer() {
 
 HttpClient* HttpClient::getInstance() {
     HttpClient*& instance = instancePointer();
-    if (!instance)
+    if (!instance) {
         instance = new HttpClient(); // kept until the process ends
+        // Completions of the process-wide client arrive during the director's step, on the
+        // game thread.
+        Director::getInstance()->addFramePoller([] { pollInstance(); });
+    }
     return instance;
 }
 

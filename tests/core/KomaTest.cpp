@@ -95,3 +95,12 @@ TEST(Point, EngineSquaresConvertBothWays) {
         }
     }
 }
+
+TEST(Point, UsiSquareText) {
+    EXPECT_EQ(Point(4, 4).ToUSIPositionString(), "5e");
+    EXPECT_EQ(Point(8, 0).ToUSIPositionString(), "1i");
+    EXPECT_EQ(Point(0, 0).ToUSIPositionString(), "9i");
+    EXPECT_EQ(Point(8, 8).ToUSIPositionString(), "1a");
+    EXPECT_EQ(Point::None().ToUSIPositionString(), "");
+    EXPECT_EQ(Point(9, 0).ToUSIPositionString(), "");
+}

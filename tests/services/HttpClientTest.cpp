@@ -1,4 +1,5 @@
 #include "platform/HttpClient.h"
+#include "platform/backend/headless/Headless.h"
 
 #include "ServicesTestSupport.h"
 
@@ -83,6 +84,9 @@ public:
             if (r.status == 404)
                 r.set_content("not here", "text/plain");
         });
+        // One request per connection: a client that outlives the test (the process-wide one)
+        // must not hold a kept-alive connection that delays the server's stop.
+        m_server.set_keep_alive_max_count(1);
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
     }
@@ -388,3 +392,18 @@ TEST_F(HttpClientTest, HttpsRefusesAnUntrustedCertificate) {
 }
 
 } // namespace
+
+// The game's own client is polled by the director: its answers arrive during frame steps.
+TEST_F(HttpClientTest, ProcessWideClientAnswersDuringTheDirectorsStep) {
+    Platform::Headless::Session session;
+    std::optional<HttpResponse> answer;
+    HttpClient::getInstance()->get(m_server.url("/appinfo"),
+                                   [&](const HttpResponse& r) { answer = r; });
+    for (int frame = 0; frame < 2000 && !answer; ++frame) {
+        Platform::Headless::step(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->statusCode, 200);
+    EXPECT_EQ(answer->bodyText(), kAppInfo);
+}

@@ -1,0 +1,178 @@
+#include "engine/CShogiEngine.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "engine/Kyokumen.h"
+#include "engine/Search.h"
+#include "engine/USI.h"
+
+namespace ShogiEngine {
+
+namespace {
+
+using PirotanShogi::GameSettings;
+
+// The pieces each handicap leaves out, by handicap value (1..9 side 0, 10..18 side 1).
+const std::vector<CShogiEngineKomaType> kHandicapKoma[GameSettings::HANDICAP_COUNT] = {
+    {},
+    {SKY_OCHI},
+    {SKA},
+    {SHI},
+    {SHI, SKY_OCHI},
+    {SHI, SKA},
+    {SHI, SKA, SKY},
+    {SHI, SKA, SKY, SKE},
+    {SHI, SKA, SKY, SKE, SGI},
+    {SHI, SKA, SKY, SKE, SGI, SKI},
+    {EKY_OCHI},
+    {EKA},
+    {EHI},
+    {EHI, EKY_OCHI},
+    {EHI, EKA},
+    {EHI, EKA, EKY},
+    {EHI, EKA, EKY, EKE},
+    {EHI, EKA, EKY, EKE, EGI},
+    {EHI, EKA, EKY, EKE, EGI, EKI},
+};
+
+// Processor time limit of one search, tested between iterations.
+constexpr double kTimeLimitSec = 180.0;
+
+} // namespace
+
+CShogiEngine& CShogiEngine::GetInstance() {
+    static CShogiEngine instance;
+    return instance;
+}
+
+int CShogiEngine::FirstSideFromSettings() {
+    const GameSettings& s = GameSettings::GetInstance();
+    return (s.mode == GameSettings::VS_CPU && s.turn == GameSettings::GOTE) ? 1 : 0;
+}
+
+void CShogiEngine::Initialize(bool keepHistory, BoardType type) {
+    result = 0;
+    if (IsValidBoardType(type)) {
+        boardType = type;
+    }
+    startPly = 0;
+    depth = 1;
+    if (!keepHistory) {
+        moveHistory.clear();
+    }
+    firstSide = FirstSideFromSettings();
+    const int level = GameSettings::GetInstance().level;
+    if (level >= 1 && level <= GameSettings::LEVEL_MAX) {
+        maxDepth = level;
+    }
+}
+
+void CShogiEngine::Move(std::string from, std::string to, bool promote) {
+    moveHistory.push_back(from + to + (promote ? "+" : ""));
+}
+
+void CShogiEngine::PutHaveKoma(int komaType, std::string square) {
+    static const char kLetters[] = "PLNBRSG";
+    if (komaType < 1 || komaType > 7) {
+        return;
+    }
+    moveHistory.push_back(std::string(1, kLetters[komaType - 1]) + "*" + square);
+}
+
+bool CShogiEngine::CommandPosition() { return CommandPositionByUSIString(moveHistory); }
+
+bool CShogiEngine::CommandPositionByUSIString(std::vector<std::string>& moves) {
+    firstSide = FirstSideFromSettings();
+    std::vector<CShogiEngineKomaType> removals;
+    GetHandicapKoma(removals, firstSide == 0);
+    if (!Kyokumen::GetInstance().InitBoard(removals, boardType)) {
+        return false;
+    }
+    const std::string command = CreatePositionCommandString(moves);
+    const UsiReadResult read = USI::MakeMovesFromUsi(
+        command.c_str(), static_cast<int>(command.size()), firstSide);
+    sideToMove = read.side;
+    movesApplied = read.movesRead;
+    return read.complete && read.movesRead == static_cast<int>(moves.size());
+}
+
+bool CShogiEngine::CommandGo() {
+    // Step 1. The root window and the clocks.
+    alpha = Search::ROOT_ALPHA;
+    beta = Search::ROOT_BETA;
+    startPly = 0;
+    depth = 1;
+    if (maxDepth < 1) {
+        result = 0;
+        return false;
+    }
+    const std::clock_t cpuStart = std::clock();
+    const auto wallStart = std::chrono::steady_clock::now();
+    Search::ResetNodeCount();
+    Kyokumen& pos = Kyokumen::GetInstance();
+    Te best;
+    // Step 2. Iterative deepening; the time limit is tested between iterations only.
+    while (depth <= maxDepth) {
+        pos.evalCount = 0;
+        score = Search::AlphaBeta(sideToMove, startPly, depth, alpha, beta, best);
+        if (m_listener != nullptr) {
+            SearchIteration it;
+            it.depth = depth;
+            it.score = score;
+            it.nodes = Search::NodeCount();
+            it.timeMs = std::chrono::duration<double, std::milli>(
+                            std::chrono::steady_clock::now() - wallStart)
+                            .count();
+            m_listener->OnIteration(it);
+        }
+        ++depth;
+        if (static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC > kTimeLimitSec) {
+            std::printf("time over\n");
+            std::fflush(stdout);
+            break;
+        }
+    }
+    // Step 3. A won or lost position has no move to give.
+    if (score == Search::SCORE_WIN) {
+        result = 2;
+        return false;
+    }
+    if (score == Search::SCORE_LOSS) {
+        result = 1;
+        return false;
+    }
+    // Step 4.
+    bestTe = best;
+    result = 0;
+    return true;
+}
+
+void CShogiEngine::SetMoveHistory(std::vector<std::string>& moves) {
+    if (&moves != &moveHistory) {
+        moveHistory = moves;
+    }
+}
+
+void CShogiEngine::GetHandicapKoma(std::vector<CShogiEngineKomaType>& out, bool sideZeroFirst) {
+    int h = GameSettings::GetInstance().handicap;
+    if (h < 0 || h >= GameSettings::HANDICAP_COUNT) {
+        return;
+    }
+    if (h != 0 && !sideZeroFirst) {
+        h = h <= 9 ? h + 9 : h - 9;
+    }
+    out.insert(out.end(), kHandicapKoma[h].begin(), kHandicapKoma[h].end());
+}
+
+std::string CShogiEngine::CreatePositionCommandString(std::vector<std::string>& moves) {
+    std::string command = "position startpos moves ";
+    for (const std::string& m : moves) {
+        command += m;
+        command += ' ';
+    }
+    return command;
+}
+
+} // namespace ShogiEngine

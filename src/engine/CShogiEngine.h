@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/GameSettings.h"
+#include "engine/CShogiEngineKomaType.h"
+#include "engine/Te.h"
+
+namespace ShogiEngine {
+
+// One completed iteration of CommandGo, reported to an optional listener.
+struct SearchIteration {
+    int depth = 0;
+    int score = 0;
+    uint64_t nodes = 0; // AlphaBeta calls since the start of this CommandGo, all iterations
+    double timeMs = 0;  // wall-clock time since the start of this CommandGo
+};
+
+class SearchListener {
+public:
+    virtual ~SearchListener() = default;
+    virtual void OnIteration(const SearchIteration& iteration) = 0;
+};
+
+// The search engine's one door. Keeps the game as a list of USI move texts, rebuilds the
+// engine position from the board type, the handicap and that list, and runs the
+// iterative-deepening search for the CPU's move. Reads the level, the handicap, the mode and
+// the turn from PirotanShogi::GameSettings. One process-wide instance.
+class CShogiEngine {
+public:
+    static CShogiEngine& GetInstance();
+
+    // Prepares a game: clears the move list unless `keepHistory` (a resumed game), takes the
+    // first side from the settings and the level when it lies in 1..LEVEL_MAX. A board type
+    // outside BOARD_4..BOARD_9 is not taken: the previous one stays.
+    void Initialize(bool keepHistory, BoardType type);
+
+    // Appends the board move `from` `to` (square texts), "+" when `promote`.
+    void Move(std::string from, std::string to, bool promote);
+    // Appends a drop of the board model's KomaType 1..7 (1 P, 2 L, 3 N, 4 B, 5 R, 6 S, 7 G)
+    // onto `square`. Any other kind has no move text and appends nothing.
+    void PutHaveKoma(int komaType, std::string square);
+
+    // Rebuilds the position and replays `moveHistory`; see CommandPositionByUSIString.
+    [[nodiscard]] bool CommandPosition();
+    // Rebuilds the position for the current board type and handicap and replays `moves`;
+    // sets `sideToMove` and `movesApplied`. False when the board type has no layout (nothing
+    // changes) or when the list could not be read to its end (the moves before the first
+    // bad one stay applied).
+    [[nodiscard]] bool CommandPositionByUSIString(std::vector<std::string>& moves);
+
+    // Searches the position for `sideToMove` at depths 1..maxDepth. True with `bestTe` set
+    // and `result` 0; false with `result` 1 (the side to move loses) or 2 (it takes the king
+    // now or by force). With no depth to search (maxDepth 0) it answers false, `result` 0 and
+    // no move.
+    bool CommandGo();
+
+    void SetMoveHistory(std::vector<std::string>& moves);
+    // Appends the removal list of the settings' handicap; values 1..9 weaken the side that
+    // moves first, so they are mirrored when side 0 does not.
+    void GetHandicapKoma(std::vector<CShogiEngineKomaType>& out, bool sideZeroFirst);
+    std::string CreatePositionCommandString(std::vector<std::string>& moves);
+
+    // Receives each completed iteration of CommandGo; null for none. Not owned: it must
+    // outlive every CommandGo that runs while it is set.
+    void SetSearchListener(SearchListener* listener) { m_listener = listener; }
+
+    int32_t firstSide = 0;
+    int32_t sideToMove = 0;
+    int32_t startPly = 0;
+    int32_t depth = 0;
+    int32_t maxDepth = 0;
+    int32_t alpha = 0;
+    int32_t beta = 0;
+    int32_t score = 0;
+    int32_t result = 0;
+    std::vector<std::string> moveHistory;
+    Te bestTe;
+    BoardType boardType = BOARD_4;
+    // Moves applied by the last rebuild of the position.
+    int32_t movesApplied = 0;
+
+    CShogiEngine(const CShogiEngine&) = delete;
+    CShogiEngine& operator=(const CShogiEngine&) = delete;
+
+private:
+    CShogiEngine() = default;
+    static int FirstSideFromSettings();
+
+    SearchListener* m_listener = nullptr;
+};
+
+} // namespace ShogiEngine

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Kyokumen.h"
+#include "engine/Te.h"
+
+namespace ShogiEngine {
+
+// Pseudo-legal move generation on the engine position: board moves, drops, making and taking
+// back a move, and the king-capture test. Moves that leave the mover's king attacked are
+// generated like any other; the search finds them out one ply later.
+//
+// Move lists hold kMaxMoves records. No position the game can reach comes near it (a side
+// has at most 396 board moves and 7 kinds x 81 cells of drops, 963 together), and the
+// generators stop adding at the bound, so a list is never written past its end.
+class MoveGenerator {
+public:
+    static constexpr int kMaxMoves = 1024;
+
+    // The twelve step directions in the order they are tried: the eight neighbours, then the
+    // knight jumps of side 0 and of side 1.
+    static constexpr int kDirection[12] = {11, 10, 9, -1, -11, -10, -9, 1, -21, -19, 21, 19};
+
+    // Appends every board move of `side`, cells in index order, each piece's slides before
+    // its steps. A pawn, lance or knight arriving on its must-promote rows gets only the
+    // promoting move; unpromoted pieces entering the promotion zone (rows 1..3 for side 0,
+    // 7..9 for side 1) get both, in the order fixed per piece kind.
+    static void GenerateMove(const int32_t* board, int side, int& count, Te* moves);
+    // The captures among those board moves, in the same order; index[i] receives the
+    // position of moves[i] among all board moves.
+    static void GenerateCaptures(const int32_t* board, int side, int& count, Te* moves,
+                                 int16_t* index);
+
+    // Appends every drop of `side`, kinds in the order pawn .. rook, one drop per empty
+    // allowed cell however many pieces of the kind are in hand. A pawn is never dropped on a
+    // column holding an unpromoted pawn of its side (two-pawn rule), and no pawn, lance or
+    // knight is dropped where it could never move.
+    static void GenerateUtu(const Kyokumen& pos, int side, int& count, Te* moves);
+
+    // The number of drops GenerateUtu would append, without writing them. `emptyCells`, when
+    // not negative, is the number of empty cells, which the caller may know already.
+    static int CountUtu(const Kyokumen& pos, int side, int emptyCells = -1);
+
+    // True when `bySide` has a board move onto `cell` (which must hold an opposing piece):
+    // looks outward from the cell along the eight rays and the knight jumps.
+    static bool IsAttacked(const int32_t* board, int cell, int bySide);
+
+    // The same test along one ray only: whether a slider of `bySide` reaches `cell` moving
+    // along kDirection[ray] across empty cells.
+    static bool IsAttackedAlong(const int32_t* board, int cell, int bySide, int ray);
+
+    // The ray (0..7) on which `other` lies as seen from `cell`, i.e. other = cell -
+    // k * kDirection[ray] for some k in 1..8; -1 when the two cells share no line.
+    static int RayTowards(int cell, int other);
+
+    // The kind the captor's hand gains when `side` captures `capture`; 0 for a king (which
+    // goes to no hand) and for anything that is not an opposing piece.
+    static int CapturedKind(int side, int capture) {
+        if (side == 0) {
+            if (capture >= 16 && capture <= 22) return capture - 15;
+            if (capture >= 24 && capture <= 30) return capture - 23;
+        } else {
+            if (capture >= 1 && capture <= 7) return capture;
+            if (capture >= 9 && capture <= 15) return capture - 8;
+        }
+        return 0;
+    }
+
+    // Makes the move of `side` on the position, hands included.
+    static void Make(Kyokumen& pos, int side, const Te& te) {
+        if (te.utu) {
+            pos.board[te.to] = te.koma + (side == 1 ? kSideOffset : 0);
+            --pos.haveKoma[side][te.koma];
+            return;
+        }
+        if (te.capture != 0) {
+            const int kind = CapturedKind(side, te.capture);
+            if (kind != 0) {
+                ++pos.haveKoma[side][kind];
+            }
+        }
+        pos.board[te.from] = EMPTY;
+        pos.board[te.to] = te.koma + (te.nari ? kPromoteOffset : 0);
+    }
+
+    // Takes back a move made by Make. When it returns, the position is exactly what it was
+    // before the move was made (a promotion is undone, a capture goes back from the hand).
+    static void TakeBack(Kyokumen& pos, int side, const Te& te) {
+        if (te.utu) {
+            pos.board[te.to] = EMPTY;
+            ++pos.haveKoma[side][te.koma];
+            return;
+        }
+        pos.board[te.to] = te.capture;
+        pos.board[te.from] = te.koma;
+        if (te.capture != 0) {
+            const int kind = CapturedKind(side, te.capture);
+            if (kind != 0) {
+                --pos.haveKoma[side][kind];
+            }
+        }
+    }
+};
+
+} // namespace ShogiEngine

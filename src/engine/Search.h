@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/MoveGenerator.h"
+#include "engine/Te.h"
+
+namespace ShogiEngine {
+
+// Move generation on the one engine position and the fixed-depth negamax alpha-beta search
+// over it. Every operation works on Kyokumen::GetInstance() and leaves it as it found it.
+class Search {
+public:
+    // Lists passed to the generators must hold kMaxMoves records.
+    static constexpr int kMaxMoves = MoveGenerator::kMaxMoves;
+
+    // The side to move can take the opposing king now (or forces it within the depth).
+    static constexpr int SCORE_WIN = 99999999;
+    // The side to move has no move that keeps its king; also a node's starting best score.
+    static constexpr int SCORE_LOSS = -99999999;
+    static constexpr int ROOT_ALPHA = -99999998;
+    static constexpr int ROOT_BETA = 99999998;
+
+    static void GenerateUtu(int side, int& count, Te* moves);
+    static void GenerateMove(int side, int& count, Te* moves);
+    static void Move(int side, const Te& te);
+    // The inverse of Move: the position is restored exactly.
+    static void TakeBack(int side, const Te& te);
+    // 2 when `side` has a board move that captures a king, otherwise 0.
+    static int Check(int side);
+
+    // The score of the position for `side` to move, searched `maxPly` - `ply` plies deep.
+    // Moves are tried captures of higher codes first, then lower moving codes first (a
+    // selection sort by capture * 256 - koma in which the first of equal keys wins); a
+    // later move with the same score never replaces an earlier one. `best` receives the
+    // move whenever this node's score improves and is left alone otherwise.
+    //
+    // The result, the chosen move, the number of nodes and the evaluation count are exactly
+    // those of the plain search that generates, sorts and tries every move at every node;
+    // this one gets there by testing the king outward from its cell, keeping the material
+    // up to date on every move, sorting step by step only as far as the moves are tried, and
+    // scoring the leaves below the last ply without a full visit.
+    static int AlphaBeta(int side, int ply, int maxPly, int alpha, int beta, Te& best);
+
+    // The number of pseudo-legal move sequences of `depth` plies from the position, `side`
+    // first, sides alternating (no king-capture test).
+    static uint64_t Perft(int side, int depth);
+
+    // AlphaBeta calls since the last reset, every call counted as the plain search counts
+    // its recursive calls (the leaves included).
+    static uint64_t NodeCount();
+    static void ResetNodeCount();
+};
+
+} // namespace ShogiEngine

@@ -1,0 +1,30 @@
+#include "rules/EngineBoard.h"
+
+#include "core/ShogiUtil.h"
+#include "engine/Kyokumen.h"
+#include "rules/Shogi.h"
+
+namespace PirotanShogi {
+
+void FillFromEngine(Shogi& shogi) {
+    const ShogiEngine::Kyokumen& position = ShogiEngine::Kyokumen::GetInstance();
+    for (int row = 1; row <= 9; ++row) {
+        for (int column = 1; column <= 9; ++column) {
+            const int code = position.board[10 * row + column];
+            shogi.SetKoma(Point(column - 1, 9 - row),
+                          Koma(ShogiUtil::ToShogiViewKomaType(code), ShogiUtil::IsSente(code)));
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        Player& player = shogi.GetPlayer(side);
+        player.Initialize(side == 0);
+        for (int kind = 1; kind <= 7; ++kind) {
+            for (int n = 0; n < position.haveKoma[side][kind]; ++n) {
+                player.AddKoma(Koma(ShogiUtil::ToShogiViewKomaType(kind), false));
+            }
+        }
+    }
+    shogi.SnapshotMaterial();
+}
+
+} // namespace PirotanShogi

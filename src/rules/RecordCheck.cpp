@@ -1,0 +1,102 @@
+#include "rules/RecordCheck.h"
+
+#include "engine/CShogiEngine.h"
+#include "engine/USI.h"
+#include "rules/EngineBoard.h"
+#include "rules/Shogi.h"
+#include "rules/UsiMove.h"
+
+namespace PirotanShogi {
+
+namespace {
+
+// A stored text as it goes into a log line: at most 16 characters, anything but printable
+// ASCII shown as "?", so a damaged entry cannot garble the log.
+std::string Shorten(const std::string& text) {
+    std::string shown = text.size() <= 16 ? text : text.substr(0, 16) + "...";
+    for (char& c : shown) {
+        if (c < 0x20 || c > 0x7e) {
+            c = '?';
+        }
+    }
+    return shown;
+}
+
+// Why one move could not have been played in the position of `shogi`; "" when it could.
+std::string FaultOf(Shogi& shogi, const UsiMove& move) {
+    if (move.isDrop) {
+        if (shogi.GetCurrentPlayer().Count(move.dropKind) == 0) {
+            return "drops a piece the side to move does not hold";
+        }
+        if (!shogi.CanPutHaveKoma(move.to, move.dropKind, shogi.IsSenteTurn())) {
+            return "drops where the piece may not be dropped";
+        }
+        return std::string();
+    }
+    const KomaType kind = shogi.GetKomaType(move.from);
+    if (kind == None || kind == Wall || !shogi.IsSelfKoma(move.from)) {
+        return "does not start on a piece of the side to move";
+    }
+    if (!shogi.CanMove(move.from, move.to)) {
+        return "is not a move of that piece";
+    }
+    if (shogi.GetKomaType(move.to) == Ou) {
+        return "takes a king";
+    }
+    const bool canPromote = !shogi.IsAlreadyNari(move.from);
+    if (move.promote && !(canPromote && shogi.CheckNari(move.from, move.to))) {
+        return "promotes where no promotion is possible";
+    }
+    if (!move.promote && canPromote && shogi.CheckForceNari(move.from, move.to)) {
+        return "leaves a piece unpromoted where it must promote";
+    }
+    return std::string();
+}
+
+} // namespace
+
+bool CheckRecord(const std::vector<std::string>& moves, int firstTurn, std::string* why) {
+    ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
+    auto fail = [&](size_t index, const std::string& fault) {
+        if (why != nullptr) {
+            *why = "move " + std::to_string(index) + " \"" + Shorten(moves[index]) + "\" " + fault;
+        }
+        return false;
+    };
+    // The start position of the current board type and handicap.
+    std::vector<std::string> none;
+    if (!engine.CommandPositionByUSIString(none)) {
+        if (why != nullptr) {
+            *why = "the engine has no start position for this board";
+        }
+        return false;
+    }
+    int side = engine.sideToMove;
+    Shogi shogi;
+    shogi.turn = firstTurn;
+    shogi.Initialize(true);
+    for (size_t i = 0; i < moves.size(); ++i) {
+        // 1. A move text, judged by the board model's rules in the position reached so far.
+        const std::optional<UsiMove> move = ParseUsiMove(moves[i]);
+        if (!move) {
+            return fail(i, "is not a move text");
+        }
+        shogi.turn = firstTurn + static_cast<int>(i);
+        FillFromEngine(shogi);
+        const std::string fault = FaultOf(shogi, *move);
+        if (!fault.empty()) {
+            return fail(i, fault);
+        }
+        // 2. The engine's own reader must take it too; it then plays it on its position.
+        const std::string command = "position startpos moves " + moves[i] + " ";
+        const ShogiEngine::UsiReadResult read = ShogiEngine::USI::MakeMovesFromUsi(
+            command.c_str(), static_cast<int>(command.size()), side);
+        if (!read.complete || read.movesRead != 1) {
+            return fail(i, "is rejected by the engine's reader");
+        }
+        side = read.side;
+    }
+    return true;
+}
+
+} // namespace PirotanShogi

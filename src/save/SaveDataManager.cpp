@@ -1,0 +1,186 @@
+#include "save/SaveDataManager.h"
+
+#include <cstdio>
+
+#include "core/GameSettings.h"
+#include "engine/CShogiEngine.h"
+#include "platform/Log.h"
+#include "rules/RecordCheck.h"
+#include "save/StoreAccess.h"
+
+using PirotanShogi::GameSettings;
+using PirotanShogi::StoreOf;
+
+namespace {
+
+const char* const kTag = "SaveDataManager";
+
+const char* const kExists = "suspend_data_exists";
+const char* const kMode = "game_settings_game_mode";
+const char* const kLevel = "game_settings_cpu_level";
+const char* const kHandicap = "game_settings_handicap";
+const char* const kTurnSetting = "game_settings_turn";
+const char* const kBoardType = "game_settings_board_type";
+const char* const kKifuNum = "kifu_num";
+const char* const kTurn = "turn";
+
+std::string KifuKey(int index) {
+    char key[80];
+    std::snprintf(key, sizeof key, "%s:%d", "kifu", index);
+    return key;
+}
+
+// The settings a replay depends on, put back after the stored record has been checked.
+class SettingsScope {
+public:
+    SettingsScope() : m_saved(Capture()) {}
+    ~SettingsScope() { Apply(m_saved); }
+    SettingsScope(const SettingsScope&) = delete;
+    SettingsScope& operator=(const SettingsScope&) = delete;
+
+    static void Apply(const SaveDataManager::StoredGame& game) {
+        GameSettings& settings = GameSettings::GetInstance();
+        settings.mode = static_cast<GameSettings::GameMode>(game.mode);
+        settings.level = game.level;
+        settings.handicap = static_cast<GameSettings::Handicap>(game.handicap);
+        settings.turn = static_cast<GameSettings::Turn>(game.turnSetting);
+        settings.boardType = static_cast<BoardType>(game.boardType);
+    }
+
+private:
+    static SaveDataManager::StoredGame Capture() {
+        const GameSettings& settings = GameSettings::GetInstance();
+        SaveDataManager::StoredGame game;
+        game.mode = settings.mode;
+        game.level = settings.level;
+        game.handicap = settings.handicap;
+        game.turnSetting = settings.turn;
+        game.boardType = settings.boardType;
+        return game;
+    }
+
+    SaveDataManager::StoredGame m_saved;
+};
+
+} // namespace
+
+SaveDataManager* SaveDataManager::getInstance() {
+    static SaveDataManager instance(nullptr);
+    return &instance;
+}
+
+SaveDataManager::SaveDataManager(Platform::KeyValueStore* store) : m_store(store) {}
+
+void SaveDataManager::suspendGame(int turn) {
+    Platform::KeyValueStore& store = StoreOf(m_store);
+    const GameSettings& settings = GameSettings::GetInstance();
+    const std::vector<std::string>& moves = ShogiEngine::CShogiEngine::GetInstance().moveHistory;
+    store.setIntegerForKey(kExists, 1);
+    store.setIntegerForKey(kMode, settings.mode);
+    store.setIntegerForKey(kLevel, settings.level);
+    store.setIntegerForKey(kHandicap, settings.handicap);
+    store.setIntegerForKey(kTurnSetting, settings.turn);
+    store.setIntegerForKey(kBoardType, settings.boardType);
+    store.setIntegerForKey(kKifuNum, static_cast<int>(moves.size()));
+    for (size_t i = 0; i < moves.size(); ++i) {
+        store.setStringForKey(KifuKey(static_cast<int>(i)), moves[i]);
+    }
+    store.setIntegerForKey(kTurn, turn);
+    store.flush();
+}
+
+bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
+    Platform::KeyValueStore& store = StoreOf(m_store);
+    // 1. The settings. A missing mode reads as 2, which is no mode.
+    game.mode = store.getIntegerForKey(kMode, 2);
+    game.level = store.getIntegerForKey(kLevel, 0);
+    game.handicap = store.getIntegerForKey(kHandicap, 0);
+    game.turnSetting = store.getIntegerForKey(kTurnSetting, 0);
+    game.boardType = store.getIntegerForKey(kBoardType, 0);
+    if (game.mode != GameSettings::VS_CPU && game.mode != GameSettings::VS_2PLAYER) {
+        why = "game mode " + std::to_string(game.mode) + " is not 0 or 1";
+        return false;
+    }
+    if (!IsValidBoardType(game.boardType)) {
+        why = "board type " + std::to_string(game.boardType) + " is not 0..3";
+        return false;
+    }
+    if (game.handicap < 0 || game.handicap >= GameSettings::HANDICAP_COUNT) {
+        why = "handicap " + std::to_string(game.handicap) + " is not 0..18";
+        return false;
+    }
+    if (game.turnSetting != GameSettings::SENTE && game.turnSetting != GameSettings::GOTE) {
+        why = "turn setting " + std::to_string(game.turnSetting) + " is not 0 or 1";
+        return false;
+    }
+    // 2. The record.
+    const int count = store.getIntegerForKey(kKifuNum, 0);
+    if (count < 0 || count > kMaxStoredMoves) {
+        why = "kifu_num " + std::to_string(count) + " is not 0.." + std::to_string(kMaxStoredMoves);
+        return false;
+    }
+    game.moves.clear();
+    game.moves.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        game.moves.push_back(store.getStringForKey(KifuKey(i), ""));
+    }
+    // 3. The ply counter: one per move after the first side's start.
+    const int firstTurn =
+        (game.mode == GameSettings::VS_CPU && game.turnSetting == GameSettings::GOTE) ? 1 : 0;
+    game.turn = store.getIntegerForKey(kTurn, 0);
+    if (game.turn != firstTurn + count) {
+        why = "turn " + std::to_string(game.turn) + " does not match " + std::to_string(count) +
+              " moves (expected " + std::to_string(firstTurn + count) + ")";
+        return false;
+    }
+    // 4. Every move must be one the game could have recorded, replayed on the stored board
+    // and handicap. The level does not change the record: out of range it is brought back.
+    SettingsScope keepSettings;
+    SettingsScope::Apply(game);
+    ShogiEngine::CShogiEngine::GetInstance().Initialize(true,
+                                                        static_cast<BoardType>(game.boardType));
+    std::string fault;
+    if (!PirotanShogi::CheckRecord(game.moves, firstTurn, &fault)) {
+        why = fault;
+        return false;
+    }
+    return true;
+}
+
+bool SaveDataManager::existsSuspendGame() {
+    if (StoreOf(m_store).getIntegerForKey(kExists, 0) == 0) {
+        return false;
+    }
+    StoredGame game;
+    std::string why;
+    if (!ReadUsable(game, why)) {
+        Platform::log(kTag, "stored game is unusable and is left as it is: " + why);
+        return false;
+    }
+    return true;
+}
+
+bool SaveDataManager::resumeGame(int& turn) {
+    StoredGame game;
+    std::string why;
+    if (!ReadUsable(game, why)) {
+        Platform::log(kTag, "stored game is unusable and is not resumed: " + why);
+        return false;
+    }
+    if (game.level < 1 || game.level > GameSettings::LEVEL_MAX) {
+        const int level = game.level < 1 ? 1 : GameSettings::LEVEL_MAX;
+        Platform::logf(kTag, "stored CPU level %d is not 1..%d, playing at %d", game.level,
+                       GameSettings::LEVEL_MAX, level);
+        game.level = level;
+    }
+    SettingsScope::Apply(game);
+    ShogiEngine::CShogiEngine::GetInstance().SetMoveHistory(game.moves);
+    turn = game.turn;
+    return true;
+}
+
+void SaveDataManager::deleteSuspendGame() {
+    Platform::KeyValueStore& store = StoreOf(m_store);
+    store.setIntegerForKey(kExists, 0);
+    store.flush();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "rules/ISuspendStore.h"
+
+namespace Platform {
+class KeyValueStore;
+}
+
+// Keeps one unfinished game in the key-value store: the five game settings, the engine's
+// move list and the ply counter. The position itself is never stored; a resumed game is
+// rebuilt by replaying the moves.
+//
+// What is read back is outside input. A stored game whose values are out of range, whose
+// record does not parse or could not have been played, or whose ply counter does not match
+// the record, is unusable: existsSuspendGame() answers false after one log line, resumeGame()
+// changes nothing, and the stored entries stay as they are for inspection.
+class SaveDataManager : public PirotanShogi::ISuspendStore {
+public:
+    // The process-wide manager on the process-wide store.
+    static SaveDataManager* getInstance();
+
+    // A manager on a given store (tests). The store must outlive this object.
+    explicit SaveDataManager(Platform::KeyValueStore* store);
+    SaveDataManager(const SaveDataManager&) = delete;
+    SaveDataManager& operator=(const SaveDataManager&) = delete;
+
+    // Writes the settings, the engine's move list and `turn`, and flushes them as one commit:
+    // the store holds either the previous stored game or this one, never a mixture.
+    void suspendGame(int turn) override;
+
+    // Restores a usable stored game into the game settings and the engine's move list and
+    // gives back its ply counter. Returns false and changes nothing for an unusable one.
+    [[nodiscard]] bool resumeGame(int& turn);
+
+    // A stored game exists and is usable.
+    bool existsSuspendGame();
+
+    // Marks the stored game as gone; the other entries stay.
+    void deleteSuspendGame();
+
+    // The stored game as read from the store, before it is judged.
+    struct StoredGame {
+        int mode = 0;
+        int level = 1;
+        int handicap = 0;
+        int turnSetting = 0;
+        int boardType = 0;
+        int turn = 0;
+        std::vector<std::string> moves;
+    };
+
+    // The largest record a stored game may hold; anything longer is damage.
+    static constexpr int kMaxStoredMoves = 2000;
+
+private:
+    // Reads and judges the stored game; on failure `why` says what is wrong with it.
+    [[nodiscard]] bool ReadUsable(StoredGame& game, std::string& why);
+
+    // Owned elsewhere; null for the process-wide store, which lives to the end.
+    Platform::KeyValueStore* m_store;
+};

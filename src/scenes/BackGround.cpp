@@ -1,0 +1,41 @@
+#include "scenes/BackGround.h"
+
+#include "platform/Director.h"
+#include "platform/Log.h"
+#include "platform/Sprite.h"
+
+namespace PiroFramework {
+
+void BackGround::draw(Platform::Node* parent, const std::string& frameName) {
+    init(parent);
+    drawBackGround(frameName);
+}
+
+void BackGround::drawBackGround(const std::string& frameName) {
+    if (m_parent == nullptr) {
+        Platform::log("BackGround", "no parent to draw \"" + frameName + "\" on");
+        return;
+    }
+    // 1. Only one background at a time.
+    finalize();
+    // 2. The new one; a missing frame leaves the scene without a background.
+    Platform::Sprite* sprite = Platform::Sprite::createWithSpriteFrameName(frameName);
+    if (sprite == nullptr) {
+        return;
+    }
+    // 3. Centred on the visible area, doubled, behind everything else.
+    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+    sprite->setPosition(visible.width / 2, visible.height / 2);
+    sprite->setScale(2.0f);
+    m_parent->addChild(sprite, 0);
+    m_sprite = sprite;
+}
+
+void BackGround::finalize() {
+    if (m_parent != nullptr && m_sprite != nullptr) {
+        m_parent->removeChild(m_sprite, true);
+    }
+    m_sprite = nullptr;
+}
+
+} // namespace PiroFramework

@@ -1,0 +1,21 @@
+#include "scenes/UI.h"
+
+#include "platform/Director.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+
+void UI::draw(Platform::Node* parent, Platform::Node* child, float x, float y, float scale,
+              Layer layer) {
+    if (parent == nullptr || child == nullptr) {
+        Platform::log("UI", "draw without a parent or a child");
+        return;
+    }
+    parent->addChild(child, layer);
+    child->setPosition(x, y);
+    child->setScale(scale);
+}
+
+void UI::drawCenter(Platform::Node* parent, Platform::Node* child, float scale, Layer layer) {
+    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+    draw(parent, child, visible.width / 2, visible.height / 2, scale, layer);
+}

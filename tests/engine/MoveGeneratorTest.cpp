@@ -1,0 +1,259 @@
+#include "engine/MoveGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "engine/Kyokumen.h"
+#include "engine/Search.h"
+#include "engine/USI.h"
+#include "reference/PlainSearch.h"
+
+using namespace ShogiEngine;
+using namespace ShogiEngine::Testing;
+
+namespace {
+
+std::vector<Te> Moves(int side, bool drops = true) {
+    Te list[Search::kMaxMoves];
+    int count = 0;
+    if (drops) {
+        Search::GenerateUtu(side, count, list);
+    }
+    Search::GenerateMove(side, count, list);
+    return std::vector<Te>(list, list + count);
+}
+
+std::vector<Te> PlainMoves(int side) {
+    Te list[Search::kMaxMoves];
+    int count = 0;
+    Plain::GenerateUtu(side, count, list);
+    Plain::GenerateMove(side, count, list);
+    return std::vector<Te>(list, list + count);
+}
+
+std::vector<std::string> Texts(const std::vector<Te>& moves, int from = -1) {
+    std::vector<std::string> out;
+    for (const Te& te : moves) {
+        if (from < 0 || (!te.utu && te.from == from)) {
+            out.push_back(USI::TeToUsi(te));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(MoveGenerator, NineByNineStart) {
+    ASSERT_TRUE(SetUpGame(Game{}));
+    for (int side : {0, 1}) {
+        int drops = 0;
+        Te list[Search::kMaxMoves];
+        Search::GenerateUtu(side, drops, list);
+        EXPECT_EQ(drops, 0);
+        EXPECT_EQ(Moves(side).size(), 30u);
+    }
+    const std::vector<Te> moves = Moves(0);
+    EXPECT_EQ(moves[0].from, 71);
+    EXPECT_EQ(moves[0].to, 61);
+    EXPECT_EQ(moves[1].from, 72);
+    EXPECT_EQ(moves[1].to, 62);
+    EXPECT_EQ(moves[2].from, 73);
+    EXPECT_EQ(moves[2].to, 63);
+    EXPECT_EQ(Texts(moves)[0], "9g9f");
+}
+
+TEST(MoveGenerator, PerftFromEveryStart) {
+    struct Case {
+        BoardType type;
+        std::vector<uint64_t> counts; // depth 1, 2, ...
+    };
+    const Case cases[] = {
+        {BOARD_9, {30, 900, 25470}},
+        {BOARD_4, {}},
+        {BOARD_5, {}},
+        {BOARD_56, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Game game;
+        game.boardType = c.type;
+        ASSERT_TRUE(SetUpGame(game));
+        for (int depth = 1; depth <= 4; ++depth) {
+            if (c.type == BOARD_9 && depth == 4) {
+                break;
+            }
+            const uint64_t fast = Search::Perft(0, depth);
+            EXPECT_EQ(fast, Plain::Perft(0, depth)) << depth;
+            if (depth <= static_cast<int>(c.counts.size())) {
+                EXPECT_EQ(fast, c.counts[depth - 1]);
+            }
+        }
+    }
+}
+
+TEST(MoveGenerator, PromotionOrderOfSinglePieces) {
+    struct Case {
+        const char* name;
+        int cell;
+        int code;
+        std::vector<std::string> moves; // the piece's moves, in order
+    };
+    const Case cases[] = {
+        {"pawn into the zone: promotion first", 41, SFU, {"9c+", "9c"}},
+        {"pawn onto the last row: promotion only", 21, SFU, {"9a+"}},
+        {"silver into the zone: plain first", 45, SGI,
+         {"4e", "6e", "6c", "6c+", "5c", "5c+", "4c", "4c+"}},
+        {"gold never promotes", 45, SKI, {"5e", "6d", "6c", "5c", "4c", "4d"}},
+        {"lance up an open column", 51, SKY, {}},
+        {"side-1 knight into the zone: promotion first", 55, EKE, {"4g+", "4g", "6g+", "6g"}},
+        {"side-1 knight onto row 8: promotion only", 65, EKE, {"4h+", "6h+"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearBoard(BOARD_9);
+        Put(c.cell, c.code);
+        const int side = c.code >= 16 ? 1 : 0;
+        std::vector<std::string> texts = Texts(Moves(side));
+        for (std::string& t : texts) {
+            t = t.substr(2); // destinations only
+        }
+        if (c.code == SKY) {
+            // 9e upward: 9d plain; 9c, 9b both (plain first); 9a promotion only.
+            EXPECT_EQ(texts, (std::vector<std::string>{"9d", "9c", "9c+", "9b", "9b+", "9a+"}));
+        } else {
+            EXPECT_EQ(texts, c.moves);
+        }
+    }
+    // A bishop leaving the zone has no promotion; entering it has.
+    ClearBoard(BOARD_9);
+    Put(33, SKA);
+    bool promotes = false;
+    for (const Te& te : Moves(0)) {
+        promotes = promotes || (te.to == 55 && te.nari);
+    }
+    EXPECT_FALSE(promotes);
+    ClearBoard(BOARD_9);
+    Put(55, SKA);
+    promotes = false;
+    for (const Te& te : Moves(0)) {
+        promotes = promotes || (te.to == 33 && te.nari);
+    }
+    EXPECT_TRUE(promotes);
+}
+
+TEST(MoveGenerator, PawnDropsKeepTheTwoPawnRule) {
+    ClearBoard(BOARD_9);
+    Kyokumen::GetInstance().haveKoma[0][SFU] = 2;
+    Put(75, SFU);
+    auto dropsInColumn5 = [] {
+        int n = 0;
+        for (const Te& te : Moves(0)) {
+            n += te.utu && te.to % 10 == 5 ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(dropsInColumn5(), 0);
+    Put(75, STO);
+    EXPECT_EQ(dropsInColumn5(), 7); // rows 2..9 but the tokin's cell
+    // Drops go kind by kind, pawns column by column.
+    Kyokumen::GetInstance().haveKoma[0][SGI] = 1;
+    const std::vector<Te> moves = Moves(0);
+    EXPECT_EQ(moves.front().to, 21);
+    EXPECT_EQ(moves[1].to, 31);
+    EXPECT_EQ(moves.back().koma, STO); // board moves after every drop
+}
+
+TEST(MoveGenerator, SmallBoardZones) {
+    Game game;
+    game.boardType = BOARD_5;
+    ASSERT_TRUE(SetUpGame(game));
+    // Side 1 never reaches its zone (rows 7..9) on the 5 x 5 board.
+    Kyokumen& k = Kyokumen::GetInstance();
+    k.board[29] = EMPTY;
+    k.board[49] = EFU; // a side-1 pawn one step from the bottom row, which it may enter plain
+    for (const Te& te : Moves(1)) {
+        EXPECT_EQ(te.nari, 0);
+    }
+    bool plainToBottom = false;
+    for (const Te& te : Moves(1)) {
+        plainToBottom = plainToBottom || (te.from == 49 && te.to == 59 && !te.nari);
+    }
+    // 59 holds the side-0 rook: the pawn takes it without promoting.
+    EXPECT_TRUE(plainToBottom);
+}
+
+TEST(MoveGenerator, CaptureGoesToTheHandAndBack) {
+    ClearBoard(BOARD_9);
+    Put(55, SHI);
+    Put(35, ERY);
+    Kyokumen& k = Kyokumen::GetInstance();
+    const Kyokumen before = k;
+    Te take;
+    for (const Te& te : Moves(0)) {
+        if (te.to == 35 && !te.nari) {
+            take = te;
+        }
+    }
+    ASSERT_EQ(take.capture, ERY);
+    Search::Move(0, take);
+    EXPECT_EQ(k.haveKoma[0][7], 1);
+    EXPECT_EQ(k.board[35], SHI);
+    EXPECT_TRUE(k.IsConsistent());
+    Search::TakeBack(0, take);
+    EXPECT_TRUE(std::equal(std::begin(k.board), std::end(k.board), std::begin(before.board)));
+    EXPECT_EQ(k.haveKoma[0][7], 0);
+}
+
+TEST(MoveGenerator, KingCaptureTest) {
+    ClearBoard(BOARD_9);
+    Put(15, EOU);
+    Put(95, SHI);
+    EXPECT_EQ(Search::Check(0), 2); // along the open file
+    Put(55, EFU);
+    EXPECT_EQ(Search::Check(0), 0); // blocked
+    Kyokumen::GetInstance().haveKoma[0][SKI] = 1;
+    EXPECT_EQ(Search::Check(0), 0); // a gold drop next to it does not count
+    Put(24, SKE);
+    EXPECT_EQ(Search::Check(0), 0); // knight jumps from 24 reach 3 and 5, not 15
+    Put(34, SKE);
+    EXPECT_EQ(Search::Check(0), 2);
+    EXPECT_EQ(Plain::Check(0), 2);
+}
+
+// The fast generator gives exactly the plain one's list, in the same order, on positions of
+// real games of every board; making and taking back every move keeps the position sound.
+TEST(MoveGenerator, SameListsAsThePlainGenerator) {
+    int positions = 0;
+    for (BoardType type : {BOARD_4, BOARD_5, BOARD_56, BOARD_9}) {
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            Game start;
+            start.boardType = type;
+            start.firstSide = static_cast<int>(seed % 2);
+            for (const Game& g : SelfPlay(start, 1, 40, 40, seed)) {
+                ASSERT_TRUE(SetUpGame(g));
+                Kyokumen& k = Kyokumen::GetInstance();
+                for (int side : {0, 1}) {
+                    const std::vector<Te> fast = Moves(side);
+                    ASSERT_EQ(fast, PlainMoves(side)) << Describe(g);
+                    ASSERT_EQ(Search::Check(side), Plain::Check(side)) << Describe(g);
+                    int drops = 0;
+                    Te list[Search::kMaxMoves];
+                    Search::GenerateUtu(side, drops, list);
+                    ASSERT_EQ(MoveGenerator::CountUtu(k, side), drops) << Describe(g);
+                    const Kyokumen before = k;
+                    for (const Te& te : fast) {
+                        Search::Move(side, te);
+                        std::string why;
+                        ASSERT_TRUE(k.IsConsistent(&why)) << why << " " << USI::TeToUsi(te);
+                        Search::TakeBack(side, te);
+                        ASSERT_TRUE(std::equal(std::begin(k.board), std::end(k.board),
+                                               std::begin(before.board)));
+                        ASSERT_TRUE(k.IsConsistent());
+                    }
+                }
+                ++positions;
+            }
+        }
+    }
+    EXPECT_GT(positions, 300);
+}

@@ -1,0 +1,182 @@
+#include "engine/Search.h"
+
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "engine/CShogiEngine.h"
+#include "engine/Kyokumen.h"
+#include "engine/ShogiEval.h"
+#include "engine/USI.h"
+#include "reference/PlainSearch.h"
+
+using namespace ShogiEngine;
+using namespace ShogiEngine::Testing;
+
+namespace {
+
+const Te kMarker{1, 2, 3, 4, 0, 1};
+
+void ExpectSameGo(const Game& game, int level) {
+    const GoOutcome fast = FastGo(game, level);
+    const GoOutcome plain = PlainGo(game, level);
+    ASSERT_EQ(fast.found, plain.found) << Describe(game) << " level " << level;
+    if (fast.found) {
+        ASSERT_EQ(fast.bestTe, plain.bestTe) << Describe(game) << " level " << level << " "
+                                             << USI::TeToUsi(fast.bestTe) << " vs "
+                                             << USI::TeToUsi(plain.bestTe);
+    }
+    ASSERT_EQ(fast.score, plain.score) << Describe(game) << " level " << level;
+    ASSERT_EQ(fast.result, plain.result) << Describe(game) << " level " << level;
+    ASSERT_EQ(fast.nodes, plain.nodes) << Describe(game) << " level " << level;
+    ASSERT_EQ(fast.evalCount, plain.evalCount) << Describe(game) << " level " << level;
+}
+
+// Positions of engine games on every board, with a few random plies first for variety.
+std::vector<Game> GamePositions(BoardType type, int games, int every, int maxPlies) {
+    std::vector<Game> out;
+    for (int g = 0; g < games; ++g) {
+        Game start;
+        start.boardType = type;
+        start.firstSide = g % 2;
+        start.handicap = (g % 3 == 2) ? 2 + g % 7 : 0;
+        const std::vector<Game> played = SelfPlay(start, 2, 2 + g % 5, maxPlies, 17u + g);
+        for (size_t i = 0; i < played.size(); i += every) {
+            out.push_back(played[i]);
+        }
+        if (!played.empty()) {
+            out.push_back(played.back());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ShogiEval, Material) {
+    ASSERT_TRUE(SetUpGame(Game{}));
+    Kyokumen& k = Kyokumen::GetInstance();
+    k.evalCount = 0;
+    EXPECT_EQ(ShogiEval::eval(0), 0);
+    EXPECT_EQ(ShogiEval::eval(1), 0);
+    k.board[33] = EMPTY;
+    k.haveKoma[0][SFU] = 1;
+    EXPECT_EQ(ShogiEval::eval(0), 174);
+    EXPECT_EQ(ShogiEval::eval(1), -174);
+    EXPECT_EQ(k.evalCount, 4);
+}
+
+TEST(Search, KingCaptureWinsAtOnce) {
+    ClearBoard(BOARD_9);
+    Put(15, EOU);
+    Put(25, SKI);
+    Put(95, SOU);
+    Te best = kMarker;
+    Kyokumen::GetInstance().evalCount = 0;
+    Search::ResetNodeCount();
+    EXPECT_EQ(Search::AlphaBeta(0, 0, 3, Search::ROOT_ALPHA, Search::ROOT_BETA, best),
+              Search::SCORE_WIN);
+    EXPECT_EQ(best, kMarker);
+    EXPECT_EQ(Search::NodeCount(), 1u);
+    EXPECT_EQ(Kyokumen::GetInstance().evalCount, 0);
+}
+
+TEST(Search, NoMoveAndNoSafeMoveLose) {
+    // Side 0 has nothing at all.
+    ClearBoard(BOARD_9);
+    Put(15, EOU);
+    Te best = kMarker;
+    EXPECT_EQ(Search::AlphaBeta(0, 0, 2, Search::ROOT_ALPHA, Search::ROOT_BETA, best),
+              Search::SCORE_LOSS);
+    EXPECT_EQ(best, kMarker);
+    // The king in the corner: every move leaves it to a protected gold.
+    ClearBoard(BOARD_9);
+    Put(91, SOU);
+    Put(81, EKI);
+    Put(71, EGI);
+    Put(15, EOU);
+    for (int depth = 1; depth <= 3; ++depth) {
+        best = kMarker;
+        EXPECT_EQ(Search::AlphaBeta(0, 0, depth, Search::ROOT_ALPHA, Search::ROOT_BETA, best),
+                  Search::SCORE_LOSS);
+        EXPECT_EQ(best, kMarker);
+    }
+}
+
+TEST(Search, DepthOneFromTheStartKeepsTheFirstMove) {
+    ASSERT_TRUE(SetUpGame(Game{}));
+    Te best;
+    EXPECT_EQ(Search::AlphaBeta(0, 0, 1, Search::ROOT_ALPHA, Search::ROOT_BETA, best), 0);
+    EXPECT_EQ(USI::TeToUsi(best), "9g9f");
+}
+
+// AlphaBeta itself, with narrow windows too, against the plain search.
+TEST(Search, SameAsPlainForAnyWindow) {
+    const std::pair<int, int> windows[] = {
+        {Search::ROOT_ALPHA, Search::ROOT_BETA}, {-100, 100}, {0, 1}, {-2000, -500}, {300, 2000}};
+    for (BoardType type : {BOARD_4, BOARD_56, BOARD_9}) {
+        for (const Game& g : GamePositions(type, 2, 9, 50)) {
+            ASSERT_TRUE(SetUpGame(g));
+            const int side = CShogiEngine::GetInstance().sideToMove;
+            for (int depth = 1; depth <= 3; ++depth) {
+                for (const auto& w : windows) {
+                    Te fastBest = kMarker;
+                    Te plainBest = kMarker;
+                    Kyokumen::GetInstance().evalCount = 0;
+                    Search::ResetNodeCount();
+                    const int fast = Search::AlphaBeta(side, 0, depth, w.first, w.second, fastBest);
+                    const int fastEvals = Kyokumen::GetInstance().evalCount;
+                    Kyokumen::GetInstance().evalCount = 0;
+                    Plain::ResetNodeCount();
+                    const int plain = Plain::AlphaBeta(side, 0, depth, w.first, w.second, plainBest);
+                    ASSERT_EQ(fast, plain) << Describe(g) << " depth " << depth;
+                    ASSERT_EQ(fastBest, plainBest) << Describe(g) << " depth " << depth;
+                    ASSERT_EQ(Search::NodeCount(), Plain::NodeCount()) << Describe(g);
+                    ASSERT_EQ(fastEvals, Kyokumen::GetInstance().evalCount) << Describe(g);
+                }
+            }
+        }
+    }
+}
+
+// CommandGo of the fast engine chooses the plain search's move with the same score, result,
+// node count and evaluation count, on positions of self-played games of every board.
+TEST(Search, SameChoicesAsPlainOnGamePositions) {
+    struct Case {
+        BoardType type;
+        int games;
+        int every;
+        int maxLevel;
+    };
+    const Case cases[] = {
+        {BOARD_4, 4, 3, 4},
+        {BOARD_5, 4, 4, 4},
+        {BOARD_56, 4, 4, 4},
+        {BOARD_9, 3, 12, 3},
+    };
+    for (const Case& c : cases) {
+        for (const Game& g : GamePositions(c.type, c.games, c.every, 80)) {
+            for (int level = 1; level <= c.maxLevel; ++level) {
+                ExpectSameGo(g, level);
+            }
+        }
+    }
+}
+
+TEST(Search, SameChoicesAsPlainAtLevelFourOnNineByNine) {
+    int n = 0;
+    for (const Game& g : GamePositions(BOARD_9, 2, 30, 80)) {
+        if (n++ % 2 == 0) {
+            ExpectSameGo(g, 4);
+        }
+    }
+}
+
+TEST(Search, SameChoicesAsPlainOnManyPositionsSlow) {
+    for (BoardType type : {BOARD_4, BOARD_5, BOARD_56, BOARD_9}) {
+        for (const Game& g : GamePositions(type, 8, type == BOARD_9 ? 6 : 2, 100)) {
+            for (int level = 1; level <= (type == BOARD_9 ? 3 : 4); ++level) {
+                ExpectSameGo(g, level);
+            }
+        }
+    }
+}

@@ -1,0 +1,338 @@
+#include "save/SaveDataManager.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/CShogiEngine.h"
+#include "platform/KeyValueStore.h"
+#include "rules/AI.h"
+#include "rules/Shogi.h"
+#include "support/board/BoardFromMoves.h"
+#include "support/board/SelfPlay.h"
+#include "tests/save/SaveTestSupport.h"
+
+namespace PirotanShogi {
+namespace {
+
+using Platform::KeyValueStore;
+using Moves = std::vector<std::string>;
+
+ShogiEngine::CShogiEngine& Engine() {
+    return ShogiEngine::CShogiEngine::GetInstance();
+}
+
+Testing::GameSetup MakeSetup(BoardType type, GameSettings::GameMode mode, GameSettings::Turn turn,
+                             int level = 2, int handicap = 0) {
+    Testing::GameSetup setup;
+    setup.boardType = type;
+    setup.mode = mode;
+    setup.turn = turn;
+    setup.level = level;
+    setup.handicap = handicap;
+    return setup;
+}
+
+// Every entry a stored game may have, as text, to see that nothing was changed.
+std::vector<std::string> Entries(KeyValueStore& store) {
+    std::vector<std::string> entries;
+    for (const char* key : {"suspend_data_exists", "game_settings_game_mode",
+                            "game_settings_cpu_level", "game_settings_handicap",
+                            "game_settings_turn", "game_settings_board_type", "kifu_num", "turn"}) {
+        entries.push_back(std::string(key) + "=" +
+                          std::to_string(store.getIntegerForKey(key, -12345)));
+    }
+    for (int i = 0; i < 12; ++i) {
+        const std::string key = "kifu:" + std::to_string(i);
+        entries.push_back(key + "=" + store.getStringForKey(key, "<none>"));
+    }
+    return entries;
+}
+
+class StoredGameTest : public ::testing::Test {
+protected:
+    // Stores a game as the game does: settings and engine record in place, then suspendGame.
+    void Store(const Testing::GameSetup& setup, const Moves& moves, int turn) {
+        Testing::ApplySetup(setup);
+        Engine().Initialize(false, setup.boardType);
+        Moves copy = moves;
+        Engine().SetMoveHistory(copy);
+        SaveDataManager(store.get()).suspendGame(turn);
+    }
+    // A fresh process: other settings, an empty engine record, a fresh store object.
+    std::unique_ptr<KeyValueStore> Restart() {
+        Testing::ApplySetup(MakeSetup(BOARD_4, GameSettings::VS_2PLAYER, GameSettings::SENTE, 3));
+        Engine().Initialize(false, BOARD_4);
+        return std::make_unique<KeyValueStore>(dir.StoreFile());
+    }
+
+    Testing::StoreDir dir;
+    std::unique_ptr<KeyValueStore> store = std::make_unique<KeyValueStore>(dir.StoreFile());
+};
+
+TEST_F(StoredGameTest, AFreshGameWithTheCpuToMoveFirstResumesAtTurnOne) {
+    Store(MakeSetup(BOARD_5, GameSettings::VS_CPU, GameSettings::GOTE, 4, 3), {}, 1);
+    EXPECT_EQ(store->getIntegerForKey("kifu_num", -1), 0);
+    EXPECT_EQ(store->getStringForKey("kifu:0", "<none>"), "<none>");
+
+    auto fresh = Restart();
+    SaveDataManager saver(fresh.get());
+    ASSERT_TRUE(saver.existsSuspendGame());
+    int turn = -1;
+    ASSERT_TRUE(saver.resumeGame(turn));
+    EXPECT_EQ(turn, 1);
+    EXPECT_TRUE(Engine().moveHistory.empty());
+    // All five settings come back, whatever was chosen since.
+    const GameSettings& settings = GameSettings::GetInstance();
+    EXPECT_EQ(settings.mode, GameSettings::VS_CPU);
+    EXPECT_EQ(settings.level, 4);
+    EXPECT_EQ(settings.handicap, GameSettings::SENTE_HISYA);
+    EXPECT_EQ(settings.turn, GameSettings::GOTE);
+    EXPECT_EQ(settings.boardType, BOARD_5);
+}
+
+TEST_F(StoredGameTest, AShorterRecordLeavesStaleEntriesThatAreNeverRead) {
+    const auto setup = MakeSetup(BOARD_9, GameSettings::VS_CPU, GameSettings::SENTE);
+    Store(setup, {"7g7f", "3c3d", "8h2b+", "3a2b"}, 4);
+    Store(setup, {"7g7f", "3c3d"}, 2); // after a retraction
+    EXPECT_EQ(store->getIntegerForKey("kifu_num", -1), 2);
+    EXPECT_EQ(store->getStringForKey("kifu:3", ""), "3a2b");
+
+    auto fresh = Restart();
+    int turn = 0;
+    ASSERT_TRUE(SaveDataManager(fresh.get()).resumeGame(turn));
+    EXPECT_EQ(Engine().moveHistory, (Moves{"7g7f", "3c3d"}));
+    EXPECT_EQ(turn, 2);
+}
+
+TEST_F(StoredGameTest, ADeletedGameIsGoneButItsEntriesStay) {
+    Store(MakeSetup(BOARD_9, GameSettings::VS_2PLAYER, GameSettings::SENTE), {"7g7f"}, 1);
+    SaveDataManager saver(store.get());
+    EXPECT_TRUE(saver.existsSuspendGame());
+    saver.deleteSuspendGame();
+    auto fresh = Restart();
+    SaveDataManager after(fresh.get());
+    EXPECT_FALSE(after.existsSuspendGame());
+    EXPECT_EQ(fresh->getIntegerForKey("kifu_num", -1), 1);
+    EXPECT_EQ(fresh->getStringForKey("kifu:0", ""), "7g7f");
+    EXPECT_EQ(fresh->getIntegerForKey("game_settings_game_mode", -1), 1);
+}
+
+TEST_F(StoredGameTest, DamagedStoredGamesAreNotResumed) {
+    struct Case {
+        const char* name;
+        Testing::GameSetup setup;
+        Moves moves;
+        int turn;
+        std::function<void(KeyValueStore&)> damage; // applied after storing, may be empty
+        const char* reason;                         // part of the log line
+    };
+    using GS = GameSettings;
+    const auto full = MakeSetup(BOARD_9, GS::VS_CPU, GS::SENTE);
+    const Moves game = {"7g7f", "3c3d", "8h2b+", "3a2b", "B*4e"};
+    auto setInt = [](const char* key, int value) {
+        return [=](KeyValueStore& s) { s.setIntegerForKey(key, value); };
+    };
+    auto setText = [](const char* key, const char* value) {
+        return [=](KeyValueStore& s) { s.setStringForKey(key, value); };
+    };
+    const Case cases[] = {
+        {"board type 4", full, game, 5, setInt("game_settings_board_type", 4), "board type 4"},
+        {"board type -1", full, game, 5, setInt("game_settings_board_type", -1), "board type"},
+        {"mode 5", full, game, 5, setInt("game_settings_game_mode", 5), "game mode 5"},
+        {"handicap 19", full, game, 5, setInt("game_settings_handicap", 19), "handicap 19"},
+        {"handicap -3", full, game, 5, setInt("game_settings_handicap", -3), "handicap -3"},
+        {"turn setting 2", full, game, 5, setInt("game_settings_turn", 2), "turn setting 2"},
+        {"negative kifu_num", full, game, 5, setInt("kifu_num", -1), "kifu_num -1"},
+        {"absurd kifu_num", full, game, 5, setInt("kifu_num", 1 << 30), "kifu_num"},
+        {"kifu_num as text", full, game, 5, setText("kifu_num", "five"), "does not match"},
+        {"turn off by one", full, game, 6, nullptr, "turn 6 does not match 5 moves"},
+        {"more moves than entries", full, game, 5,
+         [](KeyValueStore& s) {
+             s.setIntegerForKey("kifu_num", 6);
+             s.setIntegerForKey("turn", 6);
+         },
+         "move 5 \"\" is not a move text"},
+        {"garbled move text", full, game, 5, setText("kifu:2", "8h2b*"), "is not a move text"},
+        {"trailing text", full, game, 5, setText("kifu:0", "7g7f7e"), "is not a move text"},
+        {"control characters", full, game, 5, setText("kifu:1", "3c\n3d"),
+         "move 1 \"3c?3d\" is not a move text"},
+        {"move from an empty square", full, game, 5, setText("kifu:1", "5e5d"),
+         "does not start on a piece of the side to move"},
+        {"move of the wrong side", full, game, 5, setText("kifu:1", "2g2f"),
+         "does not start on a piece"},
+        {"impossible promotion", full, game, 5, setText("kifu:0", "7g7f+"),
+         "promotes where no promotion is possible"},
+        {"drop from an empty hand", full, game, 5, setText("kifu:0", "P*5e"),
+         "drops a piece the side to move does not hold"},
+        {"drop onto a piece", full, game, 5, setText("kifu:4", "B*5a"),
+         "drops where the piece may not be dropped"},
+        {"missing forced promotion",
+         MakeSetup(BOARD_5, GS::VS_2PLAYER, GS::SENTE),
+         {"5d5c", "1b1c", "5c5b", "1c1d", "5b5a"},
+         5,
+         nullptr,
+         "must promote"},
+        {"a taken king",
+         MakeSetup(BOARD_4, GS::VS_2PLAYER, GS::SENTE),
+         {"1d1c", "3a3b", "1c1b", "3b3c", "1b1a"},
+         5,
+         nullptr,
+         "takes a king"},
+        {"a move onto a wall",
+         MakeSetup(BOARD_4, GS::VS_2PLAYER, GS::SENTE),
+         {"4d5d"},
+         1,
+         nullptr,
+         "is not a move of that piece"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store = std::make_unique<KeyValueStore>(dir.StoreFile());
+        Store(c.setup, c.moves, c.turn);
+        if (c.damage) {
+            c.damage(*store);
+            store->flush();
+        }
+        const std::vector<std::string> before = Entries(*store);
+
+        auto fresh = Restart();
+        SaveDataManager saver(fresh.get());
+        Testing::LogLines log;
+        EXPECT_FALSE(saver.existsSuspendGame());
+        int turn = 77;
+        EXPECT_FALSE(saver.resumeGame(turn));
+
+        // One line for each question, naming the fault; nothing changed anywhere.
+        std::vector<std::string> ours;
+        for (const std::string& line : log.lines) {
+            if (line.rfind("SaveDataManager: ", 0) == 0) {
+                ours.push_back(line);
+            }
+        }
+        ASSERT_EQ(ours.size(), 2u);
+        EXPECT_NE(ours[0].find(c.reason), std::string::npos) << ours[0];
+        EXPECT_EQ(turn, 77);
+        EXPECT_TRUE(Engine().moveHistory.empty());
+        EXPECT_EQ(GameSettings::GetInstance().boardType, BOARD_4);
+        EXPECT_EQ(GameSettings::GetInstance().mode, GameSettings::VS_2PLAYER);
+        EXPECT_EQ(GameSettings::GetInstance().level, 3);
+        EXPECT_EQ(Entries(*fresh), before);
+    }
+}
+
+TEST_F(StoredGameTest, AMissingModeIsNoModeButAnOutOfRangeLevelIsBroughtBack) {
+    // A store written without the mode entry reads it as 2.
+    store->setIntegerForKey("suspend_data_exists", 1);
+    store->setIntegerForKey("game_settings_board_type", BOARD_9);
+    store->flush();
+    {
+        Testing::LogLines log;
+        EXPECT_FALSE(SaveDataManager(store.get()).existsSuspendGame());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("game mode 2"), std::string::npos) << log.lines[0];
+    }
+
+    const auto setup = MakeSetup(BOARD_9, GameSettings::VS_CPU, GameSettings::SENTE);
+    for (int stored : {0, 9}) {
+        SCOPED_TRACE(stored);
+        Store(setup, {"7g7f"}, 1);
+        store->setIntegerForKey("game_settings_cpu_level", stored);
+        store->flush();
+        auto fresh = Restart();
+        SaveDataManager saver(fresh.get());
+        Testing::LogLines log;
+        ASSERT_TRUE(saver.existsSuspendGame());
+        int turn = 0;
+        ASSERT_TRUE(saver.resumeGame(turn));
+        EXPECT_EQ(GameSettings::GetInstance().level, stored < 1 ? 1 : GameSettings::LEVEL_MAX);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("level"), std::string::npos);
+    }
+}
+
+// The writer's whole life: the same CPU game over and over, stored after every ply, each
+// stored ply count reported through the pipe, until it is killed.
+[[noreturn]] void PlayAndStoreForever(const std::string& path, int reportFd) {
+    KeyValueStore store(path);
+    SaveDataManager saver(&store);
+    for (;;) {
+        Shogi shogi;
+        if (!Testing::SetBoardFromMoves(
+                shogi, MakeSetup(BOARD_9, GameSettings::VS_CPU, GameSettings::SENTE, 1), {})) {
+            _exit(2);
+        }
+        shogi.SetSuspendStore(&saver);
+        AI ai(shogi);
+        Testing::RecordingTurnFlow flow;
+        saver.suspendGame(shogi.turn);
+        for (int ply = 0; ply < 60 && shogi.result == Shogi::RESULT_NONE; ++ply) {
+            Engine().maxDepth = 1;
+            const Testing::Ply played = shogi.IsSenteTurn() ? Testing::PlayPlayerPly(shogi, flow)
+                                                            : Testing::PlayCpuPly(shogi, ai, flow);
+            if (played.outcome != Testing::PlyOutcome::Played) {
+                break;
+            }
+            const int stored = shogi.turn;
+            if (write(reportFd, &stored, sizeof stored) != sizeof stored) {
+                _exit(1);
+            }
+        }
+    }
+}
+
+// A game killed at any moment leaves a stored game that resumes: never half of one ply's
+// entries and half of the next.
+TEST_F(StoredGameTest, AKilledGameAlwaysLeavesAUsableStoredGame) {
+    store.reset();
+    const std::string path = dir.StoreFile();
+    std::mt19937 random(20250101u);
+    std::uniform_int_distribution<int> delayUs(2000, 40000);
+    int usable = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int reports[2];
+        ASSERT_EQ(pipe2(reports, O_CLOEXEC), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(reports[0]);
+            PlayAndStoreForever(path, reports[1]);
+        }
+        close(reports[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        int reported = 0;
+        int value = 0;
+        while (read(reports[0], &value, sizeof value) == sizeof value) {
+            ++reported;
+        }
+        close(reports[0]);
+        if (reported == 0) {
+            continue; // killed before its first stored ply
+        }
+        auto fresh = Restart();
+        SaveDataManager saver(fresh.get());
+        ASSERT_TRUE(saver.existsSuspendGame());
+        int turn = -1;
+        ASSERT_TRUE(saver.resumeGame(turn));
+        EXPECT_EQ(static_cast<size_t>(turn), Engine().moveHistory.size());
+        ++usable;
+    }
+    EXPECT_GT(usable, 0);
+}
+
+} // namespace
+} // namespace PirotanShogi

@@ -1,0 +1,168 @@
+#include "support/board/SelfPlay.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/ShogiUtil.h"
+#include "engine/CShogiEngine.h"
+
+namespace PirotanShogi::Testing {
+
+namespace {
+
+ShogiEngine::CShogiEngine& Engine() {
+    return ShogiEngine::CShogiEngine::GetInstance();
+}
+
+std::string LastRecorded() {
+    const std::vector<std::string>& history = Engine().moveHistory;
+    return history.empty() ? std::string() : history.back();
+}
+
+// The board move of a player, entered as the move input and the move states enter it.
+Ply PlayerBoardMove(Shogi& shogi, ITurnFlow& flow, const Point& from, const Point& to,
+                    bool engineWantsPromotion) {
+    Ply ply;
+    EXPECT_TRUE(shogi.MoveKoma(from, to, false, true));
+    shogi.selectFrom = from;
+    shogi.selectTo = to;
+    shogi.InitializeNari();
+    bool promote = false;
+    bool asked = false;
+    if (shogi.GetKomaType(to) != Ou && !shogi.IsAlreadyNari(from)) {
+        if (shogi.CheckForceNari(from, to)) {
+            shogi.nariPoint = to;
+            shogi.isCheckNari = true;
+            promote = true;
+        } else if (shogi.CheckNari(from, to)) {
+            shogi.nariPoint = to;
+            shogi.isCheckNari = true;
+            asked = true; // the promotion question, answered as the engine wishes
+            promote = engineWantsPromotion;
+        }
+    }
+    EXPECT_TRUE(shogi.MoveKoma(from, to, promote, false));
+    shogi.Move();
+    if (asked && promote) {
+        shogi.Nari(shogi.nariPoint);
+        shogi.InitializeNari();
+    }
+    ply.outcome = shogi.result != Shogi::RESULT_NONE ? PlyOutcome::KingTaken : PlyOutcome::Played;
+    shogi.ChangeStateAtEndOfTurn(flow);
+    shogi.TurnEnd();
+    ply.text = LastRecorded();
+    return ply;
+}
+
+// The first board move of the side to move that takes the king, or else any board move.
+bool FindBoardMove(const Shogi& shogi, bool kingOnly, Point& from, Point& to) {
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const Point p(x, y);
+            if (!shogi.ExistsKoma(p) || shogi.GetKomaType(p) == Wall || !shogi.IsSelfKoma(p)) {
+                continue;
+            }
+            for (const Point& t : shogi.GetMovablePoints(p)) {
+                if (shogi.CanMove(p, t) && (!kingOnly || shogi.GetKomaType(t) == Ou)) {
+                    from = p;
+                    to = t;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Ply PlayCpuPly(Shogi& shogi, AI& ai, ITurnFlow& flow) {
+    Ply ply;
+    std::vector<Point> moves;
+    if (!ai.Think(moves)) {
+        const int code = Engine().result;
+        if (code == 1 || code == 2) {
+            shogi.result = static_cast<Shogi::Result>(code);
+        }
+        flow.GoToGameOver();
+        ply.outcome = PlyOutcome::EngineResult;
+        return ply;
+    }
+    const ShogiEngine::Te& te = Engine().bestTe;
+    const Point from = moves[0];
+    const Point to = moves[1];
+    if (te.utu == 0) {
+        bool promote = te.nari != 0;
+        if (!shogi.IsAlreadyNari(from) && shogi.CheckForceNari(from, to)) {
+            promote = true;
+        }
+        const bool accepted = shogi.MoveKoma(from, to, promote, false);
+        EXPECT_TRUE(accepted) << "CPU move " << from.x << "," << from.y << " -> " << to.x << ","
+                              << to.y << " refused by the board model";
+        if (!accepted) {
+            return ply;
+        }
+        if (shogi.result != Shogi::RESULT_NONE) {
+            flow.GoToGameOver(); // the capture of the king is not drawn
+            ply.outcome = PlyOutcome::KingTaken;
+            return ply;
+        }
+        shogi.Move();
+        shogi.ChangeStateAtEndOfTurn(flow);
+        shogi.TurnEnd();
+        ply.text = LastRecorded();
+        return ply;
+    }
+    const bool known = (te.koma >= 1 && te.koma <= 7) || (te.koma >= 16 && te.koma <= 22);
+    const KomaType kind = ShogiUtil::ToShogiViewKomaType(te.koma);
+    EXPECT_TRUE(known) << "drop code " << te.koma;
+    EXPECT_FALSE(shogi.ExistsKoma(to));
+    EXPECT_TRUE(shogi.CanPutHaveKoma(to, kind, shogi.IsSenteTurn()))
+        << "CPU drop of " << kind << " on " << to.x << "," << to.y << " breaks the rules";
+    EXPECT_GT(shogi.GetCurrentPlayer().Count(kind), 0);
+    shogi.PutHaveKoma(to, kind, shogi.IsSenteTurn());
+    Engine().PutHaveKoma(kind, to.ToUSIPositionString());
+    shogi.RemovePlayerHaveKoma(Koma(kind, false));
+    shogi.TurnEnd();
+    flow.GoToInGame();
+    ply.drop = true;
+    ply.text = LastRecorded();
+    return ply;
+}
+
+Ply PlayPlayerPly(Shogi& shogi, ITurnFlow& flow) {
+    ShogiEngine::CShogiEngine& engine = Engine();
+    EXPECT_TRUE(engine.CommandPosition());
+    Point from;
+    Point to;
+    if (!engine.CommandGo()) {
+        // The engine has no move: the player takes the king if it can, else moves anything.
+        const bool found = FindBoardMove(shogi, engine.result == 2, from, to) ||
+                           FindBoardMove(shogi, false, from, to);
+        EXPECT_TRUE(found) << "no board move for the player";
+        if (!found) {
+            return Ply();
+        }
+        return PlayerBoardMove(shogi, flow, from, to, false);
+    }
+    const ShogiEngine::Te te = engine.bestTe;
+    to = Point::FromEngineSquare(te.to);
+    if (te.utu == 0) {
+        return PlayerBoardMove(shogi, flow, Point::FromEngineSquare(te.from), to, te.nari != 0);
+    }
+    // A drop as the move input makes it.
+    const KomaType kind = ShogiUtil::ToShogiViewKomaType(te.koma);
+    EXPECT_TRUE(shogi.CanPutHaveKoma(to, kind, shogi.IsSenteTurn()));
+    shogi.PutHaveKoma(to, kind, shogi.IsSenteTurn());
+    engine.PutHaveKoma(kind, to.ToUSIPositionString());
+    shogi.RemovePlayerHaveKoma(Koma(kind, false));
+    shogi.ChangeStateAtEndOfTurn(flow);
+    shogi.TurnEnd();
+    Ply ply;
+    ply.drop = true;
+    ply.text = LastRecorded();
+    return ply;
+}
+
+} // namespace PirotanShogi::Testing
