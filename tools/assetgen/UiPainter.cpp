@@ -35,15 +35,15 @@ TextStyle onColor(const Color& ground, float size, float maxWidth) {
 }
 
 // "TEXT@x,y" places a text at a point given from the picture's centre.
-bool placedText(const std::string& spec, std::string& text, float& x, float& y) {
-    const size_t at = spec.rfind('@');
-    const size_t comma = spec.rfind(',');
+bool placedText(const std::string& placed, std::string& text, float& x, float& y) {
+    const size_t at = placed.rfind('@');
+    const size_t comma = placed.rfind(',');
     if (at == std::string::npos || comma == std::string::npos || comma < at) {
         return false;
     }
-    text = spec.substr(0, at);
-    x = static_cast<float>(std::atof(spec.substr(at + 1, comma - at - 1).c_str()));
-    y = static_cast<float>(std::atof(spec.substr(comma + 1).c_str()));
+    text = placed.substr(0, at);
+    x = static_cast<float>(std::atof(placed.substr(at + 1, comma - at - 1).c_str()));
+    y = static_cast<float>(std::atof(placed.substr(comma + 1).c_str()));
     return true;
 }
 
