@@ -1,0 +1,65 @@
+#include "engine/SearchContext.h"
+
+namespace ShogiEngine {
+namespace SearchDetail {
+
+uint64_t g_nodeCount = 0;
+
+bool IsContextConsistent(const Context& ctx) {
+    if (!ctx.pos.IsConsistent() || ctx.material != ShogiEval::Material()) {
+        return false;
+    }
+    int king[2] = {0, 0};
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        if (ctx.pos.board[cell] == SOU) king[0] = cell;
+        if (ctx.pos.board[cell] == EOU) king[1] = cell;
+    }
+    int empty = 0;
+    for (int code : ctx.pos.board) {
+        empty += code == EMPTY ? 1 : 0;
+    }
+    return king[0] == ctx.king[0] && king[1] == ctx.king[1] && empty == ctx.empty;
+}
+
+// What the child's king-capture test would find after `side` makes `te`: whether the
+// opponent can then take `side`'s king. A king that is safe now can only be exposed by the
+// king's own move or by a piece leaving the line between the king and an opposing slider;
+// a drop only blocks lines.
+bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known) {
+    int32_t* board = ctx.pos.board;
+    const int opponent = 1 - side;
+    const int king = ctx.king[side];
+    if (te.utu) {
+        if (king == 0 || !KingAttackedNow(ctx, side, known)) {
+            return false;
+        }
+        board[te.to] = te.koma + (side == 1 ? kSideOffset : 0);
+        const bool attacked = MoveGenerator::IsAttacked(board, king, opponent);
+        board[te.to] = EMPTY;
+        return attacked;
+    }
+    const bool kingMove = te.koma == SOU || te.koma == EOU;
+    int ray = -1;
+    if (!kingMove) {
+        if (king == 0) {
+            return false;
+        }
+        if (!KingAttackedNow(ctx, side, known)) {
+            ray = MoveGenerator::RayTowards(king, te.from);
+            if (ray < 0) {
+                return false;
+            }
+        }
+    }
+    board[te.from] = EMPTY;
+    board[te.to] = te.koma + (te.nari ? kPromoteOffset : 0);
+    const int target = kingMove ? te.to : king;
+    const bool attacked = ray >= 0 ? MoveGenerator::IsAttackedAlong(board, target, opponent, ray)
+                                   : MoveGenerator::IsAttacked(board, target, opponent);
+    board[te.to] = te.capture;
+    board[te.from] = te.koma;
+    return attacked;
+}
+
+} // namespace SearchDetail
+} // namespace ShogiEngine
