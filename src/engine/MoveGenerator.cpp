@@ -335,8 +335,13 @@ void MoveGenerator::GenerateUtu(const Kyokumen& pos, int side, int& count, Te* m
     }
 }
 
-int MoveGenerator::CountUtu(const Kyokumen& pos, int side, int emptyCells) {
+int MoveGenerator::CountUtu(const Kyokumen& pos, int side, int emptyCells, int* perKind) {
     const int32_t* hand = pos.haveKoma[side];
+    int ignored[kHandKinds];
+    int* of = perKind != nullptr ? perKind : ignored;
+    for (int kind = 0; kind < kHandKinds; ++kind) {
+        of[kind] = 0;
+    }
     bool any = false;
     for (int kind = 1; kind <= 7; ++kind) {
         any = any || hand[kind] > 0;
@@ -369,7 +374,6 @@ int MoveGenerator::CountUtu(const Kyokumen& pos, int side, int emptyCells) {
             offLance += cell > 89 ? e : 0;
         }
     }
-    int count = 0;
     if (hand[SFU] > 0) {
         const int pawn = side == 0 ? SFU : EFU;
         const int firstRow = side == 0 ? 2 : 1;
@@ -381,17 +385,19 @@ int MoveGenerator::CountUtu(const Kyokumen& pos, int side, int emptyCells) {
                 blocked = blocked || code == pawn;
                 free += code == EMPTY ? 1 : 0;
             }
-            count += blocked ? 0 : free;
+            of[SFU] += blocked ? 0 : free;
         }
     }
     if (hand[SKY] > 0) {
-        count += empty - offLance;
+        of[SKY] = empty - offLance;
     }
     if (hand[SKE] > 0) {
-        count += empty - offKnight;
+        of[SKE] = empty - offKnight;
     }
+    int count = of[SFU] + of[SKY] + of[SKE];
     for (int kind = SGI; kind <= SHI; ++kind) {
-        count += hand[kind] > 0 ? empty : 0;
+        of[kind] = hand[kind] > 0 ? empty : 0;
+        count += of[kind];
     }
     return count;
 }

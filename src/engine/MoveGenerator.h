@@ -39,8 +39,10 @@ public:
     static void GenerateUtu(const Kyokumen& pos, int side, int& count, Te* moves);
 
     // The number of drops GenerateUtu would append, without writing them. `emptyCells`, when
-    // not negative, is the number of empty cells, which the caller may know already.
-    static int CountUtu(const Kyokumen& pos, int side, int emptyCells = -1);
+    // not negative, is the number of empty cells, which the caller may know already;
+    // `perKind`, when given, receives the count of each kind (indices 1..7).
+    static int CountUtu(const Kyokumen& pos, int side, int emptyCells = -1,
+                        int* perKind = nullptr);
 
     // True when `bySide` has a board move onto `cell` (which must hold an opposing piece):
     // looks outward from the cell along the eight rays and the knight jumps.
