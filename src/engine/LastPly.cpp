@@ -183,22 +183,31 @@ int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, 
 // stands in the list (the drops first, then the board moves) and where each sort step's
 // swap sends the move it displaces. The full list is written, and the swaps so far replayed
 // on it, only when no capture reaches beta.
-int LastPly(Context& ctx, int side, int beta) {
+int LastPly(Context& ctx, int side, int beta, int known) {
     MoveBuffer captureBuffer;
     Te* captures = captureBuffer.list;
     int16_t position[MoveGenerator::kMaxMoves]; // current list position of each capture
     int captureCount = 0;
     MoveGenerator::GenerateCaptures(ctx.pos.board, side, captureCount, captures, position);
-    int known = -1;
     int result = Search::SCORE_LOSS;
     int16_t swapWith[MoveGenerator::kMaxMoves];
     int step = 0;
+    // The drops stand before the board moves, so their number shifts every capture's place
+    // alike. It matters only when a sort step empties a place a capture stands on, which
+    // needs fewer drops than captures; with a silver, gold, bishop or rook in hand there is a
+    // drop for every empty cell, and the drops are then counted only if no capture cuts off.
+    const int32_t* hand = ctx.pos.haveKoma[side];
+    const bool dropsOutnumber = (hand[SGI] > 0 || hand[SKI] > 0 || hand[SKA] > 0 ||
+                                 hand[SHI] > 0) && ctx.empty >= captureCount;
     int dropsOfKind[kHandKinds];
-    const int drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
-    if (captureCount > 0) {
+    int drops = 0;
+    if (!dropsOutnumber) {
+        drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
         for (int j = 0; j < captureCount; ++j) {
             position[j] = static_cast<int16_t>(position[j] + drops);
         }
+    }
+    if (captureCount > 0) {
         // Captures still to try are at captures[step..]; the first of the largest key wins.
         for (; step < captureCount; ++step) {
             int at = step;
@@ -210,7 +219,7 @@ int LastPly(Context& ctx, int side, int beta) {
                 }
             }
             const int p = position[at];
-            for (int j = step; j < captureCount; ++j) {
+            for (int j = step; j < captureCount && !dropsOutnumber; ++j) {
                 if (j != at && position[j] == step) {
                     position[j] = static_cast<int16_t>(p); // a capture swapped out of the way
                 }
@@ -230,6 +239,12 @@ int LastPly(Context& ctx, int side, int beta) {
             if (result >= beta) {
                 return result;
             }
+        }
+    }
+    if (dropsOutnumber) {
+        drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
+        for (int k = 0; k < step; ++k) {
+            swapWith[k] = static_cast<int16_t>(swapWith[k] + drops);
         }
     }
     // No capture reached beta. While the king is safe every drop scores the material as it

@@ -468,6 +468,35 @@ bool MoveGenerator::IsAttackedAlong(const int32_t* board, int cell, int bySide, 
     return false;
 }
 
+bool MoveGenerator::Attacks(const int32_t* board, int from, int cell) {
+    if (!InBoard(from) || !InBoard(cell)) {
+        return false;
+    }
+    const int code = board[from];
+    if (code <= EMPTY || code >= kCodeCount) {
+        return false;
+    }
+    const int ray = kRays.ray[cell][from];
+    if (ray >= 0) {
+        const int d = kDirs[ray];
+        int at = cell - d;
+        for (; at != from; at -= d) {
+            if (board[at] != EMPTY) {
+                return false;
+            }
+        }
+        const uint16_t mask = from == cell - d ? (kTables.stepMask[code] | kTables.slideMask[code])
+                                                : kTables.slideMask[code];
+        return (mask & (1u << ray)) != 0;
+    }
+    for (int r = 8; r < 12; ++r) {
+        if (cell - kDirs[r] == from) {
+            return (kTables.stepMask[code] & (1u << r)) != 0;
+        }
+    }
+    return false;
+}
+
 int MoveGenerator::RayTowards(int cell, int other) {
     if (!InBoard(cell) || !InBoard(other)) {
         return -1;

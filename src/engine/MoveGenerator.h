@@ -48,6 +48,10 @@ public:
     // looks outward from the cell along the eight rays and the knight jumps.
     static bool IsAttacked(const int32_t* board, int cell, int bySide);
 
+    // Whether the piece on `from` (either side) has a board move onto `cell`: a step, a
+    // knight jump, or a slide across empty cells.
+    static bool Attacks(const int32_t* board, int from, int cell);
+
     // The same test along one ray only: whether a slider of `bySide` reaches `cell` moving
     // along kDirection[ray] across empty cells.
     static bool IsAttackedAlong(const int32_t* board, int cell, int bySide, int ray);

@@ -8,10 +8,11 @@ namespace {
 
 using namespace SearchDetail;
 
-// One node of the search. `canTakeKing` is what the king-capture test finds here when the
-// caller already knows it (the parent works it out more cheaply), -1 when it does not.
+// One node of the search. `canTakeKing` is what the king-capture test finds here and
+// `checked` whether the opponent could take this side's king, each when the caller already
+// knows it (the parent works it out more cheaply), -1 when it does not.
 int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* best,
-         int canTakeKing) {
+         int canTakeKing, int checked) {
     // Step 1. A side that can take the opposing king has won.
     ++g_nodeCount;
     const int opponent = 1 - side;
@@ -22,6 +23,9 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     if (canTakeKing) {
         return Search::SCORE_WIN;
     }
+    assert(checked < 0 || checked == (ctx.king[side] != 0 &&
+                                      MoveGenerator::IsAttacked(ctx.pos.board, ctx.king[side],
+                                                                opponent)));
     // Step 2. Leaves are evaluated.
     if (ply >= maxPly) {
         ++ctx.pos.evalCount;
@@ -29,7 +33,7 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     }
     // Step 3. Drops, then board moves.
     if (ply + 1 >= maxPly && best == nullptr) {
-        return LastPly(ctx, side, beta);
+        return LastPly(ctx, side, beta, checked);
     }
     MoveBuffer buffer;
     Te* moves = buffer.list;
@@ -39,14 +43,13 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     if (count == 0) {
         return Search::SCORE_LOSS;
     }
+    int known = checked;
     if (ply + 1 >= maxPly) {
-        int known = -1;
         return TryLeaves(ctx, side, beta, moves, count, 0, Search::SCORE_LOSS, known, best);
     }
     // Step 4. Try the moves in sorted order until one reaches beta. A move that leaves the
     // king to be taken scores a loss: its child is counted but not visited.
     MoveOrder order(moves, count);
-    int known = -1;
     int result = Search::SCORE_LOSS;
     for (int i = 0; i < count; ++i) {
         const Te& te = order.Next(i);
@@ -54,9 +57,11 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
         if (LeavesKingAttacked(ctx, side, te, known)) {
             ++g_nodeCount;
         } else {
+            // The opponent's king was safe here (step 1), so the child is in check only if
+            // this move gives it.
             MakeMove(ctx, side, te);
             v = -Node(ctx, opponent, ply + 1, maxPly, -beta, -std::max(alpha, result), nullptr,
-                      0);
+                      0, GivesCheck(ctx, side, te));
             TakeBackMove(ctx, side, te);
         }
         if (v > result) {
@@ -134,7 +139,7 @@ int Search::Check(int side) {
 int Search::AlphaBeta(int side, int ply, int maxPly, int alpha, int beta, Te& best) {
     Context ctx = MakeContext();
     assert(IsContextConsistent(ctx));
-    return Node(ctx, side, ply, maxPly, alpha, beta, &best, -1);
+    return Node(ctx, side, ply, maxPly, alpha, beta, &best, -1, -1);
 }
 
 uint64_t Search::Perft(int side, int depth) {

@@ -61,5 +61,21 @@ bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known) {
     return attacked;
 }
 
+int GivesCheck(const Context& ctx, int side, const Te& te) {
+    const int king = ctx.king[1 - side];
+    if (king == 0) {
+        return 0;
+    }
+    const int32_t* board = ctx.pos.board;
+    if (MoveGenerator::Attacks(board, te.to, king)) {
+        return 1;
+    }
+    if (te.utu) {
+        return 0; // a drop only blocks lines
+    }
+    const int ray = MoveGenerator::RayTowards(king, te.from);
+    return ray >= 0 && MoveGenerator::IsAttackedAlong(board, king, side, ray) ? 1 : 0;
+}
+
 } // namespace SearchDetail
 } // namespace ShogiEngine

@@ -193,12 +193,18 @@ inline bool KingAttackedNow(Context& ctx, int side, int& known) {
 // a drop only blocks lines.
 bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known);
 
+// Whether `side`'s move `te`, just made, lets `side` take the opposing king, for a position
+// in which it could not before the move: the moved piece may reach the king, and a piece
+// leaving its cell may open a line to it. 0 or 1.
+int GivesCheck(const Context& ctx, int side, const Te& te);
+
 // Scoring of the nodes one ply above the leaves (LastPly.cpp). TryLeaves tries the listed
 // moves from sort step `step` on, `result` being the score so far, and writes the best move
-// into `best` when given; LastPly does a whole node whose best move nobody reads.
+// into `best` when given; LastPly does a whole node whose best move nobody reads. `known`
+// is whether the opponent can take `side`'s king (-1 when not yet worked out).
 int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, int result,
               int& known, Te* best);
-int LastPly(Context& ctx, int side, int beta);
+int LastPly(Context& ctx, int side, int beta, int known);
 
 } // namespace SearchDetail
 } // namespace ShogiEngine
