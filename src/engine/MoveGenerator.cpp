@@ -446,6 +446,61 @@ bool MoveGenerator::IsAttacked(const int32_t* board, int cell, int bySide) {
     return false;
 }
 
+int MoveGenerator::CountAttackers(const int32_t* board, int cell, int bySide, int& first) {
+    int count = 0;
+    const int lo = bySide == 0 ? 1 : 16;
+    for (int r = 0; r < 8; ++r) {
+        const int d = kDirs[r];
+        int at = cell - d;
+        if (!InBoard(at)) {
+            continue;
+        }
+        int code = board[at];
+        if (code != EMPTY) {
+            if (static_cast<unsigned>(code - lo) < 15u &&
+                ((kTables.stepMask[code] | kTables.slideMask[code]) & (1u << r))) {
+                first = at;
+                if (++count == 2) {
+                    return count;
+                }
+            }
+            continue;
+        }
+        // A slider reaches the cell across empty cells, at most 9 steps away.
+        for (int k = 1; k < 9; ++k) {
+            at -= d;
+            if (!InBoard(at)) {
+                break;
+            }
+            code = board[at];
+            if (code != EMPTY) {
+                if (static_cast<unsigned>(code - lo) < 15u && (kTables.slideMask[code] & (1u << r))) {
+                    first = at;
+                    if (++count == 2) {
+                        return count;
+                    }
+                }
+                break;
+            }
+        }
+    }
+    for (int r = 8; r < 12; ++r) {
+        const int at = cell - kDirs[r];
+        if (!InBoard(at)) {
+            continue;
+        }
+        const int code = board[at];
+        if (static_cast<unsigned>(code - lo) < 15u && (kTables.stepMask[code] & (1u << r))) {
+            first = at;
+            if (++count == 2) {
+                return count;
+            }
+        }
+    }
+    return count;
+}
+
+
 bool MoveGenerator::IsAttackedAlong(const int32_t* board, int cell, int bySide, int ray) {
     const int lo = bySide == 0 ? 1 : 16;
     const int d = kDirs[ray];

@@ -48,6 +48,10 @@ public:
     // looks outward from the cell along the eight rays and the knight jumps.
     static bool IsAttacked(const int32_t* board, int cell, int bySide);
 
+    // The number of `bySide`'s pieces with a board move onto `cell`, counted up to 2;
+    // `first` receives the cell of one of them.
+    static int CountAttackers(const int32_t* board, int cell, int bySide, int& first);
+
     // Whether the piece on `from` (either side) has a board move onto `cell`: a step, a
     // knight jump, or a slide across empty cells.
     static bool Attacks(const int32_t* board, int from, int cell);

@@ -21,6 +21,36 @@ bool IsContextConsistent(const Context& ctx) {
     return king[0] == ctx.king[0] && king[1] == ctx.king[1] && empty == ctx.empty;
 }
 
+namespace {
+
+// For a king under attack: true when the move of a piece other than the king cannot end the
+// attack. Against two attackers none can; against one, only a move onto its cell or onto a
+// cell between it and the king.
+bool CannotAnswerAttack(Context& ctx, int side, const Te& te, int& known) {
+    const int king = ctx.king[side];
+    if (known == KING_ATTACKED) {
+        int first = 0;
+        const int attackers = MoveGenerator::CountAttackers(ctx.pos.board, king, 1 - side, first);
+        assert(attackers > 0);
+        known = attackers >= 2 ? KING_DOUBLE_ATTACK : KING_ATTACKED_FROM + first;
+    }
+    if (known == KING_DOUBLE_ATTACK) {
+        return true;
+    }
+    const int attacker = known - KING_ATTACKED_FROM;
+    if (te.to == attacker) {
+        return false;
+    }
+    const int ray = MoveGenerator::RayTowards(king, attacker);
+    if (ray < 0 || MoveGenerator::RayTowards(king, te.to) != ray) {
+        return true;
+    }
+    const int d = MoveGenerator::kDirection[ray];
+    return (king - te.to) / d >= (king - attacker) / d;
+}
+
+} // namespace
+
 // What the child's king-capture test would find after `side` makes `te`: whether the
 // opponent can then take `side`'s king. A king that is safe now can only be exposed by the
 // king's own move or by a piece leaving the line between the king and an opposing slider;
@@ -32,6 +62,9 @@ bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known) {
     if (te.utu) {
         if (king == 0 || !KingAttackedNow(ctx, side, known)) {
             return false;
+        }
+        if (CannotAnswerAttack(ctx, side, te, known)) {
+            return true;
         }
         board[te.to] = te.koma + (side == 1 ? kSideOffset : 0);
         const bool attacked = MoveGenerator::IsAttacked(board, king, opponent);
@@ -49,6 +82,8 @@ bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known) {
             if (ray < 0) {
                 return false;
             }
+        } else if (CannotAnswerAttack(ctx, side, te, known)) {
+            return true;
         }
     }
     board[te.from] = EMPTY;

@@ -177,14 +177,24 @@ union MoveBuffer {
     Te list[MoveGenerator::kMaxMoves];
 };
 
-// Whether the opponent can take `side`'s king in the node's position, worked out on first
-// use: -1 not yet known, 0 no, 1 yes.
+// What a node knows of the attacks on its own king, worked out as far as needed.
+enum KingAttack : int {
+    KING_UNKNOWN = -1,
+    KING_SAFE = 0,
+    KING_ATTACKED = 1,        // attackers not looked at yet
+    KING_DOUBLE_ATTACK = 2,   // two attackers or more
+    KING_ATTACKED_FROM = 3,   // + the cell of the one attacker
+};
+
+// Whether the opponent can take `side`'s king in the node's position.
 inline bool KingAttackedNow(Context& ctx, int side, int& known) {
-    if (known < 0) {
+    if (known == KING_UNKNOWN) {
         known = ctx.king[side] != 0 &&
-                MoveGenerator::IsAttacked(ctx.pos.board, ctx.king[side], 1 - side);
+                        MoveGenerator::IsAttacked(ctx.pos.board, ctx.king[side], 1 - side)
+                    ? KING_ATTACKED
+                    : KING_SAFE;
     }
-    return known == 1;
+    return known != KING_SAFE;
 }
 
 // What the child's king-capture test would find after `side` makes `te`: whether the
