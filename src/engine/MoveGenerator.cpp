@@ -335,8 +335,13 @@ void MoveGenerator::GenerateUtu(const Kyokumen& pos, int side, int& count, Te* m
     }
 }
 
-int MoveGenerator::CountUtu(const Kyokumen& pos, int side, int emptyCells) {
+int MoveGenerator::CountUtu(const Kyokumen& pos, int side, int emptyCells, int* perKind) {
     const int32_t* hand = pos.haveKoma[side];
+    int ignored[kHandKinds];
+    int* of = perKind != nullptr ? perKind : ignored;
+    for (int kind = 0; kind < kHandKinds; ++kind) {
+        of[kind] = 0;
+    }
     bool any = false;
     for (int kind = 1; kind <= 7; ++kind) {
         any = any || hand[kind] > 0;
@@ -369,7 +374,6 @@ int MoveGenerator::CountUtu(const Kyokumen& pos, int side, int emptyCells) {
             offLance += cell > 89 ? e : 0;
         }
     }
-    int count = 0;
     if (hand[SFU] > 0) {
         const int pawn = side == 0 ? SFU : EFU;
         const int firstRow = side == 0 ? 2 : 1;
@@ -381,17 +385,19 @@ int MoveGenerator::CountUtu(const Kyokumen& pos, int side, int emptyCells) {
                 blocked = blocked || code == pawn;
                 free += code == EMPTY ? 1 : 0;
             }
-            count += blocked ? 0 : free;
+            of[SFU] += blocked ? 0 : free;
         }
     }
     if (hand[SKY] > 0) {
-        count += empty - offLance;
+        of[SKY] = empty - offLance;
     }
     if (hand[SKE] > 0) {
-        count += empty - offKnight;
+        of[SKE] = empty - offKnight;
     }
+    int count = of[SFU] + of[SKY] + of[SKE];
     for (int kind = SGI; kind <= SHI; ++kind) {
-        count += hand[kind] > 0 ? empty : 0;
+        of[kind] = hand[kind] > 0 ? empty : 0;
+        count += of[kind];
     }
     return count;
 }
@@ -440,6 +446,61 @@ bool MoveGenerator::IsAttacked(const int32_t* board, int cell, int bySide) {
     return false;
 }
 
+int MoveGenerator::CountAttackers(const int32_t* board, int cell, int bySide, int& first) {
+    int count = 0;
+    const int lo = bySide == 0 ? 1 : 16;
+    for (int r = 0; r < 8; ++r) {
+        const int d = kDirs[r];
+        int at = cell - d;
+        if (!InBoard(at)) {
+            continue;
+        }
+        int code = board[at];
+        if (code != EMPTY) {
+            if (static_cast<unsigned>(code - lo) < 15u &&
+                ((kTables.stepMask[code] | kTables.slideMask[code]) & (1u << r))) {
+                first = at;
+                if (++count == 2) {
+                    return count;
+                }
+            }
+            continue;
+        }
+        // A slider reaches the cell across empty cells, at most 9 steps away.
+        for (int k = 1; k < 9; ++k) {
+            at -= d;
+            if (!InBoard(at)) {
+                break;
+            }
+            code = board[at];
+            if (code != EMPTY) {
+                if (static_cast<unsigned>(code - lo) < 15u && (kTables.slideMask[code] & (1u << r))) {
+                    first = at;
+                    if (++count == 2) {
+                        return count;
+                    }
+                }
+                break;
+            }
+        }
+    }
+    for (int r = 8; r < 12; ++r) {
+        const int at = cell - kDirs[r];
+        if (!InBoard(at)) {
+            continue;
+        }
+        const int code = board[at];
+        if (static_cast<unsigned>(code - lo) < 15u && (kTables.stepMask[code] & (1u << r))) {
+            first = at;
+            if (++count == 2) {
+                return count;
+            }
+        }
+    }
+    return count;
+}
+
+
 bool MoveGenerator::IsAttackedAlong(const int32_t* board, int cell, int bySide, int ray) {
     const int lo = bySide == 0 ? 1 : 16;
     const int d = kDirs[ray];
@@ -457,6 +518,35 @@ bool MoveGenerator::IsAttackedAlong(const int32_t* board, int cell, int bySide, 
             const uint16_t mask = k == 0 ? (kTables.stepMask[code] | kTables.slideMask[code])
                                          : kTables.slideMask[code];
             return (mask & (1u << ray)) != 0;
+        }
+    }
+    return false;
+}
+
+bool MoveGenerator::Attacks(const int32_t* board, int from, int cell) {
+    if (!InBoard(from) || !InBoard(cell)) {
+        return false;
+    }
+    const int code = board[from];
+    if (code <= EMPTY || code >= kCodeCount) {
+        return false;
+    }
+    const int ray = kRays.ray[cell][from];
+    if (ray >= 0) {
+        const int d = kDirs[ray];
+        int at = cell - d;
+        for (; at != from; at -= d) {
+            if (board[at] != EMPTY) {
+                return false;
+            }
+        }
+        const uint16_t mask = from == cell - d ? (kTables.stepMask[code] | kTables.slideMask[code])
+                                                : kTables.slideMask[code];
+        return (mask & (1u << ray)) != 0;
+    }
+    for (int r = 8; r < 12; ++r) {
+        if (cell - kDirs[r] == from) {
+            return (kTables.stepMask[code] & (1u << r)) != 0;
         }
     }
     return false;

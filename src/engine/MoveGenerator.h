@@ -39,12 +39,22 @@ public:
     static void GenerateUtu(const Kyokumen& pos, int side, int& count, Te* moves);
 
     // The number of drops GenerateUtu would append, without writing them. `emptyCells`, when
-    // not negative, is the number of empty cells, which the caller may know already.
-    static int CountUtu(const Kyokumen& pos, int side, int emptyCells = -1);
+    // not negative, is the number of empty cells, which the caller may know already;
+    // `perKind`, when given, receives the count of each kind (indices 1..7).
+    static int CountUtu(const Kyokumen& pos, int side, int emptyCells = -1,
+                        int* perKind = nullptr);
 
     // True when `bySide` has a board move onto `cell` (which must hold an opposing piece):
     // looks outward from the cell along the eight rays and the knight jumps.
     static bool IsAttacked(const int32_t* board, int cell, int bySide);
+
+    // The number of `bySide`'s pieces with a board move onto `cell`, counted up to 2;
+    // `first` receives the cell of one of them.
+    static int CountAttackers(const int32_t* board, int cell, int bySide, int& first);
+
+    // Whether the piece on `from` (either side) has a board move onto `cell`: a step, a
+    // knight jump, or a slide across empty cells.
+    static bool Attacks(const int32_t* board, int from, int cell);
 
     // The same test along one ray only: whether a slider of `bySide` reaches `cell` moving
     // along kDirection[ray] across empty cells.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "EngineTestSupport.h"
 #include "engine/Kyokumen.h"
 #include "engine/Search.h"
@@ -239,7 +242,39 @@ TEST(MoveGenerator, SameListsAsThePlainGenerator) {
                     int drops = 0;
                     Te list[Search::kMaxMoves];
                     Search::GenerateUtu(side, drops, list);
-                    ASSERT_EQ(MoveGenerator::CountUtu(k, side), drops) << Describe(g);
+                    int perKind[kHandKinds];
+                    ASSERT_EQ(MoveGenerator::CountUtu(k, side, -1, perKind), drops);
+                    for (int kind = 1; kind < kHandKinds; ++kind) {
+                        const auto n = std::count_if(list, list + drops, [kind](const Te& te) {
+                            return te.koma == kind;
+                        });
+                        ASSERT_EQ(perKind[kind], n) << Describe(g) << " kind " << kind;
+                    }
+                    // The attackers of the opposing king are the pieces with a move onto it.
+                    const int* cell = std::find(std::begin(k.board), std::end(k.board),
+                                                side == 0 ? EOU : SOU);
+                    if (cell != std::end(k.board)) {
+                        const int king = static_cast<int>(cell - std::begin(k.board));
+                        std::set<int> attackers;
+                        for (const Te& te : fast) {
+                            if (!te.utu && te.to == king) {
+                                attackers.insert(te.from);
+                            }
+                        }
+                        int first = -1;
+                        const int n = MoveGenerator::CountAttackers(k.board, king, side, first);
+                        ASSERT_EQ(n, std::min<int>(2, static_cast<int>(attackers.size())));
+                        if (n > 0) {
+                            ASSERT_EQ(attackers.count(first), 1u) << Describe(g);
+                        }
+                        for (int from = 0; from < kCellCount; ++from) {
+                            if (IsPieceOf(side, k.board[from])) {
+                                ASSERT_EQ(MoveGenerator::Attacks(k.board, from, king),
+                                          attackers.count(from) == 1)
+                                    << Describe(g) << " from " << from;
+                            }
+                        }
+                    }
                     const Kyokumen before = k;
                     for (const Te& te : fast) {
                         Search::Move(side, te);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "EngineTestSupport.h"
+#include "engine/BenchPositions.h"
 #include "engine/CShogiEngine.h"
 #include "engine/Kyokumen.h"
 #include "engine/ShogiEval.h"
@@ -134,6 +137,60 @@ TEST(Search, SameAsPlainForAnyWindow) {
                     ASSERT_EQ(fastEvals, Kyokumen::GetInstance().evalCount) << Describe(g);
                 }
             }
+        }
+    }
+}
+
+// Positions with many pieces in hand, where most moves of a node are drops: the bench's
+// middlegames and endgames and the position one move later (the other side to move), with
+// the window placed around the score so that nodes cut off inside the drops and the quiet
+// moves as well as after them.
+TEST(Search, SameAsPlainWithManyDropsForAnyWindow) {
+    std::vector<Game> games;
+    for (const BenchPosition& b : BenchPositions()) {
+        Game g;
+        g.boardType = b.boardType;
+        g.handicap = b.handicap;
+        g.firstSide = b.firstSide;
+        std::istringstream in(b.moves);
+        for (std::string m; in >> m;) {
+            g.moves.push_back(m);
+        }
+        if (g.moves.size() < 10) {
+            continue;
+        }
+        games.push_back(g);
+        ASSERT_TRUE(SetUpGame(g, 2));
+        ASSERT_TRUE(CShogiEngine::GetInstance().CommandGo());
+        g.moves.push_back(USI::TeToUsi(CShogiEngine::GetInstance().bestTe));
+        games.push_back(g);
+    }
+    for (const Game& g : games) {
+        ASSERT_TRUE(SetUpGame(g));
+        const int side = CShogiEngine::GetInstance().sideToMove;
+        const int depth = g.boardType == BOARD_9 ? 2 : 3;
+        Te ignored;
+        const int score = Plain::AlphaBeta(side, 0, depth, Search::ROOT_ALPHA, Search::ROOT_BETA,
+                                           ignored);
+        const std::pair<int, int> windows[] = {{Search::ROOT_ALPHA, Search::ROOT_BETA},
+                                               {score - 1, score + 1},
+                                               {score, score + 1},
+                                               {score - 200, score - 100},
+                                               {score + 100, score + 300}};
+        for (const auto& w : windows) {
+            Te fastBest = kMarker;
+            Te plainBest = kMarker;
+            Kyokumen::GetInstance().evalCount = 0;
+            Search::ResetNodeCount();
+            const int fast = Search::AlphaBeta(side, 0, depth, w.first, w.second, fastBest);
+            const int fastEvals = Kyokumen::GetInstance().evalCount;
+            Kyokumen::GetInstance().evalCount = 0;
+            Plain::ResetNodeCount();
+            const int plain = Plain::AlphaBeta(side, 0, depth, w.first, w.second, plainBest);
+            ASSERT_EQ(fast, plain) << Describe(g) << " window " << w.first;
+            ASSERT_EQ(fastBest, plainBest) << Describe(g) << " window " << w.first;
+            ASSERT_EQ(Search::NodeCount(), Plain::NodeCount()) << Describe(g);
+            ASSERT_EQ(fastEvals, Kyokumen::GetInstance().evalCount) << Describe(g);
         }
     }
 }

@@ -1,0 +1,298 @@
+#include "engine/SearchContext.h"
+
+namespace ShogiEngine {
+namespace SearchDetail {
+
+namespace {
+
+// The score a leaf child gives this node for `side`'s move: the plain search would make the
+// move, find in the child whether the opponent can take `side`'s king (a win for the child,
+// a loss here) and otherwise evaluate.
+int LeafScore(Context& ctx, int side, const Te& te, int& known) {
+    if (LeavesKingAttacked(ctx, side, te, known)) {
+        return Search::SCORE_LOSS;
+    }
+    const int material = ctx.material + MoveDelta(side, te);
+    return side == 0 ? material : -material;
+}
+
+// The quiet moves of a node one ply above the leaves, tried in sort order after the
+// `step` captures, while `side`'s king is safe. No move record is written for a drop: every
+// drop scores the material as it stands (a drop cannot expose a safe king), so only where the
+// drops stand matters. A quiet move's key is -koma, so the moves come in groups of rising
+// koma; while a group is tried its members keep their places (a sort step only moves the
+// move it displaces, which belongs to a later group), so each group goes in the order of
+// the places its members hold when it starts, and the steps' swaps are replayed on places.
+// `board` holds the board moves as generated; the drops precede them in the list.
+int QuietInOrder(Context& ctx, int side, int beta, int result, int step,
+                 const int16_t* swapWith, const int* dropsOfKind, int drops, const Te* board,
+                 int boardCount, int& known) {
+    // Moves are named by their place in the list as generated.
+    const int count = drops + boardCount;
+    int16_t occupant[MoveGenerator::kMaxMoves]; // place -> the move standing there
+    int16_t place[MoveGenerator::kMaxMoves];    // move -> the place it stands on
+    for (int p = 0; p < count; ++p) {
+        occupant[p] = static_cast<int16_t>(p);
+        place[p] = static_cast<int16_t>(p);
+    }
+    auto swapPlaces = [&](int a, int b) {
+        const int16_t x = occupant[a];
+        const int16_t y = occupant[b];
+        occupant[a] = y;
+        occupant[b] = x;
+        place[y] = static_cast<int16_t>(a);
+        place[x] = static_cast<int16_t>(b);
+    };
+    for (int k = 0; k < step; ++k) {
+        swapPlaces(k, swapWith[k]);
+    }
+    // The drops of each kind follow one another; the quiet board moves grouped by koma.
+    int firstOfKind[kHandKinds + 1] = {};
+    for (int kind = 1; kind < kHandKinds; ++kind) {
+        firstOfKind[kind + 1] = firstOfKind[kind] + dropsOfKind[kind];
+    }
+    int16_t byKoma[MoveGenerator::kMaxMoves];
+    int groupStart[kCodeCount + 1] = {};
+    for (int b = 0; b < boardCount; ++b) {
+        if (board[b].capture == EMPTY) {
+            ++groupStart[board[b].koma + 1];
+        }
+    }
+    for (int koma = 1; koma <= kCodeCount; ++koma) {
+        groupStart[koma] += groupStart[koma - 1];
+    }
+    int fill[kCodeCount];
+    for (int koma = 0; koma < kCodeCount; ++koma) {
+        fill[koma] = groupStart[koma];
+    }
+    for (int b = 0; b < boardCount; ++b) {
+        if (board[b].capture == EMPTY) {
+            byKoma[fill[board[b].koma]++] = static_cast<int16_t>(drops + b);
+        }
+    }
+    // Try the groups; nodes and evaluations are counted as if each child had been visited.
+    const int quiet = side == 0 ? ctx.material : -ctx.material;
+    int tried = 0;
+    int evaluated = 0;
+    int16_t members[MoveGenerator::kMaxMoves]; // places of the group's moves, rising
+    bool cut = false;
+    for (int koma = 1, i = step; koma < kCodeCount && !cut; ++koma) {
+        int n = 0;
+        if (koma < kHandKinds) {
+            for (int o = firstOfKind[koma]; o < firstOfKind[koma + 1]; ++o) {
+                members[n++] = place[o];
+            }
+        }
+        for (int g = groupStart[koma]; g < groupStart[koma + 1]; ++g) {
+            members[n++] = place[byKoma[g]];
+        }
+        for (int a = 1; a < n; ++a) {
+            const int16_t v = members[a];
+            int b = a;
+            for (; b > 0 && members[b - 1] > v; --b) {
+                members[b] = members[b - 1];
+            }
+            members[b] = v;
+        }
+        for (int j = 0; j < n && !cut; ++j) {
+            const int move = occupant[members[j]];
+            const int v = move < drops ? quiet : LeafScore(ctx, side, board[move - drops], known);
+            ++tried;
+            evaluated += v != Search::SCORE_LOSS ? 1 : 0;
+            result = std::max(result, v);
+            cut = result >= beta;
+            if (members[j] != i + j) {
+                swapPlaces(i + j, members[j]);
+            }
+        }
+        i += n;
+    }
+    g_nodeCount += static_cast<uint64_t>(tried);
+    ctx.pos.evalCount += evaluated;
+    return result;
+}
+
+} // namespace
+
+// Tries the moves of a node one ply above the leaves from sort step `step` on, `result`
+// being the score so far. Each child would only test the king and evaluate, so the
+// children's scores are worked out here; the nodes and evaluations are counted as if every
+// tried child had been visited. Moves are tried in sorted order while a cut-off is likely;
+// when none has come, the remaining scores are computed in any order and, if none of them
+// reaches beta, no order is needed at all.
+int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, int result,
+              int& known, Te* best) {
+    MoveOrder order(moves, count, step);
+    const int lazySteps = best != nullptr ? count : std::min(count, step + 3);
+    int i = step;
+    for (; i < lazySteps; ++i) {
+        const Te& te = order.Next(i);
+        const int v = LeafScore(ctx, side, te, known);
+        ++g_nodeCount;
+        if (v != Search::SCORE_LOSS) {
+            ++ctx.pos.evalCount;
+        }
+        if (v > result) {
+            result = v;
+            if (best != nullptr) {
+                *best = te;
+            }
+        }
+        if (result >= beta) {
+            return result;
+        }
+    }
+    if (i == count) {
+        return result;
+    }
+    int32_t scores[MoveGenerator::kMaxMoves];
+    int top = Search::SCORE_LOSS;
+    for (int j = i; j < count; ++j) {
+        scores[j] = LeafScore(ctx, side, moves[j], known);
+        top = std::max(top, scores[j]);
+    }
+    if (top < beta) {
+        for (int j = i; j < count; ++j) {
+            ++g_nodeCount;
+            if (scores[j] != Search::SCORE_LOSS) {
+                ++ctx.pos.evalCount;
+            }
+        }
+        return std::max(result, top);
+    }
+    order.SetCompanion(scores);
+    for (; i < count; ++i) {
+        order.Next(i);
+        const int v = scores[i];
+        ++g_nodeCount;
+        if (v != Search::SCORE_LOSS) {
+            ++ctx.pos.evalCount;
+        }
+        if (v > result) {
+            result = v;
+        }
+        if (result >= beta) {
+            break;
+        }
+    }
+    return result;
+}
+
+// A node one ply above the leaves whose best move nobody reads. The sort brings the
+// captures to the front, so while captures are tried only they need to be known: where each
+// stands in the list (the drops first, then the board moves) and where each sort step's
+// swap sends the move it displaces. The full list is written, and the swaps so far replayed
+// on it, only when no capture reaches beta.
+int LastPly(Context& ctx, int side, int beta, int known) {
+    MoveBuffer captureBuffer;
+    Te* captures = captureBuffer.list;
+    int16_t position[MoveGenerator::kMaxMoves]; // current list position of each capture
+    int captureCount = 0;
+    MoveGenerator::GenerateCaptures(ctx.pos.board, side, captureCount, captures, position);
+    int result = Search::SCORE_LOSS;
+    int16_t swapWith[MoveGenerator::kMaxMoves];
+    int step = 0;
+    // The drops stand before the board moves, so their number shifts every capture's place
+    // alike. It matters only when a sort step empties a place a capture stands on, which
+    // needs fewer drops than captures; with a silver, gold, bishop or rook in hand there is a
+    // drop for every empty cell, and the drops are then counted only if no capture cuts off.
+    const int32_t* hand = ctx.pos.haveKoma[side];
+    const bool dropsOutnumber = (hand[SGI] > 0 || hand[SKI] > 0 || hand[SKA] > 0 ||
+                                 hand[SHI] > 0) && ctx.empty >= captureCount;
+    int dropsOfKind[kHandKinds];
+    int drops = 0;
+    if (!dropsOutnumber) {
+        drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
+        for (int j = 0; j < captureCount; ++j) {
+            position[j] = static_cast<int16_t>(position[j] + drops);
+        }
+    }
+    if (captureCount > 0) {
+        // Captures still to try are at captures[step..]; the first of the largest key wins.
+        for (; step < captureCount; ++step) {
+            int at = step;
+            for (int j = step + 1; j < captureCount; ++j) {
+                const int kj = SortKey(captures[j]);
+                const int ka = SortKey(captures[at]);
+                if (kj > ka || (kj == ka && position[j] < position[at])) {
+                    at = j;
+                }
+            }
+            const int p = position[at];
+            for (int j = step; j < captureCount && !dropsOutnumber; ++j) {
+                if (j != at && position[j] == step) {
+                    position[j] = static_cast<int16_t>(p); // a capture swapped out of the way
+                }
+            }
+            swapWith[step] = static_cast<int16_t>(p);
+            std::swap(captures[step], captures[at]);
+            std::swap(position[step], position[at]);
+            position[step] = static_cast<int16_t>(step);
+            const int v = LeafScore(ctx, side, captures[step], known);
+            ++g_nodeCount;
+            if (v != Search::SCORE_LOSS) {
+                ++ctx.pos.evalCount;
+            }
+            if (v > result) {
+                result = v;
+            }
+            if (result >= beta) {
+                return result;
+            }
+        }
+    }
+    if (dropsOutnumber) {
+        drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
+        for (int k = 0; k < step; ++k) {
+            swapWith[k] = static_cast<int16_t>(swapWith[k] + drops);
+        }
+    }
+    // No capture reached beta. While the king is safe every drop scores the material as it
+    // stands; if that is below beta and so is every other move, all of them are tried and
+    // none cuts off, so neither their order nor the drops themselves are needed. Otherwise
+    // the quiet moves are tried in order, still without writing the drops.
+    MoveBuffer buffer;
+    Te* moves = buffer.list;
+    if (!KingAttackedNow(ctx, side, known)) {
+        int boardCount = 0;
+        MoveGenerator::GenerateMove(ctx.pos.board, side, boardCount, moves);
+        if (drops + boardCount == 0) {
+            return Search::SCORE_LOSS;
+        }
+        const int quiet = side == 0 ? ctx.material : -ctx.material;
+        if (!(drops > 0 && quiet >= beta)) {
+            int top = drops > 0 ? quiet : Search::SCORE_LOSS;
+            int tried = drops;
+            int evaluated = drops;
+            for (int j = 0; j < boardCount && top < beta; ++j) {
+                if (moves[j].capture != EMPTY) {
+                    continue;
+                }
+                const int v = LeafScore(ctx, side, moves[j], known);
+                top = std::max(top, v);
+                ++tried;
+                evaluated += v != Search::SCORE_LOSS ? 1 : 0;
+            }
+            if (top < beta) {
+                g_nodeCount += static_cast<uint64_t>(tried);
+                ctx.pos.evalCount += evaluated;
+                return std::max(result, top);
+            }
+        }
+        return QuietInOrder(ctx, side, beta, result, step, swapWith, dropsOfKind, drops, moves,
+                            boardCount, known);
+    }
+    int count = 0;
+    MoveGenerator::GenerateUtu(ctx.pos, side, count, moves);
+    MoveGenerator::GenerateMove(ctx.pos.board, side, count, moves);
+    if (count == 0) {
+        return Search::SCORE_LOSS;
+    }
+    for (int k = 0; k < step; ++k) {
+        std::swap(moves[k], moves[swapWith[k]]);
+    }
+    return TryLeaves(ctx, side, beta, moves, count, step, result, known, nullptr);
+}
+
+} // namespace SearchDetail
+} // namespace ShogiEngine

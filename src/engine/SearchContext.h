@@ -1,0 +1,220 @@
+#pragma once
+
+// The fast search's shared parts: the context kept up to date on every move, the lazy
+// selection sort, and the king tests that let a parent score a child without visiting it.
+// Internal to the engine library.
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cstdint>
+
+#include "engine/Kyokumen.h"
+#include "engine/MoveGenerator.h"
+#include "engine/Search.h"
+#include "engine/ShogiEval.h"
+#include "engine/Te.h"
+
+namespace ShogiEngine {
+namespace SearchDetail {
+
+// AlphaBeta calls as the plain recursion would make them.
+extern uint64_t g_nodeCount;
+
+// Material changes of a move, from side 0's view.
+struct MaterialDeltas {
+    int capture[2][kCodeCount] = {}; // board value lost plus hand value gained
+    int promote[kCodeCount] = {};    // value of the promoted code minus the plain one
+};
+
+constexpr MaterialDeltas MakeDeltas() {
+    MaterialDeltas d{};
+    for (int side = 0; side < 2; ++side) {
+        for (int code = 1; code < kCodeCount; ++code) {
+            int kind = 0;
+            if (side == 0) {
+                kind = (code >= 16 && code <= 22) ? code - 15 : (code >= 24 ? code - 23 : 0);
+            } else {
+                kind = (code >= 1 && code <= 7) ? code : ((code >= 9 && code <= 15) ? code - 8 : 0);
+            }
+            const int handValue = kind != 0 ? ShogiEval::kKomaValue[kind] : 0;
+            d.capture[side][code] =
+                -ShogiEval::kKomaValue[code] + (side == 0 ? handValue : -handValue);
+        }
+    }
+    for (int code : {1, 2, 3, 4, 6, 7, 16, 17, 18, 19, 21, 22}) {
+        d.promote[code] = ShogiEval::kKomaValue[code + kPromoteOffset] - ShogiEval::kKomaValue[code];
+    }
+    return d;
+}
+
+inline constexpr MaterialDeltas kDeltas = MakeDeltas();
+
+// The search's view of the position: the position itself plus the material (side 0's view)
+// and the king cells (0 for a side without a king), kept up to date on every move.
+struct Context {
+    Kyokumen& pos;
+    int material;
+    int king[2];
+    int empty; // empty cells
+};
+
+// True when the kept-up figures match the position (checked by debug builds).
+bool IsContextConsistent(const Context& ctx);
+
+inline int MoveDelta(int side, const Te& te) {
+    if (te.utu) {
+        return 0; // a piece from the hand keeps its value on the board
+    }
+    int delta = te.capture > 0 && te.capture < kCodeCount ? kDeltas.capture[side][te.capture] : 0;
+    if (te.nari) {
+        delta += kDeltas.promote[te.koma];
+    }
+    return delta;
+}
+
+inline void MakeMove(Context& ctx, int side, const Te& te) {
+    MoveGenerator::Make(ctx.pos, side, te);
+    ctx.material += MoveDelta(side, te);
+    ctx.empty += te.utu ? -1 : (te.capture != EMPTY ? 1 : 0);
+    if (!te.utu) {
+        if (te.koma == SOU || te.koma == EOU) {
+            ctx.king[side] = te.to;
+        }
+        if (te.capture == SOU || te.capture == EOU) {
+            ctx.king[te.capture == SOU ? 0 : 1] = 0;
+        }
+    }
+    assert(IsContextConsistent(ctx));
+}
+
+inline void TakeBackMove(Context& ctx, int side, const Te& te) {
+    MoveGenerator::TakeBack(ctx.pos, side, te);
+    ctx.material -= MoveDelta(side, te);
+    ctx.empty -= te.utu ? -1 : (te.capture != EMPTY ? 1 : 0);
+    if (!te.utu) {
+        if (te.koma == SOU || te.koma == EOU) {
+            ctx.king[side] = te.from;
+        }
+        if (te.capture == SOU || te.capture == EOU) {
+            ctx.king[te.capture == SOU ? 0 : 1] = te.to;
+        }
+    }
+    assert(IsContextConsistent(ctx));
+}
+
+// The ordering key: captures of higher codes first, then lower moving codes first.
+inline int SortKey(const Te& te) { return te.capture * 256 - te.koma; }
+
+// The selection sort of the move list, one step at a time. Step i brings the first move of
+// the largest key among positions i..count-1 to position i by a swap, exactly as the full
+// sort would; a tournament tree over the positions finds that move in log(count) steps, so
+// a node that stops after a few moves never pays for sorting the rest.
+class MoveOrder {
+public:
+    // Steps before `firstStep` are taken as done: those positions hold their final moves.
+    MoveOrder(Te* moves, int count, int firstStep = 0) : m_moves(moves), m_count(count) {
+        m_size = 1;
+        while (m_size < count) {
+            m_size <<= 1;
+        }
+        for (int i = 0; i < count; ++i) {
+            m_key[i] = i < firstStep ? INT_MIN : SortKey(moves[i]);
+            m_tree[m_size + i] = static_cast<int16_t>(i);
+        }
+        for (int i = count; i < m_size; ++i) {
+            m_key[i] = INT_MIN;
+            m_tree[m_size + i] = static_cast<int16_t>(i);
+        }
+        for (int node = m_size - 1; node >= 1; --node) {
+            m_tree[node] = Winner(m_tree[2 * node], m_tree[2 * node + 1]);
+        }
+    }
+
+    // Values that travel with the moves when they are swapped (optional).
+    void SetCompanion(int32_t* values) { m_companion = values; }
+
+    // Performs sort step i (steps in order 0, 1, ...) and returns the move now at i.
+    const Te& Next(int i) {
+        const int p = m_tree[1];
+        assert(p >= i && p < m_count);
+        if (p != i) {
+            std::swap(m_moves[i], m_moves[p]);
+            if (m_companion != nullptr) {
+                std::swap(m_companion[i], m_companion[p]);
+            }
+            m_key[p] = m_key[i];
+            Update(p);
+        }
+        m_key[i] = INT_MIN;
+        Update(i);
+        return m_moves[i];
+    }
+
+private:
+    int16_t Winner(int16_t left, int16_t right) const {
+        return m_key[left] >= m_key[right] ? left : right;
+    }
+
+    void Update(int position) {
+        for (int node = (m_size + position) >> 1; node >= 1; node >>= 1) {
+            m_tree[node] = Winner(m_tree[2 * node], m_tree[2 * node + 1]);
+        }
+    }
+
+    Te* m_moves;
+    int32_t* m_companion = nullptr;
+    int m_count;
+    int m_size;
+    int32_t m_key[MoveGenerator::kMaxMoves];
+    int16_t m_tree[2 * MoveGenerator::kMaxMoves];
+};
+
+// Storage for a move list that is not filled with zeros first: a node writes only the
+// records it generates.
+union MoveBuffer {
+    MoveBuffer() {}
+    Te list[MoveGenerator::kMaxMoves];
+};
+
+// What a node knows of the attacks on its own king, worked out as far as needed.
+enum KingAttack : int {
+    KING_UNKNOWN = -1,
+    KING_SAFE = 0,
+    KING_ATTACKED = 1,        // attackers not looked at yet
+    KING_DOUBLE_ATTACK = 2,   // two attackers or more
+    KING_ATTACKED_FROM = 3,   // + the cell of the one attacker
+};
+
+// Whether the opponent can take `side`'s king in the node's position.
+inline bool KingAttackedNow(Context& ctx, int side, int& known) {
+    if (known == KING_UNKNOWN) {
+        known = ctx.king[side] != 0 &&
+                        MoveGenerator::IsAttacked(ctx.pos.board, ctx.king[side], 1 - side)
+                    ? KING_ATTACKED
+                    : KING_SAFE;
+    }
+    return known != KING_SAFE;
+}
+
+// What the child's king-capture test would find after `side` makes `te`: whether the
+// opponent can then take `side`'s king. A king that is safe now can only be exposed by the
+// king's own move or by a piece leaving the line between the king and an opposing slider;
+// a drop only blocks lines.
+bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known);
+
+// Whether `side`'s move `te`, just made, lets `side` take the opposing king, for a position
+// in which it could not before the move: the moved piece may reach the king, and a piece
+// leaving its cell may open a line to it. 0 or 1.
+int GivesCheck(const Context& ctx, int side, const Te& te);
+
+// Scoring of the nodes one ply above the leaves (LastPly.cpp). TryLeaves tries the listed
+// moves from sort step `step` on, `result` being the score so far, and writes the best move
+// into `best` when given; LastPly does a whole node whose best move nobody reads. `known`
+// is whether the opponent can take `side`'s king (-1 when not yet worked out).
+int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, int result,
+              int& known, Te* best);
+int LastPly(Context& ctx, int side, int beta, int known);
+
+} // namespace SearchDetail
+} // namespace ShogiEngine
