@@ -1,14 +1,10 @@
 #include "save/SaveDataManager.h"
 
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -19,6 +15,7 @@
 #include "rules/AI.h"
 #include "rules/Shogi.h"
 #include "support/board/BoardFromMoves.h"
+#include "support/KilledChild.h"
 #include "support/board/SelfPlay.h"
 #include "tests/save/SaveTestSupport.h"
 
@@ -301,26 +298,11 @@ TEST_F(StoredGameTest, AKilledGameAlwaysLeavesAUsableStoredGame) {
     int usable = 0;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int reports[2];
-        ASSERT_EQ(pipe2(reports, O_CLOEXEC), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(reports[0]);
-            PlayAndStoreForever(path, reports[1]);
-        }
-        close(reports[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        int reported = 0;
-        int value = 0;
-        while (read(reports[0], &value, sizeof value) == sizeof value) {
-            ++reported;
-        }
-        close(reports[0]);
-        if (reported == 0) {
+        const TestSupport::KilledChild run = TestSupport::RunAndKill(
+            [&path](int reportFd) { PlayAndStoreForever(path, reportFd); },
+            std::chrono::microseconds(delayUs(random)));
+        ASSERT_TRUE(run.started);
+        if (run.reports.empty()) {
             continue; // killed before its first stored ply
         }
         auto fresh = Restart();

@@ -1,18 +1,15 @@
 #include "platform/KeyValueStore.h"
 
 #include "ServicesTestSupport.h"
+#include "support/KilledChild.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
-#include <fcntl.h>
 #include <random>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using Platform::KeyValueStore;
@@ -66,26 +63,12 @@ TEST(KeyValueStoreCrash, KilledWriterLeavesExactlyTheLastFlush) {
     int previous = 0;
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int reports[2];
-        ASSERT_EQ(pipe2(reports, O_CLOEXEC), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(reports[0]);
-            writeForever(path, reports[1]);
-        }
-        close(reports[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-
-        int lastReported = previous;
-        int generation = 0;
-        while (read(reports[0], &generation, sizeof generation) == sizeof generation)
-            lastReported = generation;
-        close(reports[0]);
+        const TestSupport::KilledChild run = TestSupport::RunAndKill(
+            [&path](int reportFd) { writeForever(path, reportFd); },
+            std::chrono::microseconds(delayUs(random)));
+        ASSERT_TRUE(run.started);
+        ASSERT_TRUE(run.killedBySignal);
+        const int lastReported = run.reports.empty() ? previous : run.reports.back();
 
         if (!std::filesystem::exists(path)) {
             ASSERT_EQ(lastReported, 0) << "killed before it made the file";
