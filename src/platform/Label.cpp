@@ -130,27 +130,28 @@ Label::Label() {
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment,
                             TextVAlignment vAlignment) {
-    auto* label = new Label;
-    label->m_text = text;
-    label->m_fontName = fontFile;
-    label->m_fontPath = detail::FontLibrary::instance().resolveTtf(fontFile);
-    label->m_fontSize = fontSize > 0.0f ? fontSize : 1.0f;
-    label->m_dimensions = dimensions;
-    label->m_hAlign = hAlignment;
-    label->m_vAlign = vAlignment;
-    label->relayout();
-    label->autorelease();
-    return label;
+    return createWithFont(text, fontFile, false,
+                          detail::FontLibrary::instance().resolveTtf(fontFile), fontSize,
+                          dimensions, hAlignment, vAlignment);
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName,
                                    float fontSize, const Size& dimensions,
                                    TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    return createWithFont(text, fontName, true,
+                          detail::FontLibrary::instance().resolveSystemFont(fontName), fontSize,
+                          dimensions, hAlignment, vAlignment);
+}
+
+Label* Label::createWithFont(const std::string& text, const std::string& fontName,
+                             bool systemFont, const std::string& fontPath, float fontSize,
+                             const Size& dimensions, TextHAlignment hAlignment,
+                             TextVAlignment vAlignment) {
     auto* label = new Label;
     label->m_text = text;
     label->m_fontName = fontName;
-    label->m_systemFont = true;
-    label->m_fontPath = detail::FontLibrary::instance().resolveSystemFont(fontName);
+    label->m_systemFont = systemFont;
+    label->m_fontPath = fontPath;
     label->m_fontSize = fontSize > 0.0f ? fontSize : 1.0f;
     label->m_dimensions = dimensions;
     label->m_hAlign = hAlignment;

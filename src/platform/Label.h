@@ -81,6 +81,10 @@ public:
 
 private:
     Label();
+    static Label* createWithFont(const std::string& text, const std::string& fontName,
+                                 bool systemFont, const std::string& fontPath, float fontSize,
+                                 const Size& dimensions, TextHAlignment hAlignment,
+                                 TextVAlignment vAlignment);
     // Lays the text out again and sets the content size; called by every setter.
     void relayout();
 
