@@ -4,7 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Surface.h"
 
-#include <stb_image_write.h>
+#include "support/Png.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,22 +37,7 @@ std::string TempDir::write(const std::string& relative, const std::string& conte
 }
 
 std::vector<uint8_t> pngBytes(int w, int h, uint32_t rgba) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = static_cast<uint8_t>(rgba >> 24);
-        pixels[i + 1] = static_cast<uint8_t>(rgba >> 16);
-        pixels[i + 2] = static_cast<uint8_t>(rgba >> 8);
-        pixels[i + 3] = static_cast<uint8_t>(rgba);
-    }
-    std::vector<uint8_t> bytes;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* out = static_cast<std::vector<uint8_t>*>(context);
-            const auto* p = static_cast<const uint8_t*>(data);
-            out->insert(out->end(), p, p + size);
-        },
-        &bytes, w, h, 4, pixels.data(), w * 4);
-    return bytes;
+    return TestSupport::SolidPng(w, h, rgba);
 }
 
 std::string TempDir::writePng(const std::string& relative, int w, int h, uint32_t rgba) const {

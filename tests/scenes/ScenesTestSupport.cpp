@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include <stb_image_write.h>
+#include "support/Png.h"
 
 #include "platform/Director.h"
 #include "platform/Scene.h"
@@ -16,15 +16,7 @@ namespace ScenesTest {
 namespace {
 
 void WritePng(const std::string& path, int w, int h) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 200);
-    std::vector<uint8_t> bytes;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* out = static_cast<std::vector<uint8_t>*>(context);
-            const auto* p = static_cast<const uint8_t*>(data);
-            out->insert(out->end(), p, p + size);
-        },
-        &bytes, w, h, 4, pixels.data(), w * 4);
+    const std::vector<uint8_t> bytes = TestSupport::SolidPng(w, h, 0xc8c8c8c8);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

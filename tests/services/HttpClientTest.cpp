@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
+#include "support/Png.h"
 
 #include <arpa/inet.h>
 #include <openssl/evp.h>
@@ -44,15 +44,7 @@ std::vector<unsigned char> makePng(std::vector<unsigned char>& pixels) {
             pixels.insert(pixels.end(), {static_cast<unsigned char>(x * 16),
                                          static_cast<unsigned char>(y * 32),
                                          static_cast<unsigned char>(x ^ y), 255});
-    std::vector<unsigned char> png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* out = static_cast<std::vector<unsigned char>*>(context);
-            const auto* bytes = static_cast<unsigned char*>(data);
-            out->insert(out->end(), bytes, bytes + size);
-        },
-        &png, width, height, 4, pixels.data(), width * 4);
-    return png;
+    return TestSupport::EncodePng(pixels, width, height);
 }
 
 // A real HTTP server on 127.0.0.1 and an ephemeral port, answering on its own thread.
