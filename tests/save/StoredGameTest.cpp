@@ -29,16 +29,7 @@ ShogiEngine::CShogiEngine& Engine() {
     return ShogiEngine::CShogiEngine::GetInstance();
 }
 
-Testing::GameSetup MakeSetup(BoardType type, GameSettings::GameMode mode, GameSettings::Turn turn,
-                             int level = 2, int handicap = 0) {
-    Testing::GameSetup setup;
-    setup.boardType = type;
-    setup.mode = mode;
-    setup.turn = turn;
-    setup.level = level;
-    setup.handicap = handicap;
-    return setup;
-}
+using Testing::MakeSetup;
 
 // Every entry a stored game may have, as text, to see that nothing was changed.
 std::vector<std::string> Entries(KeyValueStore& store) {

@@ -74,16 +74,7 @@ struct GameCase {
     int retractAtPly; // take back two plies when the player is to move at this ply
 };
 
-GameSetup MakeSetup(BoardType type, GameSettings::GameMode mode, GameSettings::Turn turn, int level,
-                    int handicap = 0) {
-    GameSetup setup;
-    setup.boardType = type;
-    setup.mode = mode;
-    setup.turn = turn;
-    setup.level = level;
-    setup.handicap = handicap;
-    return setup;
-}
+using Testing::MakeSetup;
 
 // One game as the game scene, the flow states and the stored game play it, the moves chosen
 // by the engine for both sides. After every ply the game is "killed": the settings and the

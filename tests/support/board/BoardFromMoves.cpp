@@ -5,6 +5,17 @@
 
 namespace PirotanShogi::Testing {
 
+GameSetup MakeSetup(BoardType type, GameSettings::GameMode mode, GameSettings::Turn turn,
+                    int level, int handicap) {
+    GameSetup setup;
+    setup.boardType = type;
+    setup.mode = mode;
+    setup.turn = turn;
+    setup.level = level;
+    setup.handicap = handicap;
+    return setup;
+}
+
 void ApplySetup(const GameSetup& setup) {
     GameSettings& settings = GameSettings::GetInstance();
     settings.Initialize();

@@ -27,6 +27,9 @@ struct GameSetup {
     int level = 1;
 };
 
+GameSetup MakeSetup(BoardType type, GameSettings::GameMode mode, GameSettings::Turn turn,
+                    int level = 2, int handicap = GameSettings::HIRATE);
+
 // Writes `setup` into the settings.
 void ApplySetup(const GameSetup& setup);
 
