@@ -178,6 +178,23 @@ int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, 
     return result;
 }
 
+namespace {
+
+// Copies the captures out of the board moves, each with its place in the whole list (the
+// `drops` drops stand first).
+void CapturesOf(const Te* board, int boardCount, int drops, Te* captures, int16_t* place,
+                int& captureCount) {
+    captureCount = 0;
+    for (int b = 0; b < boardCount; ++b) {
+        if (board[b].capture != EMPTY) {
+            captures[captureCount] = board[b];
+            place[captureCount++] = static_cast<int16_t>(drops + b);
+        }
+    }
+}
+
+} // namespace
+
 // A node one ply above the leaves whose best move nobody reads. The sort brings the
 // captures to the front, so while captures are tried only they need to be known: where each
 // stands in the list (the drops first, then the board moves) and where each sort step's
@@ -186,76 +203,109 @@ int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, 
 int LastPly(Context& ctx, int side, int beta, int known) {
     MoveBuffer captureBuffer;
     Te* captures = captureBuffer.list;
-    int16_t position[MoveGenerator::kMaxMoves]; // current list position of each capture
+    int16_t position[MoveGenerator::kMaxMoves]; // see below
     int captureCount = 0;
-    MoveGenerator::GenerateCaptures(ctx.pos.board, side, captureCount, captures, position);
+    // The list as the plain search writes it: `drops` drops, then the board moves at `board`.
+    MoveBuffer buffer;
+    Te* moves = buffer.list;
+    int drops = 0;
+    int dropsOfKind[kHandKinds];
+    Te* board = nullptr;
+    int boardCount = 0;
+    auto generateBoard = [&]() {
+        int total = drops;
+        MoveGenerator::GenerateMove(ctx.pos.board, side, ctx.pieces[side], total, moves);
+        board = moves + drops;
+        boardCount = total - drops;
+    };
+    // Step 1. The captures. The drops stand before the board moves, so their number shifts
+    // every capture's place alike. It matters only when a sort step empties a place a capture
+    // stands on, which needs fewer drops than captures. With at least as many drops as
+    // captures no capture is ever displaced, the captures of equal key go in the order they
+    // were generated, and `position` holds that order: the captures are found without
+    // walking the other moves, and the other moves are needed only if no capture cuts off.
+    // With a silver, gold, bishop or rook in hand there is a drop for every empty cell, so
+    // the drops need not even be counted before then. Otherwise `position` holds each
+    // capture's current place in the whole list, read off the full list of board moves.
+    MoveGenerator::GenerateCaptures(ctx.pos.board, side, ctx.pieces[side], captureCount,
+                                    captures);
+    const int32_t* hand = ctx.pos.haveKoma[side];
+    const bool bigPieceInHand = hand[SGI] > 0 || hand[SKI] > 0 || hand[SKA] > 0 ||
+                                hand[SHI] > 0;
+    const bool dropsCounted = !(bigPieceInHand && ctx.empty >= captureCount);
+    if (dropsCounted) {
+        drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
+    }
+    const bool dropsOutnumber = !dropsCounted || drops >= captureCount;
+    if (dropsOutnumber) {
+        for (int j = 0; j < captureCount; ++j) {
+            position[j] = static_cast<int16_t>(j);
+        }
+    } else {
+        generateBoard();
+        CapturesOf(board, boardCount, drops, captures, position, captureCount);
+    }
+    // Step 2. Try the captures in sort order; those still to try are at captures[step..],
+    // and the first of the largest key wins.
     int result = Search::SCORE_LOSS;
     int16_t swapWith[MoveGenerator::kMaxMoves];
     int step = 0;
-    // The drops stand before the board moves, so their number shifts every capture's place
-    // alike. It matters only when a sort step empties a place a capture stands on, which
-    // needs fewer drops than captures; with a silver, gold, bishop or rook in hand there is a
-    // drop for every empty cell, and the drops are then counted only if no capture cuts off.
-    const int32_t* hand = ctx.pos.haveKoma[side];
-    const bool dropsOutnumber = (hand[SGI] > 0 || hand[SKI] > 0 || hand[SKA] > 0 ||
-                                 hand[SHI] > 0) && ctx.empty >= captureCount;
-    int dropsOfKind[kHandKinds];
-    int drops = 0;
-    if (!dropsOutnumber) {
-        drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
-        for (int j = 0; j < captureCount; ++j) {
-            position[j] = static_cast<int16_t>(position[j] + drops);
-        }
-    }
-    if (captureCount > 0) {
-        // Captures still to try are at captures[step..]; the first of the largest key wins.
-        for (; step < captureCount; ++step) {
-            int at = step;
-            for (int j = step + 1; j < captureCount; ++j) {
-                const int kj = SortKey(captures[j]);
-                const int ka = SortKey(captures[at]);
-                if (kj > ka || (kj == ka && position[j] < position[at])) {
-                    at = j;
-                }
-            }
-            const int p = position[at];
-            for (int j = step; j < captureCount && !dropsOutnumber; ++j) {
-                if (j != at && position[j] == step) {
-                    position[j] = static_cast<int16_t>(p); // a capture swapped out of the way
-                }
-            }
-            swapWith[step] = static_cast<int16_t>(p);
-            std::swap(captures[step], captures[at]);
-            std::swap(position[step], position[at]);
-            position[step] = static_cast<int16_t>(step);
-            const int v = LeafScore(ctx, side, captures[step], known);
-            ++g_nodeCount;
-            if (v != Search::SCORE_LOSS) {
-                ++ctx.pos.evalCount;
-            }
-            if (v > result) {
-                result = v;
-            }
-            if (result >= beta) {
-                return result;
+    for (; step < captureCount; ++step) {
+        int at = step;
+        for (int j = step + 1; j < captureCount; ++j) {
+            const int kj = SortKey(captures[j]);
+            const int ka = SortKey(captures[at]);
+            if (kj > ka || (kj == ka && position[j] < position[at])) {
+                at = j;
             }
         }
+        const int p = position[at];
+        for (int j = step; j < captureCount && !dropsOutnumber; ++j) {
+            if (j != at && position[j] == step) {
+                position[j] = static_cast<int16_t>(p); // a capture swapped out of the way
+            }
+        }
+        swapWith[step] = static_cast<int16_t>(p);
+        std::swap(captures[step], captures[at]);
+        std::swap(position[step], position[at]);
+        position[step] = static_cast<int16_t>(step);
+        const int v = LeafScore(ctx, side, captures[step], known);
+        ++g_nodeCount;
+        if (v != Search::SCORE_LOSS) {
+            ++ctx.pos.evalCount;
+        }
+        if (v > result) {
+            result = v;
+        }
+        if (result >= beta) {
+            return result;
+        }
     }
+    // No capture reached beta: the drops and the other board moves are needed now. The
+    // swaps so far were recorded by the captures' generation order; the k-th capture stands
+    // where the k-th capture of the board moves does.
     if (dropsOutnumber) {
-        drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
+        if (!dropsCounted) {
+            drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
+        }
+        generateBoard();
+        int16_t placeOf[MoveGenerator::kMaxMoves];
+        int found = 0;
+        for (int b = 0; b < boardCount; ++b) {
+            if (board[b].capture != EMPTY) {
+                placeOf[found++] = static_cast<int16_t>(drops + b);
+            }
+        }
+        assert(found == captureCount);
         for (int k = 0; k < step; ++k) {
-            swapWith[k] = static_cast<int16_t>(swapWith[k] + drops);
+            swapWith[k] = placeOf[swapWith[k]];
         }
     }
-    // No capture reached beta. While the king is safe every drop scores the material as it
-    // stands; if that is below beta and so is every other move, all of them are tried and
-    // none cuts off, so neither their order nor the drops themselves are needed. Otherwise
-    // the quiet moves are tried in order, still without writing the drops.
-    MoveBuffer buffer;
-    Te* moves = buffer.list;
+    // Step 3. While the king is safe every drop scores the material as it stands; if that
+    // is below beta and so is every other move, all of them are tried and none cuts off, so
+    // neither their order nor the drops themselves are needed. Otherwise the quiet moves are
+    // tried in order, still without writing the drops.
     if (!KingAttackedNow(ctx, side, known)) {
-        int boardCount = 0;
-        MoveGenerator::GenerateMove(ctx.pos.board, side, boardCount, moves);
         if (drops + boardCount == 0) {
             return Search::SCORE_LOSS;
         }
@@ -265,10 +315,10 @@ int LastPly(Context& ctx, int side, int beta, int known) {
             int tried = drops;
             int evaluated = drops;
             for (int j = 0; j < boardCount && top < beta; ++j) {
-                if (moves[j].capture != EMPTY) {
+                if (board[j].capture != EMPTY) {
                     continue;
                 }
-                const int v = LeafScore(ctx, side, moves[j], known);
+                const int v = LeafScore(ctx, side, board[j], known);
                 top = std::max(top, v);
                 ++tried;
                 evaluated += v != Search::SCORE_LOSS ? 1 : 0;
@@ -279,12 +329,15 @@ int LastPly(Context& ctx, int side, int beta, int known) {
                 return std::max(result, top);
             }
         }
-        return QuietInOrder(ctx, side, beta, result, step, swapWith, dropsOfKind, drops, moves,
+        return QuietInOrder(ctx, side, beta, result, step, swapWith, dropsOfKind, drops, board,
                             boardCount, known);
     }
+    // Step 4. The king is under attack: the drops are written before the board moves and the
+    // rest is tried from the full list.
     int count = 0;
     MoveGenerator::GenerateUtu(ctx.pos, side, count, moves);
-    MoveGenerator::GenerateMove(ctx.pos.board, side, count, moves);
+    assert(count == drops);
+    count = drops + boardCount;
     if (count == 0) {
         return Search::SCORE_LOSS;
     }

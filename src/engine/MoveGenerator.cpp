@@ -170,111 +170,147 @@ struct ListSink {
     }
 };
 
-// Writes only the captures, each with its index among all board moves.
-struct CaptureSink {
-    int& count;
-    Te* moves;
-    int16_t* index;
-    int ordinal = 0;
-    void operator()(int from, int to, int capture, int koma, int nari) {
-        if (capture != EMPTY && count < MoveGenerator::kMaxMoves) {
-            index[count] = static_cast<int16_t>(ordinal);
-            Add(count, moves, from, to, capture, koma, nari);
-        }
-        ++ordinal;
-    }
-};
-
-// The board moves of `side`, cells in index order, slides before steps, handed to `add`.
+// The moves of the piece `code` (kind `kind`) from `from` onto `to`, holding `target`,
+// with the promotion rules of a slide and of a step. Zones and must-promote rows are fixed
+// cell ranges, the same on every board.
 template <typename Sink>
-void GenerateBoardMoves(const int32_t* board, int side, Sink& add) {
-    const int lo = side == 0 ? 1 : 16;
-    for (int from = 0; from < kCellCount; ++from) {
-        const int code = board[from];
-        if (static_cast<unsigned>(code - lo) >= 15u) {
-            continue;
+inline void AddSlide(Sink& add, int side, int kind, int code, int from, int to, int target) {
+    const bool zone = side == 0 ? to < 40 : to > 69;
+    if (kind == SKY) {
+        const bool must = side == 0 ? to < 20 : to > 89;
+        if (!must) {
+            add(from, to, target, code, 0);
         }
-        // Zones and must-promote rows are fixed cell ranges, the same on every board.
-        const int kind = side == 0 ? code : code - kSideOffset;
-        const int slides = kTables.slideCount[code];
-        for (int s = 0; s < slides; ++s) {
-            const int d = kTables.slide[code][s];
-            int to = from;
-            for (int k = 0; k < 9; ++k) {
-                to += d;
-                if (!InBoard(to)) {
-                    break;
-                }
-                const int target = board[to];
-                if (!CanEnter(side, target)) {
-                    break;
-                }
-                const bool zone = side == 0 ? to < 40 : to > 69;
-                if (kind == SKY) {
-                    const bool must = side == 0 ? to < 20 : to > 89;
-                    if (!must) {
-                        add(from, to, target, code, 0);
-                    }
-                    if (zone) {
-                        add(from, to, target, code, 1);
-                    }
-                } else {
-                    add(from, to, target, code, 0);
-                    if (zone && (kind == SKA || kind == SHI)) {
-                        add(from, to, target, code, 1);
-                    }
-                }
-                if (target != EMPTY) {
-                    break;
-                }
-            }
+        if (zone) {
+            add(from, to, target, code, 1);
         }
-        const int steps = kTables.stepCount[code];
-        for (int s = 0; s < steps; ++s) {
-            const int to = from + kTables.step[code][s];
+    } else {
+        add(from, to, target, code, 0);
+        if (zone && (kind == SKA || kind == SHI)) {
+            add(from, to, target, code, 1);
+        }
+    }
+}
+
+template <typename Sink>
+inline void AddStep(Sink& add, int side, int kind, int code, int from, int to, int target) {
+    const bool zone = side == 0 ? to < 40 : to > 69;
+    if (kind == SFU) {
+        if (zone) {
+            add(from, to, target, code, 1);
+        }
+        if (side == 0 ? to >= 20 : to <= 89) {
+            add(from, to, target, code, 0);
+        }
+    } else if (kind == SKE) {
+        if (zone) {
+            add(from, to, target, code, 1);
+        }
+        if (side == 0 ? to >= 30 : to <= 79) {
+            add(from, to, target, code, 0);
+        }
+    } else {
+        add(from, to, target, code, 0);
+        if (zone && kind == SGI) {
+            add(from, to, target, code, 1);
+        }
+    }
+}
+
+// The lowest cell of a non-empty word's set bits.
+inline int LowestBit(uint64_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(bits);
+#else
+    int n = 0;
+    while ((bits & 1u) == 0) {
+        bits >>= 1;
+        ++n;
+    }
+    return n;
+#endif
+}
+
+// The board moves of the piece `code` of `side` on `from`, slides before steps, handed to
+// `add`. With `capturesOnly` the moves onto empty cells are skipped: the same captures in
+// the same order, without writing the rest.
+template <bool capturesOnly, typename Sink>
+inline void PieceMoves(const int32_t* board, int side, int from, int code, Sink& add) {
+    const int kind = side == 0 ? code : code - kSideOffset;
+    const int slides = kTables.slideCount[code];
+    for (int s = 0; s < slides; ++s) {
+        const int d = kTables.slide[code][s];
+        int to = from;
+        for (int k = 0; k < 9; ++k) {
+            to += d;
             if (!InBoard(to)) {
-                continue;
+                break;
             }
             const int target = board[to];
             if (!CanEnter(side, target)) {
-                continue;
+                break;
             }
-            const bool zone = side == 0 ? to < 40 : to > 69;
-            if (kind == SFU) {
-                if (zone) {
-                    add(from, to, target, code, 1);
-                }
-                if (side == 0 ? to >= 20 : to <= 89) {
-                    add(from, to, target, code, 0);
-                }
-            } else if (kind == SKE) {
-                if (zone) {
-                    add(from, to, target, code, 1);
-                }
-                if (side == 0 ? to >= 30 : to <= 79) {
-                    add(from, to, target, code, 0);
-                }
-            } else {
-                add(from, to, target, code, 0);
-                if (zone && kind == SGI) {
-                    add(from, to, target, code, 1);
-                }
+            if (!capturesOnly || target != EMPTY) {
+                AddSlide(add, side, kind, code, from, to, target);
             }
+            if (target != EMPTY) {
+                break;
+            }
+        }
+    }
+    const int steps = kTables.stepCount[code];
+    for (int s = 0; s < steps; ++s) {
+        const int to = from + kTables.step[code][s];
+        if (!InBoard(to)) {
+            continue;
+        }
+        const int target = board[to];
+        if (!CanEnter(side, target) || (capturesOnly && target == EMPTY)) {
+            continue;
+        }
+        AddStep(add, side, kind, code, from, to, target);
+    }
+}
+
+// The board moves of `side`'s pieces on the cells of `pieces`, cells in index order.
+template <bool capturesOnly, typename Sink>
+void GenerateBoardMoves(const int32_t* board, int side, const MoveGenerator::CellSet& pieces,
+                        Sink& add) {
+    for (int w = 0; w < 2; ++w) {
+        for (uint64_t bits = pieces.word[w]; bits != 0; bits &= bits - 1) {
+            const int from = w * 64 + LowestBit(bits);
+            PieceMoves<capturesOnly>(board, side, from, board[from], add);
         }
     }
 }
 
 } // namespace
 
-void MoveGenerator::GenerateMove(const int32_t* board, int side, int& count, Te* moves) {
-    ListSink sink{count, moves};
-    GenerateBoardMoves(board, side, sink);
+MoveGenerator::CellSet MoveGenerator::PiecesOf(const int32_t* board, int side) {
+    const int lo = side == 0 ? 1 : 16;
+    CellSet pieces;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        if (static_cast<unsigned>(board[cell] - lo) < 15u) {
+            pieces.Add(cell);
+        }
+    }
+    return pieces;
 }
 
-void MoveGenerator::GenerateCaptures(const int32_t* board, int side, int& count, Te* moves,
-                                     int16_t* index) {
-    CaptureSink sink{count, moves, index};
-    GenerateBoardMoves(board, side, sink);
+void MoveGenerator::GenerateMove(const int32_t* board, int side, int& count, Te* moves) {
+    GenerateMove(board, side, PiecesOf(board, side), count, moves);
+}
+
+void MoveGenerator::GenerateMove(const int32_t* board, int side, const CellSet& pieces,
+                                 int& count, Te* moves) {
+    ListSink sink{count, moves};
+    GenerateBoardMoves<false>(board, side, pieces, sink);
+}
+
+void MoveGenerator::GenerateCaptures(const int32_t* board, int side, const CellSet& pieces,
+                                     int& count, Te* moves) {
+    ListSink sink{count, moves};
+    GenerateBoardMoves<true>(board, side, pieces, sink);
 }
 
 void MoveGenerator::GenerateUtu(const Kyokumen& pos, int side, int& count, Te* moves) {

@@ -18,7 +18,9 @@ bool IsContextConsistent(const Context& ctx) {
     for (int code : ctx.pos.board) {
         empty += code == EMPTY ? 1 : 0;
     }
-    return king[0] == ctx.king[0] && king[1] == ctx.king[1] && empty == ctx.empty;
+    return king[0] == ctx.king[0] && king[1] == ctx.king[1] && empty == ctx.empty &&
+           ctx.pieces[0] == MoveGenerator::PiecesOf(ctx.pos.board, 0) &&
+           ctx.pieces[1] == MoveGenerator::PiecesOf(ctx.pos.board, 1);
 }
 
 namespace {

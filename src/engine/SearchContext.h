@@ -50,13 +50,15 @@ constexpr MaterialDeltas MakeDeltas() {
 
 inline constexpr MaterialDeltas kDeltas = MakeDeltas();
 
-// The search's view of the position: the position itself plus the material (side 0's view)
-// and the king cells (0 for a side without a king), kept up to date on every move.
+// The search's view of the position: the position itself plus the material (side 0's view),
+// the king cells (0 for a side without a king) and the cells of each side's pieces, kept up
+// to date on every move.
 struct Context {
     Kyokumen& pos;
     int material;
     int king[2];
     int empty; // empty cells
+    MoveGenerator::CellSet pieces[2];
 };
 
 // True when the kept-up figures match the position (checked by debug builds).
@@ -77,7 +79,12 @@ inline void MakeMove(Context& ctx, int side, const Te& te) {
     MoveGenerator::Make(ctx.pos, side, te);
     ctx.material += MoveDelta(side, te);
     ctx.empty += te.utu ? -1 : (te.capture != EMPTY ? 1 : 0);
+    ctx.pieces[side].Add(te.to);
     if (!te.utu) {
+        ctx.pieces[side].Remove(te.from);
+        if (te.capture != EMPTY) {
+            ctx.pieces[1 - side].Remove(te.to);
+        }
         if (te.koma == SOU || te.koma == EOU) {
             ctx.king[side] = te.to;
         }
@@ -92,7 +99,12 @@ inline void TakeBackMove(Context& ctx, int side, const Te& te) {
     MoveGenerator::TakeBack(ctx.pos, side, te);
     ctx.material -= MoveDelta(side, te);
     ctx.empty -= te.utu ? -1 : (te.capture != EMPTY ? 1 : 0);
+    ctx.pieces[side].Remove(te.to);
     if (!te.utu) {
+        ctx.pieces[side].Add(te.from);
+        if (te.capture != EMPTY) {
+            ctx.pieces[1 - side].Add(te.to);
+        }
         if (te.koma == SOU || te.koma == EOU) {
             ctx.king[side] = te.from;
         }
