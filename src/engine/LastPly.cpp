@@ -178,23 +178,6 @@ int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, 
     return result;
 }
 
-namespace {
-
-// Copies the captures out of the board moves, each with its place in the whole list (the
-// `drops` drops stand first).
-void CapturesOf(const Te* board, int boardCount, int drops, Te* captures, int16_t* place,
-                int& captureCount) {
-    captureCount = 0;
-    for (int b = 0; b < boardCount; ++b) {
-        if (board[b].capture != EMPTY) {
-            captures[captureCount] = board[b];
-            place[captureCount++] = static_cast<int16_t>(drops + b);
-        }
-    }
-}
-
-} // namespace
-
 // A node one ply above the leaves whose best move nobody reads. The sort brings the
 // captures to the front, so while captures are tried only they need to be known: where each
 // stands in the list (the drops first, then the board moves) and where each sort step's
@@ -212,21 +195,26 @@ int LastPly(Context& ctx, int side, int beta, int known) {
     int dropsOfKind[kHandKinds];
     Te* board = nullptr;
     int boardCount = 0;
+    // The pieces whose board moves are still to be written; `boardCount` are written.
+    MoveGenerator::CellSet notDone = ctx.pieces[side];
     auto generateBoard = [&]() {
-        int total = drops;
-        MoveGenerator::GenerateMove(ctx.pos.board, side, ctx.pieces[side], total, moves);
+        int total = drops + boardCount;
+        MoveGenerator::GenerateMove(ctx.pos.board, side, notDone, total, moves);
         board = moves + drops;
         boardCount = total - drops;
     };
-    // Step 1. The captures. The drops stand before the board moves, so their number shifts
-    // every capture's place alike. It matters only when a sort step empties a place a capture
-    // stands on, which needs fewer drops than captures. With at least as many drops as
-    // captures no capture is ever displaced, the captures of equal key go in the order they
-    // were generated, and `position` holds that order: the captures are found without
-    // walking the other moves, and the other moves are needed only if no capture cuts off.
-    // With a silver, gold, bishop or rook in hand there is a drop for every empty cell, so
-    // the drops need not even be counted before then. Otherwise `position` holds each
-    // capture's current place in the whole list, read off the full list of board moves.
+    // Step 1. The captures, found without walking the other moves. The drops stand before
+    // the board moves, so the places of the captures in the whole list are the drops'
+    // number plus their places among the board moves. A capture's place matters in two
+    // ways: a sort step sends the move on the place it empties to the chosen move's place,
+    // which happens to a capture only while it stands on a place below the number of
+    // captures; and of equal keys the first place wins, which needs only the order of the
+    // places. So a capture standing below that bound gets its true place, read off the board
+    // moves of the first pieces alone, and every other one a stand-in above any true place
+    // that keeps their order (kFar plus the order of generation); the stand-ins are turned
+    // into places only if no capture cuts off. With a silver, gold, bishop or rook in hand
+    // there is a drop for every empty cell, at least one per capture when the empty cells
+    // are as many, and the drops need not even be counted before then.
     MoveGenerator::GenerateCaptures(ctx.pos.board, side, ctx.pieces[side], captureCount,
                                     captures);
     const int32_t* hand = ctx.pos.haveKoma[side];
@@ -236,14 +224,21 @@ int LastPly(Context& ctx, int side, int beta, int known) {
     if (dropsCounted) {
         drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
     }
-    const bool dropsOutnumber = !dropsCounted || drops >= captureCount;
-    if (dropsOutnumber) {
-        for (int j = 0; j < captureCount; ++j) {
-            position[j] = static_cast<int16_t>(j);
+    constexpr int kFar = MoveGenerator::kMaxMoves;
+    for (int j = 0; j < captureCount; ++j) {
+        position[j] = static_cast<int16_t>(kFar + j);
+    }
+    const bool displaceable = dropsCounted && drops < captureCount;
+    if (displaceable) {
+        int total = drops;
+        MoveGenerator::GenerateMovePrefix(ctx.pos.board, side, ctx.pieces[side],
+                                          captureCount - drops, total, moves, notDone);
+        boardCount = total - drops;
+        for (int b = 0, j = 0; b < boardCount && drops + b < captureCount; ++b) {
+            if (moves[drops + b].capture != EMPTY) {
+                position[j++] = static_cast<int16_t>(drops + b);
+            }
         }
-    } else {
-        generateBoard();
-        CapturesOf(board, boardCount, drops, captures, position, captureCount);
     }
     // Step 2. Try the captures in sort order; those still to try are at captures[step..],
     // and the first of the largest key wins.
@@ -260,7 +255,7 @@ int LastPly(Context& ctx, int side, int beta, int known) {
             }
         }
         const int p = position[at];
-        for (int j = step; j < captureCount && !dropsOutnumber; ++j) {
+        for (int j = step; j < captureCount && displaceable; ++j) {
             if (j != at && position[j] == step) {
                 position[j] = static_cast<int16_t>(p); // a capture swapped out of the way
             }
@@ -281,24 +276,24 @@ int LastPly(Context& ctx, int side, int beta, int known) {
             return result;
         }
     }
-    // No capture reached beta: the drops and the other board moves are needed now. The
-    // swaps so far were recorded by the captures' generation order; the k-th capture stands
-    // where the k-th capture of the board moves does.
-    if (dropsOutnumber) {
-        if (!dropsCounted) {
-            drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
+    // No capture reached beta: the drops and the other board moves are needed now, and the
+    // stand-ins of the swaps so far become places: the k-th capture generated stands where
+    // the k-th capture of the board moves does.
+    if (!dropsCounted) {
+        drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
+    }
+    generateBoard();
+    int16_t placeOf[MoveGenerator::kMaxMoves];
+    int found = 0;
+    for (int b = 0; b < boardCount; ++b) {
+        if (board[b].capture != EMPTY) {
+            placeOf[found++] = static_cast<int16_t>(drops + b);
         }
-        generateBoard();
-        int16_t placeOf[MoveGenerator::kMaxMoves];
-        int found = 0;
-        for (int b = 0; b < boardCount; ++b) {
-            if (board[b].capture != EMPTY) {
-                placeOf[found++] = static_cast<int16_t>(drops + b);
-            }
-        }
-        assert(found == captureCount);
-        for (int k = 0; k < step; ++k) {
-            swapWith[k] = placeOf[swapWith[k]];
+    }
+    assert(found == captureCount);
+    for (int k = 0; k < step; ++k) {
+        if (swapWith[k] >= kFar) {
+            swapWith[k] = placeOf[swapWith[k] - kFar];
         }
     }
     // Step 3. While the king is safe every drop scores the material as it stands; if that

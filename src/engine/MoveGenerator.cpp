@@ -307,6 +307,22 @@ void MoveGenerator::GenerateMove(const int32_t* board, int side, const CellSet& 
     GenerateBoardMoves<false>(board, side, pieces, sink);
 }
 
+void MoveGenerator::GenerateMovePrefix(const int32_t* board, int side, const CellSet& pieces,
+                                       int atLeast, int& count, Te* moves, CellSet& rest) {
+    ListSink sink{count, moves};
+    const int start = count;
+    rest = pieces;
+    for (int w = 0; w < 2; ++w) {
+        for (; rest.word[w] != 0; rest.word[w] &= rest.word[w] - 1) {
+            if (count - start >= atLeast) {
+                return;
+            }
+            const int from = w * 64 + LowestBit(rest.word[w]);
+            PieceMoves<false>(board, side, from, board[from], sink);
+        }
+    }
+}
+
 void MoveGenerator::GenerateCaptures(const int32_t* board, int side, const CellSet& pieces,
                                      int& count, Te* moves) {
     ListSink sink{count, moves};

@@ -43,6 +43,11 @@ public:
     static void GenerateMove(const int32_t* board, int side, int& count, Te* moves);
     static void GenerateMove(const int32_t* board, int side, const CellSet& pieces, int& count,
                              Te* moves);
+    // The first of those board moves: the moves of the pieces in cell order until at least
+    // `atLeast` are written (or all are). `rest` receives the pieces not yet done, whose
+    // moves GenerateMove then appends to complete the list.
+    static void GenerateMovePrefix(const int32_t* board, int side, const CellSet& pieces,
+                                   int atLeast, int& count, Te* moves, CellSet& rest);
     // The captures among those board moves, in the same order, found without walking the
     // other moves.
     static void GenerateCaptures(const int32_t* board, int side, const CellSet& pieces,

@@ -253,6 +253,21 @@ TEST(MoveGenerator, SameListsAsThePlainGenerator) {
                                                     captureCount, found);
                     ASSERT_EQ(std::vector<Te>(found, found + captureCount), captures)
                         << Describe(g);
+                    // A list begun with the first pieces' moves and completed with the
+                    // rest's is the full list of board moves.
+                    std::vector<Te> boardMoves;
+                    std::copy_if(fast.begin(), fast.end(), std::back_inserter(boardMoves),
+                                 [](const Te& te) { return !te.utu; });
+                    for (int atLeast : {1, 4, 20}) {
+                        MoveGenerator::CellSet rest;
+                        int n = 0;
+                        MoveGenerator::GenerateMovePrefix(k.board, side,
+                                                          MoveGenerator::PiecesOf(k.board, side),
+                                                          atLeast, n, found, rest);
+                        ASSERT_GE(n, std::min<int>(atLeast, static_cast<int>(boardMoves.size())));
+                        MoveGenerator::GenerateMove(k.board, side, rest, n, found);
+                        ASSERT_EQ(std::vector<Te>(found, found + n), boardMoves) << Describe(g);
+                    }
                     int drops = 0;
                     Te list[Search::kMaxMoves];
                     Search::GenerateUtu(side, drops, list);
