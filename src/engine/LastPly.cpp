@@ -215,8 +215,8 @@ int LastPly(Context& ctx, int side, int beta, int known) {
     // into places only if no capture cuts off. With a silver, gold, bishop or rook in hand
     // there is a drop for every empty cell, at least one per capture when the empty cells
     // are as many, and the drops need not even be counted before then.
-    MoveGenerator::GenerateCaptures(ctx.pos.board, side, ctx.pieces[side], captureCount,
-                                    captures);
+    MoveGenerator::GenerateCaptures(ctx.pos.board, side, ctx.pieces[side],
+                                    ctx.pieces[1 - side], captureCount, captures);
     const int32_t* hand = ctx.pos.haveKoma[side];
     const bool bigPieceInHand = hand[SGI] > 0 || hand[SKI] > 0 || hand[SKA] > 0 ||
                                 hand[SHI] > 0;

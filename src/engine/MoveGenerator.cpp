@@ -126,6 +126,27 @@ constexpr RayTable MakeRays() {
 
 constexpr RayTable kRays = MakeRays();
 
+// The cells one step or one knight jump (of either side) away from each cell: where a piece
+// on the cell can capture without sliding.
+struct NearTable {
+    MoveGenerator::CellSet near[kCellCount];
+};
+
+constexpr NearTable MakeNear() {
+    NearTable t{};
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        for (int d : kDirs) {
+            const int to = cell + d;
+            if (to >= 0 && to < kCellCount) {
+                t.near[cell].word[to >> 6] |= uint64_t{1} << (to & 63);
+            }
+        }
+    }
+    return t;
+}
+
+constexpr NearTable kNear = MakeNear();
+
 inline bool InBoard(int cell) { return static_cast<unsigned>(cell) < kCellCount; }
 
 // Side 0 may enter an empty cell or one holding 16..30, side 1 an empty cell or 1..15.
@@ -233,9 +254,11 @@ inline int LowestBit(uint64_t bits) {
 
 // The board moves of the piece `code` of `side` on `from`, slides before steps, handed to
 // `add`. With `capturesOnly` the moves onto empty cells are skipped: the same captures in
-// the same order, without writing the rest.
+// the same order, without writing the rest; `steps` false then says that no step or jump
+// of the piece can reach an opposing piece.
 template <bool capturesOnly, typename Sink>
-inline void PieceMoves(const int32_t* board, int side, int from, int code, Sink& add) {
+inline void PieceMoves(const int32_t* board, int side, int from, int code, Sink& add,
+                       bool steps = true) {
     const int kind = side == 0 ? code : code - kSideOffset;
     const int slides = kTables.slideCount[code];
     for (int s = 0; s < slides; ++s) {
@@ -258,8 +281,8 @@ inline void PieceMoves(const int32_t* board, int side, int from, int code, Sink&
             }
         }
     }
-    const int steps = kTables.stepCount[code];
-    for (int s = 0; s < steps; ++s) {
+    const int stepCount = steps ? kTables.stepCount[code] : 0;
+    for (int s = 0; s < stepCount; ++s) {
         const int to = from + kTables.step[code][s];
         if (!InBoard(to)) {
             continue;
@@ -272,14 +295,27 @@ inline void PieceMoves(const int32_t* board, int side, int from, int code, Sink&
     }
 }
 
-// The board moves of `side`'s pieces on the cells of `pieces`, cells in index order.
+// The board moves of `side`'s pieces on the cells of `pieces`, cells in index order. For
+// captures alone, `enemies` (the cells of the opposing pieces) lets a piece with no enemy
+// next to it or a knight's jump away skip its steps.
 template <bool capturesOnly, typename Sink>
 void GenerateBoardMoves(const int32_t* board, int side, const MoveGenerator::CellSet& pieces,
-                        Sink& add) {
+                        const MoveGenerator::CellSet& enemies, Sink& add) {
     for (int w = 0; w < 2; ++w) {
         for (uint64_t bits = pieces.word[w]; bits != 0; bits &= bits - 1) {
             const int from = w * 64 + LowestBit(bits);
-            PieceMoves<capturesOnly>(board, side, from, board[from], add);
+            const int code = board[from];
+            if (capturesOnly) {
+                const MoveGenerator::CellSet& near = kNear.near[from];
+                const bool steps = ((near.word[0] & enemies.word[0]) |
+                                    (near.word[1] & enemies.word[1])) != 0;
+                if (!steps && kTables.slideCount[code] == 0) {
+                    continue;
+                }
+                PieceMoves<true>(board, side, from, code, add, steps);
+            } else {
+                PieceMoves<false>(board, side, from, code, add);
+            }
         }
     }
 }
@@ -304,7 +340,7 @@ void MoveGenerator::GenerateMove(const int32_t* board, int side, int& count, Te*
 void MoveGenerator::GenerateMove(const int32_t* board, int side, const CellSet& pieces,
                                  int& count, Te* moves) {
     ListSink sink{count, moves};
-    GenerateBoardMoves<false>(board, side, pieces, sink);
+    GenerateBoardMoves<false>(board, side, pieces, pieces, sink);
 }
 
 void MoveGenerator::GenerateMovePrefix(const int32_t* board, int side, const CellSet& pieces,
@@ -324,9 +360,9 @@ void MoveGenerator::GenerateMovePrefix(const int32_t* board, int side, const Cel
 }
 
 void MoveGenerator::GenerateCaptures(const int32_t* board, int side, const CellSet& pieces,
-                                     int& count, Te* moves) {
+                                     const CellSet& enemies, int& count, Te* moves) {
     ListSink sink{count, moves};
-    GenerateBoardMoves<true>(board, side, pieces, sink);
+    GenerateBoardMoves<true>(board, side, pieces, enemies, sink);
 }
 
 void MoveGenerator::GenerateUtu(const Kyokumen& pos, int side, int& count, Te* moves) {

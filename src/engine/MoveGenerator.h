@@ -49,9 +49,9 @@ public:
     static void GenerateMovePrefix(const int32_t* board, int side, const CellSet& pieces,
                                    int atLeast, int& count, Te* moves, CellSet& rest);
     // The captures among those board moves, in the same order, found without walking the
-    // other moves.
+    // other moves; `enemies` is PiecesOf(board, 1 - side).
     static void GenerateCaptures(const int32_t* board, int side, const CellSet& pieces,
-                                 int& count, Te* moves);
+                                 const CellSet& enemies, int& count, Te* moves);
 
     // Appends every drop of `side`, kinds in the order pawn .. rook, one drop per empty
     // allowed cell however many pieces of the kind are in hand. A pawn is never dropped on a

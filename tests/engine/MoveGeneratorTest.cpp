@@ -250,6 +250,7 @@ TEST(MoveGenerator, SameListsAsThePlainGenerator) {
                     int captureCount = 0;
                     MoveGenerator::GenerateCaptures(k.board, side,
                                                     MoveGenerator::PiecesOf(k.board, side),
+                                                    MoveGenerator::PiecesOf(k.board, 1 - side),
                                                     captureCount, found);
                     ASSERT_EQ(std::vector<Te>(found, found + captureCount), captures)
                         << Describe(g);
