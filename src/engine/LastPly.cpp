@@ -24,9 +24,12 @@ int LeafScore(Context& ctx, int side, const Te& te, int& known) {
 // move it displaces, which belongs to a later group), so each group goes in the order of
 // the places its members hold when it starts, and the steps' swaps are replayed on places.
 // `board` holds the board moves as generated; the drops precede them in the list.
+// `dropList`, given when the king is under attack, holds the drops as generated: a drop then
+// scores the material only on a cell of `blocking`, and loses elsewhere.
 int QuietInOrder(Context& ctx, int side, int beta, int result, int step,
                  const int16_t* swapWith, const int* dropsOfKind, int drops, const Te* board,
-                 int boardCount, int& known) {
+                 int boardCount, int& known, const Te* dropList,
+                 const MoveGenerator::CellSet& blocking) {
     // Moves are named by their place in the list as generated.
     const int count = drops + boardCount;
     int16_t occupant[MoveGenerator::kMaxMoves]; // place -> the move standing there
@@ -96,7 +99,10 @@ int QuietInOrder(Context& ctx, int side, int beta, int result, int step,
         }
         for (int j = 0; j < n && !cut; ++j) {
             const int move = occupant[members[j]];
-            const int v = move < drops ? quiet : LeafScore(ctx, side, board[move - drops], known);
+            const int v =
+                move >= drops ? LeafScore(ctx, side, board[move - drops], known)
+                : dropList == nullptr || blocking.Has(dropList[move].to) ? quiet
+                                                                           : Search::SCORE_LOSS;
             ++tried;
             evaluated += v != Search::SCORE_LOSS ? 1 : 0;
             result = std::max(result, v);
@@ -296,50 +302,49 @@ int LastPly(Context& ctx, int side, int beta, int known) {
             swapWith[k] = placeOf[swapWith[k] - kFar];
         }
     }
-    // Step 3. While the king is safe every drop scores the material as it stands; if that
-    // is below beta and so is every other move, all of them are tried and none cuts off, so
-    // neither their order nor the drops themselves are needed. Otherwise the quiet moves are
-    // tried in order, still without writing the drops.
-    if (!KingAttackedNow(ctx, side, known)) {
-        if (drops + boardCount == 0) {
-            return Search::SCORE_LOSS;
-        }
-        const int quiet = side == 0 ? ctx.material : -ctx.material;
-        if (!(drops > 0 && quiet >= beta)) {
-            int top = drops > 0 ? quiet : Search::SCORE_LOSS;
-            int tried = drops;
-            int evaluated = drops;
-            for (int j = 0; j < boardCount && top < beta; ++j) {
-                if (board[j].capture != EMPTY) {
-                    continue;
-                }
-                const int v = LeafScore(ctx, side, board[j], known);
-                top = std::max(top, v);
-                ++tried;
-                evaluated += v != Search::SCORE_LOSS ? 1 : 0;
-            }
-            if (top < beta) {
-                g_nodeCount += static_cast<uint64_t>(tried);
-                ctx.pos.evalCount += evaluated;
-                return std::max(result, top);
-            }
-        }
-        return QuietInOrder(ctx, side, beta, result, step, swapWith, dropsOfKind, drops, board,
-                            boardCount, known);
-    }
-    // Step 4. The king is under attack: the drops are written before the board moves and the
-    // rest is tried from the full list.
-    int count = 0;
-    MoveGenerator::GenerateUtu(ctx.pos, side, count, moves);
-    assert(count == drops);
-    count = drops + boardCount;
-    if (count == 0) {
+    // Step 3. The drops and the quiet board moves. While the king is safe every drop scores
+    // the material as it stands; while it is under attack a drop scores that on a cell that
+    // blocks the attack and loses elsewhere, whatever the piece, so only the drops' cells are
+    // read. If no drop and no other move reaches beta, all of them are tried and none cuts
+    // off, so their order is not needed. Otherwise the quiet moves are tried in order.
+    if (drops + boardCount == 0) {
         return Search::SCORE_LOSS;
     }
-    for (int k = 0; k < step; ++k) {
-        std::swap(moves[k], moves[swapWith[k]]);
+    const bool attacked = KingAttackedNow(ctx, side, known);
+    MoveGenerator::CellSet blocking;
+    int savingDrops = drops;
+    if (attacked) {
+        int written = 0;
+        MoveGenerator::GenerateUtu(ctx.pos, side, written, moves);
+        assert(written == drops);
+        blocking = CellsThatBlock(ctx, side, known);
+        savingDrops = 0;
+        for (int o = 0; o < drops; ++o) {
+            savingDrops += blocking.Has(moves[o].to) ? 1 : 0;
+        }
     }
-    return TryLeaves(ctx, side, beta, moves, count, step, result, known, nullptr);
+    const int quiet = side == 0 ? ctx.material : -ctx.material;
+    if (!(savingDrops > 0 && quiet >= beta)) {
+        int top = savingDrops > 0 ? quiet : Search::SCORE_LOSS;
+        int tried = drops;
+        int evaluated = savingDrops;
+        for (int j = 0; j < boardCount && top < beta; ++j) {
+            if (board[j].capture != EMPTY) {
+                continue;
+            }
+            const int v = LeafScore(ctx, side, board[j], known);
+            top = std::max(top, v);
+            ++tried;
+            evaluated += v != Search::SCORE_LOSS ? 1 : 0;
+        }
+        if (top < beta) {
+            g_nodeCount += static_cast<uint64_t>(tried);
+            ctx.pos.evalCount += evaluated;
+            return std::max(result, top);
+        }
+    }
+    return QuietInOrder(ctx, side, beta, result, step, swapWith, dropsOfKind, drops, board,
+                        boardCount, known, attacked ? moves : nullptr, blocking);
 }
 
 } // namespace SearchDetail

@@ -27,6 +27,7 @@ public:
         uint64_t word[2] = {0, 0};
         void Add(int cell) { word[cell >> 6] |= uint64_t{1} << (cell & 63); }
         void Remove(int cell) { word[cell >> 6] &= ~(uint64_t{1} << (cell & 63)); }
+        bool Has(int cell) const { return (word[cell >> 6] >> (cell & 63)) & 1u; }
         bool operator==(const CellSet& o) const {
             return word[0] == o.word[0] && word[1] == o.word[1];
         }

@@ -215,6 +215,11 @@ inline bool KingAttackedNow(Context& ctx, int side, int& known) {
 // a drop only blocks lines.
 bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known);
 
+// For a king under attack (KingAttackedNow true): the cells on which a drop ends the attack,
+// those between the king and a lone attacker that slides; none against two attackers. A
+// drop cannot open a line, so a drop anywhere else leaves the king to be taken.
+MoveGenerator::CellSet CellsThatBlock(Context& ctx, int side, int& known);
+
 // Whether `side`'s move `te`, just made, lets `side` take the opposing king, for a position
 // in which it could not before the move: the moved piece may reach the king, and a piece
 // leaving its cell may open a line to it. 0 or 1.
