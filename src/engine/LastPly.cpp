@@ -306,7 +306,9 @@ int LastPly(Context& ctx, int side, int beta, int known) {
     // the material as it stands; while it is under attack a drop scores that on a cell that
     // blocks the attack and loses elsewhere, whatever the piece, so only the drops' cells are
     // read. If no drop and no other move reaches beta, all of them are tried and none cuts
-    // off, so their order is not needed. Otherwise the quiet moves are tried in order.
+    // off, so their order is not needed. Otherwise the quiet moves are tried in order. A
+    // promotion only adds material, so when the material as it stands reaches beta, every
+    // move that keeps the king does, and the first one in order is looked for at once.
     if (drops + boardCount == 0) {
         return Search::SCORE_LOSS;
     }
@@ -324,7 +326,7 @@ int LastPly(Context& ctx, int side, int beta, int known) {
         }
     }
     const int quiet = side == 0 ? ctx.material : -ctx.material;
-    if (!(savingDrops > 0 && quiet >= beta)) {
+    if (quiet < beta) {
         int top = savingDrops > 0 ? quiet : Search::SCORE_LOSS;
         int tried = drops;
         int evaluated = savingDrops;
