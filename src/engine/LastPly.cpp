@@ -17,7 +17,7 @@ int LeafScore(Context& ctx, int side, const Te& te, int& known) {
 }
 
 // The quiet moves of a node one ply above the leaves, tried in sort order after the
-// `step` captures, while `side`'s king is safe. No move record is written for a drop: every
+// `step` captures. While `side`'s king is safe no move record is needed for a drop: every
 // drop scores the material as it stands (a drop cannot expose a safe king), so only where the
 // drops stand matters. A quiet move's key is -koma, so the moves come in groups of rising
 // koma; while a group is tried its members keep their places (a sort step only moves the
@@ -49,45 +49,52 @@ int QuietInOrder(Context& ctx, int side, int beta, int result, int step,
     for (int k = 0; k < step; ++k) {
         swapPlaces(k, swapWith[k]);
     }
-    // The drops of each kind follow one another; the quiet board moves grouped by koma.
+    // The drops of each kind follow one another; the quiet board moves of each koma are
+    // linked in the order generated, in one pass. `present` has a bit for every koma with a
+    // quiet move or a drop, so absent groups cost nothing.
     int firstOfKind[kHandKinds + 1] = {};
+    uint32_t present = 0;
     for (int kind = 1; kind < kHandKinds; ++kind) {
         firstOfKind[kind + 1] = firstOfKind[kind] + dropsOfKind[kind];
+        present |= dropsOfKind[kind] > 0 ? 1u << kind : 0u;
     }
-    int16_t byKoma[MoveGenerator::kMaxMoves];
-    int groupStart[kCodeCount + 1] = {};
+    int16_t head[kCodeCount]; // valid where `present` has the koma's board moves
+    int16_t tail[kCodeCount];
+    int16_t next[MoveGenerator::kMaxMoves];
+    uint32_t linked = 0;
     for (int b = 0; b < boardCount; ++b) {
-        if (board[b].capture == EMPTY) {
-            ++groupStart[board[b].koma + 1];
+        if (board[b].capture != EMPTY) {
+            continue;
         }
-    }
-    for (int koma = 1; koma <= kCodeCount; ++koma) {
-        groupStart[koma] += groupStart[koma - 1];
-    }
-    int fill[kCodeCount];
-    for (int koma = 0; koma < kCodeCount; ++koma) {
-        fill[koma] = groupStart[koma];
-    }
-    for (int b = 0; b < boardCount; ++b) {
-        if (board[b].capture == EMPTY) {
-            byKoma[fill[board[b].koma]++] = static_cast<int16_t>(drops + b);
+        const int koma = board[b].koma;
+        if ((linked >> koma) & 1u) {
+            next[tail[koma]] = static_cast<int16_t>(b);
+        } else {
+            head[koma] = static_cast<int16_t>(b);
+            linked |= 1u << koma;
         }
+        tail[koma] = static_cast<int16_t>(b);
+        next[b] = -1;
     }
+    present |= linked;
     // Try the groups; nodes and evaluations are counted as if each child had been visited.
     const int quiet = side == 0 ? ctx.material : -ctx.material;
     int tried = 0;
     int evaluated = 0;
     int16_t members[MoveGenerator::kMaxMoves]; // places of the group's moves, rising
     bool cut = false;
-    for (int koma = 1, i = step; koma < kCodeCount && !cut; ++koma) {
+    for (int i = step; present != 0 && !cut; present &= present - 1) {
+        const int koma = MoveGenerator::LowestBit(present);
         int n = 0;
         if (koma < kHandKinds) {
             for (int o = firstOfKind[koma]; o < firstOfKind[koma + 1]; ++o) {
                 members[n++] = place[o];
             }
         }
-        for (int g = groupStart[koma]; g < groupStart[koma + 1]; ++g) {
-            members[n++] = place[byKoma[g]];
+        if ((linked >> koma) & 1u) {
+            for (int b = head[koma]; b >= 0; b = next[b]) {
+                members[n++] = place[drops + b];
+            }
         }
         for (int a = 1; a < n; ++a) {
             const int16_t v = members[a];

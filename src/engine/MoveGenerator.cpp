@@ -238,20 +238,6 @@ inline void AddStep(Sink& add, int side, int kind, int code, int from, int to, i
     }
 }
 
-// The lowest cell of a non-empty word's set bits.
-inline int LowestBit(uint64_t bits) {
-#if defined(__GNUC__) || defined(__clang__)
-    return __builtin_ctzll(bits);
-#else
-    int n = 0;
-    while ((bits & 1u) == 0) {
-        bits >>= 1;
-        ++n;
-    }
-    return n;
-#endif
-}
-
 // The board moves of the piece `code` of `side` on `from`, slides before steps, handed to
 // `add`. With `capturesOnly` the moves onto empty cells are skipped: the same captures in
 // the same order, without writing the rest; `steps` false then says that no step or jump
@@ -303,7 +289,7 @@ void GenerateBoardMoves(const int32_t* board, int side, const MoveGenerator::Cel
                         const MoveGenerator::CellSet& enemies, Sink& add) {
     for (int w = 0; w < 2; ++w) {
         for (uint64_t bits = pieces.word[w]; bits != 0; bits &= bits - 1) {
-            const int from = w * 64 + LowestBit(bits);
+            const int from = w * 64 + MoveGenerator::LowestBit(bits);
             const int code = board[from];
             if (capturesOnly) {
                 const MoveGenerator::CellSet& near = kNear.near[from];
@@ -353,7 +339,7 @@ void MoveGenerator::GenerateMovePrefix(const int32_t* board, int side, const Cel
             if (count - start >= atLeast) {
                 return;
             }
-            const int from = w * 64 + LowestBit(rest.word[w]);
+            const int from = w * 64 + MoveGenerator::LowestBit(rest.word[w]);
             PieceMoves<false>(board, side, from, board[from], sink);
         }
     }

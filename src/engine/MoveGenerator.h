@@ -33,6 +33,19 @@ public:
         }
     };
 
+    // The index of the lowest set bit of a non-zero word.
+    static int LowestBit(uint64_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+        return __builtin_ctzll(bits);
+#else
+        int n = 0;
+        for (; (bits & 1u) == 0; bits >>= 1) {
+            ++n;
+        }
+        return n;
+#endif
+    }
+
     // The cells holding `side`'s pieces.
     static CellSet PiecesOf(const int32_t* board, int side);
 
