@@ -191,6 +191,73 @@ int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, 
     return result;
 }
 
+namespace {
+
+// A node one ply above the leaves with no drops, whose king is safe, in which no capture
+// reached beta and the material as it stands does: every quiet move that keeps the king
+// cuts off (a promotion only adds material), so only the first group of the quiet moves in
+// sort order, those of the lowest koma, may be needed. The first `step` board moves (in
+// `firstMoves`) were displaced by the captures' sort steps; when none of them belongs to
+// that group, its members stand on their places as generated, and go in the order
+// generated: the moves of the pieces of that koma alone, written to `scratch`. True with
+// `result` updated and the children counted when a member cuts off; false, with nothing
+// counted, when the full list is needed.
+bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step,
+                    const Te* firstMoves, Te* scratch, int& known) {
+    const int32_t* board = ctx.pos.board;
+    uint32_t codes = 0;
+    for (int w = 0; w < 2; ++w) {
+        for (uint64_t bits = ctx.pieces[side].word[w]; bits != 0; bits &= bits - 1) {
+            codes |= 1u << board[w * 64 + MoveGenerator::LowestBit(bits)];
+        }
+    }
+    for (; codes != 0; codes &= codes - 1) {
+        const int koma = MoveGenerator::LowestBit(codes);
+        MoveGenerator::CellSet ofKoma;
+        for (int w = 0; w < 2; ++w) {
+            for (uint64_t bits = ctx.pieces[side].word[w]; bits != 0; bits &= bits - 1) {
+                const int cell = w * 64 + MoveGenerator::LowestBit(bits);
+                if (board[cell] == koma) {
+                    ofKoma.Add(cell);
+                }
+            }
+        }
+        int n = 0;
+        MoveGenerator::GenerateMove(board, side, ofKoma, n, scratch);
+        int tried = 0;
+        int evaluated = 0;
+        int top = Search::SCORE_LOSS;
+        for (int j = 0; j < n; ++j) {
+            if (scratch[j].capture != EMPTY) {
+                continue;
+            }
+            if (tried == 0) {
+                for (int k = 0; k < step; ++k) {
+                    if (firstMoves[k].capture == EMPTY && firstMoves[k].koma == koma) {
+                        return false; // a member was displaced
+                    }
+                }
+            }
+            const int v = LeafScore(ctx, side, scratch[j], known);
+            ++tried;
+            evaluated += v != Search::SCORE_LOSS ? 1 : 0;
+            top = std::max(top, v);
+            if (top >= beta) {
+                g_nodeCount += static_cast<uint64_t>(tried);
+                ctx.pos.evalCount += evaluated;
+                result = std::max(result, top);
+                return true;
+            }
+        }
+        if (tried > 0) {
+            return false; // the group did not cut off: later groups follow
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 // A node one ply above the leaves whose best move nobody reads. The sort brings the
 // captures to the front, so while captures are tried only they need to be known: where each
 // stands in the list (the drops first, then the board moves) and where each sort step's
@@ -289,7 +356,14 @@ int LastPly(Context& ctx, int side, int beta, int known) {
             return result;
         }
     }
-    // No capture reached beta: the drops and the other board moves are needed now, and the
+    // Step 3. No capture reached beta. Without drops, often only the first group of quiet
+    // moves is needed.
+    const int quiet = side == 0 ? ctx.material : -ctx.material;
+    if (dropsCounted && drops == 0 && quiet >= beta && !KingAttackedNow(ctx, side, known) &&
+        FirstGroupCuts(ctx, side, beta, result, step, moves, moves + boardCount, known)) {
+        return result;
+    }
+    // The drops and the other board moves are needed now, and the
     // stand-ins of the swaps so far become places: the k-th capture generated stands where
     // the k-th capture of the board moves does.
     if (!dropsCounted) {
@@ -309,7 +383,7 @@ int LastPly(Context& ctx, int side, int beta, int known) {
             swapWith[k] = placeOf[swapWith[k] - kFar];
         }
     }
-    // Step 3. The drops and the quiet board moves. While the king is safe every drop scores
+    // Step 4. The drops and the quiet board moves. While the king is safe every drop scores
     // the material as it stands; while it is under attack a drop scores that on a cell that
     // blocks the attack and loses elsewhere, whatever the piece, so only the drops' cells are
     // read. If no drop and no other move reaches beta, all of them are tried and none cuts
@@ -332,7 +406,6 @@ int LastPly(Context& ctx, int side, int beta, int known) {
             savingDrops += blocking.Has(moves[o].to) ? 1 : 0;
         }
     }
-    const int quiet = side == 0 ? ctx.material : -ctx.material;
     if (quiet < beta) {
         int top = savingDrops > 0 ? quiet : Search::SCORE_LOSS;
         int tried = drops;

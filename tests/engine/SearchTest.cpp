@@ -269,3 +269,48 @@ TEST(Search, SameChoicesAsPlainOnManyPositionsSlow) {
         }
     }
 }
+
+// One ply above the leaves, a side with nothing in hand whose only capture loses its king
+// and whose material reaches beta: the first quiet move in sort order cuts off. There the
+// capture's sort step sends the first move generated (a pawn step) behind the moves of a
+// pinned pawn, which lose, so the pawn moves go in an order other than the one generated.
+// The position and its mirror image (the other side in that role), over many windows.
+TEST(Search, SameAsPlainWhenASortStepReordersTheQuietMoves) {
+    // Side 1 answers: pawns on 13 and 65 (the latter pinned to the king on 66 by the rook
+    // on 62), its king's one capture (on 77) is guarded by the gold on 88.
+    const std::pair<int, int> pieces[] = {{13, EFU}, {65, EFU}, {66, EOU}, {62, SHI},
+                                          {77, SFU}, {88, SKI}, {99, SOU}};
+    for (int mirror = 0; mirror < 2; ++mirror) {
+        ClearBoard(BOARD_9);
+        for (const auto& p : pieces) {
+            const int code = mirror == 0 ? p.second
+                                         : (p.second < 16 ? p.second + 15 : p.second - 15);
+            Put(mirror == 0 ? p.first : 110 - p.first, code);
+        }
+        Kyokumen& k = Kyokumen::GetInstance();
+        ASSERT_TRUE(k.IsConsistent());
+        const int side = mirror;
+        Te ignored;
+        const int score =
+            Plain::AlphaBeta(side, 0, 2, Search::ROOT_ALPHA, Search::ROOT_BETA, ignored);
+        for (int alpha = score - 1500; alpha <= score + 1500; alpha += 50) {
+            for (int width : {1, 2, 400}) {
+                Te fastBest = kMarker;
+                Te plainBest = kMarker;
+                k.evalCount = 0;
+                Search::ResetNodeCount();
+                const int fast = Search::AlphaBeta(side, 0, 2, alpha, alpha + width, fastBest);
+                const int fastEvals = k.evalCount;
+                k.evalCount = 0;
+                Plain::ResetNodeCount();
+                const int plain = Plain::AlphaBeta(side, 0, 2, alpha, alpha + width, plainBest);
+                const std::string what = "mirror " + std::to_string(mirror) + " window " +
+                                         std::to_string(alpha) + " +" + std::to_string(width);
+                ASSERT_EQ(fast, plain) << what;
+                ASSERT_EQ(fastBest, plainBest) << what;
+                ASSERT_EQ(Search::NodeCount(), Plain::NodeCount()) << what;
+                ASSERT_EQ(fastEvals, k.evalCount) << what;
+            }
+        }
+    }
+}
