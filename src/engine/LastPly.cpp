@@ -256,6 +256,34 @@ bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step,
     return false;
 }
 
+// With drops and a safe king: whether the first quiet move in sort order is a drop, which
+// then scores the material as it stands. A drop's koma is its kind (1..7), lower than every
+// board move's koma of side 1 and than those of side 0's pieces of higher codes, so the
+// drops of the lowest kind in hand lead when no piece of a lower code stands on the board.
+// They stand first in the list, before every board move; the captures' sort steps have
+// displaced the first `step` places (to places among the board moves), so a drop of that
+// kind beyond them leads.
+bool FirstDropCuts(const Context& ctx, int side, int step, const int* dropsOfKind) {
+    int kind = 1;
+    while (kind < kHandKinds && dropsOfKind[kind] == 0) {
+        ++kind;
+    }
+    assert(kind < kHandKinds);
+    if (dropsOfKind[kind] <= step) {
+        return false; // the kind's drops, on places 0.., were all displaced
+    }
+    if (side == 0) {
+        for (int w = 0; w < 2; ++w) {
+            for (uint64_t bits = ctx.pieces[side].word[w]; bits != 0; bits &= bits - 1) {
+                if (ctx.pos.board[w * 64 + MoveGenerator::LowestBit(bits)] < kind) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // A node one ply above the leaves whose best move nobody reads. The sort brings the
@@ -356,19 +384,26 @@ int LastPly(Context& ctx, int side, int beta, int known) {
             return result;
         }
     }
-    // Step 3. No capture reached beta. Without drops, often only the first group of quiet
-    // moves is needed.
+    // Step 3. No capture reached beta. When the material as it stands reaches beta, every
+    // quiet move that keeps the king cuts off, so the first group of quiet moves in sort
+    // order decides, and often it is found without the full list.
     const int quiet = side == 0 ? ctx.material : -ctx.material;
-    if (dropsCounted && drops == 0 && quiet >= beta && !KingAttackedNow(ctx, side, known) &&
+    const bool quietCuts = quiet >= beta && !KingAttackedNow(ctx, side, known);
+    if (quietCuts && dropsCounted && drops == 0 &&
         FirstGroupCuts(ctx, side, beta, result, step, moves, moves + boardCount, known)) {
         return result;
     }
-    // The drops and the other board moves are needed now, and the
-    // stand-ins of the swaps so far become places: the k-th capture generated stands where
-    // the k-th capture of the board moves does.
     if (!dropsCounted) {
         drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
     }
+    if (quietCuts && drops > 0 && FirstDropCuts(ctx, side, step, dropsOfKind)) {
+        ++g_nodeCount;
+        ++ctx.pos.evalCount;
+        return std::max(result, quiet);
+    }
+    // The drops and the other board moves are needed now, and the stand-ins of the swaps so
+    // far become places: the k-th capture generated stands where the k-th capture of the
+    // board moves does.
     generateBoard();
     int16_t placeOf[MoveGenerator::kMaxMoves];
     int found = 0;
