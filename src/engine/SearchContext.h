@@ -225,6 +225,32 @@ MoveGenerator::CellSet CellsThatBlock(Context& ctx, int side, int& known);
 // leaving its cell may open a line to it. 0 or 1.
 int GivesCheck(const Context& ctx, int side, const Te& te);
 
+// The score a leaf child gives this node for `side`'s move: the plain search would make the
+// move, find in the child whether the opponent can take `side`'s king (a win for the child,
+// a loss here) and otherwise evaluate.
+inline int LeafScore(Context& ctx, int side, const Te& te, int& known) {
+    if (LeavesKingAttacked(ctx, side, te, known)) {
+        return Search::SCORE_LOSS;
+    }
+    const int material = ctx.material + MoveDelta(side, te);
+    return side == 0 ? material : -material;
+}
+
+// The quiet moves of a node one ply above the leaves after the `step` captures, none of
+// which reached beta (QuietMoves.cpp). QuietInOrder tries them all in sort order; the
+// moves as generated are `drops` drops (`dropsOfKind` of each kind; written to `dropList`
+// only when the king is under attack, `blocking` then being the cells where a drop saves
+// it) followed by `boardCount` board moves at `board`, and `swapWith` holds the captures'
+// sort steps. FirstGroupCuts and FirstDropCuts are its shortcuts for a node whose material
+// reaches beta (see there).
+int QuietInOrder(Context& ctx, int side, int beta, int result, int step,
+                 const int16_t* swapWith, const int* dropsOfKind, int drops, const Te* board,
+                 int boardCount, int& known, const Te* dropList,
+                 const MoveGenerator::CellSet& blocking);
+bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step,
+                    const Te* firstMoves, Te* scratch, int& known);
+bool FirstDropCuts(const Context& ctx, int side, int step, const int* dropsOfKind);
+
 // Scoring of the nodes one ply above the leaves (LastPly.cpp). TryLeaves tries the listed
 // moves from sort step `step` on, `result` being the score so far, and writes the best move
 // into `best` when given; LastPly does a whole node whose best move nobody reads. `known`
