@@ -3,117 +3,6 @@
 namespace ShogiEngine {
 namespace SearchDetail {
 
-namespace {
-
-// The score a leaf child gives this node for `side`'s move: the plain search would make the
-// move, find in the child whether the opponent can take `side`'s king (a win for the child,
-// a loss here) and otherwise evaluate.
-int LeafScore(Context& ctx, int side, const Te& te, int& known) {
-    if (LeavesKingAttacked(ctx, side, te, known)) {
-        return Search::SCORE_LOSS;
-    }
-    const int material = ctx.material + MoveDelta(side, te);
-    return side == 0 ? material : -material;
-}
-
-// The quiet moves of a node one ply above the leaves, tried in sort order after the
-// `step` captures, while `side`'s king is safe. No move record is written for a drop: every
-// drop scores the material as it stands (a drop cannot expose a safe king), so only where the
-// drops stand matters. A quiet move's key is -koma, so the moves come in groups of rising
-// koma; while a group is tried its members keep their places (a sort step only moves the
-// move it displaces, which belongs to a later group), so each group goes in the order of
-// the places its members hold when it starts, and the steps' swaps are replayed on places.
-// `board` holds the board moves as generated; the drops precede them in the list.
-int QuietInOrder(Context& ctx, int side, int beta, int result, int step,
-                 const int16_t* swapWith, const int* dropsOfKind, int drops, const Te* board,
-                 int boardCount, int& known) {
-    // Moves are named by their place in the list as generated.
-    const int count = drops + boardCount;
-    int16_t occupant[MoveGenerator::kMaxMoves]; // place -> the move standing there
-    int16_t place[MoveGenerator::kMaxMoves];    // move -> the place it stands on
-    for (int p = 0; p < count; ++p) {
-        occupant[p] = static_cast<int16_t>(p);
-        place[p] = static_cast<int16_t>(p);
-    }
-    auto swapPlaces = [&](int a, int b) {
-        const int16_t x = occupant[a];
-        const int16_t y = occupant[b];
-        occupant[a] = y;
-        occupant[b] = x;
-        place[y] = static_cast<int16_t>(a);
-        place[x] = static_cast<int16_t>(b);
-    };
-    for (int k = 0; k < step; ++k) {
-        swapPlaces(k, swapWith[k]);
-    }
-    // The drops of each kind follow one another; the quiet board moves grouped by koma.
-    int firstOfKind[kHandKinds + 1] = {};
-    for (int kind = 1; kind < kHandKinds; ++kind) {
-        firstOfKind[kind + 1] = firstOfKind[kind] + dropsOfKind[kind];
-    }
-    int16_t byKoma[MoveGenerator::kMaxMoves];
-    int groupStart[kCodeCount + 1] = {};
-    for (int b = 0; b < boardCount; ++b) {
-        if (board[b].capture == EMPTY) {
-            ++groupStart[board[b].koma + 1];
-        }
-    }
-    for (int koma = 1; koma <= kCodeCount; ++koma) {
-        groupStart[koma] += groupStart[koma - 1];
-    }
-    int fill[kCodeCount];
-    for (int koma = 0; koma < kCodeCount; ++koma) {
-        fill[koma] = groupStart[koma];
-    }
-    for (int b = 0; b < boardCount; ++b) {
-        if (board[b].capture == EMPTY) {
-            byKoma[fill[board[b].koma]++] = static_cast<int16_t>(drops + b);
-        }
-    }
-    // Try the groups; nodes and evaluations are counted as if each child had been visited.
-    const int quiet = side == 0 ? ctx.material : -ctx.material;
-    int tried = 0;
-    int evaluated = 0;
-    int16_t members[MoveGenerator::kMaxMoves]; // places of the group's moves, rising
-    bool cut = false;
-    for (int koma = 1, i = step; koma < kCodeCount && !cut; ++koma) {
-        int n = 0;
-        if (koma < kHandKinds) {
-            for (int o = firstOfKind[koma]; o < firstOfKind[koma + 1]; ++o) {
-                members[n++] = place[o];
-            }
-        }
-        for (int g = groupStart[koma]; g < groupStart[koma + 1]; ++g) {
-            members[n++] = place[byKoma[g]];
-        }
-        for (int a = 1; a < n; ++a) {
-            const int16_t v = members[a];
-            int b = a;
-            for (; b > 0 && members[b - 1] > v; --b) {
-                members[b] = members[b - 1];
-            }
-            members[b] = v;
-        }
-        for (int j = 0; j < n && !cut; ++j) {
-            const int move = occupant[members[j]];
-            const int v = move < drops ? quiet : LeafScore(ctx, side, board[move - drops], known);
-            ++tried;
-            evaluated += v != Search::SCORE_LOSS ? 1 : 0;
-            result = std::max(result, v);
-            cut = result >= beta;
-            if (members[j] != i + j) {
-                swapPlaces(i + j, members[j]);
-            }
-        }
-        i += n;
-    }
-    g_nodeCount += static_cast<uint64_t>(tried);
-    ctx.pos.evalCount += evaluated;
-    return result;
-}
-
-} // namespace
-
 // Tries the moves of a node one ply above the leaves from sort step `step` on, `result`
 // being the score so far. Each child would only test the king and evaluate, so the
 // children's scores are worked out here; the nodes and evaluations are counted as if every
@@ -186,112 +75,174 @@ int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, 
 int LastPly(Context& ctx, int side, int beta, int known) {
     MoveBuffer captureBuffer;
     Te* captures = captureBuffer.list;
-    int16_t position[MoveGenerator::kMaxMoves]; // current list position of each capture
+    int16_t position[MoveGenerator::kMaxMoves]; // see below
     int captureCount = 0;
-    MoveGenerator::GenerateCaptures(ctx.pos.board, side, captureCount, captures, position);
+    // The list as the plain search writes it: `drops` drops, then the board moves at `board`.
+    MoveBuffer buffer;
+    Te* moves = buffer.list;
+    int drops = 0;
+    int dropsOfKind[kHandKinds];
+    Te* board = nullptr;
+    int boardCount = 0;
+    // The pieces whose board moves are still to be written; `boardCount` are written.
+    MoveGenerator::CellSet notDone = ctx.pieces[side];
+    auto generateBoard = [&]() {
+        int total = drops + boardCount;
+        MoveGenerator::GenerateMove(ctx.pos.board, side, notDone, total, moves);
+        board = moves + drops;
+        boardCount = total - drops;
+    };
+    // Step 1. The captures, found without walking the other moves. The drops stand before
+    // the board moves, so the places of the captures in the whole list are the drops'
+    // number plus their places among the board moves. A capture's place matters in two
+    // ways: a sort step sends the move on the place it empties to the chosen move's place,
+    // which happens to a capture only while it stands on a place below the number of
+    // captures; and of equal keys the first place wins, which needs only the order of the
+    // places. So a capture standing below that bound gets its true place, read off the board
+    // moves of the first pieces alone, and every other one a stand-in above any true place
+    // that keeps their order (kFar plus the order of generation); the stand-ins are turned
+    // into places only if no capture cuts off. With a silver, gold, bishop or rook in hand
+    // there is a drop for every empty cell, at least one per capture when the empty cells
+    // are as many, and the drops need not even be counted before then.
+    MoveGenerator::GenerateCaptures(ctx.pos.board, side, ctx.pieces[side],
+                                    ctx.pieces[1 - side], captureCount, captures);
+    const int32_t* hand = ctx.pos.haveKoma[side];
+    const bool bigPieceInHand = hand[SGI] > 0 || hand[SKI] > 0 || hand[SKA] > 0 ||
+                                hand[SHI] > 0;
+    const bool dropsCounted = !(bigPieceInHand && ctx.empty >= captureCount);
+    if (dropsCounted) {
+        drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
+    }
+    constexpr int kFar = MoveGenerator::kMaxMoves;
+    for (int j = 0; j < captureCount; ++j) {
+        position[j] = static_cast<int16_t>(kFar + j);
+    }
+    const bool displaceable = dropsCounted && drops < captureCount;
+    if (displaceable) {
+        int total = drops;
+        MoveGenerator::GenerateMovePrefix(ctx.pos.board, side, ctx.pieces[side],
+                                          captureCount - drops, total, moves, notDone);
+        boardCount = total - drops;
+        for (int b = 0, j = 0; b < boardCount && drops + b < captureCount; ++b) {
+            if (moves[drops + b].capture != EMPTY) {
+                position[j++] = static_cast<int16_t>(drops + b);
+            }
+        }
+    }
+    // Step 2. Try the captures in sort order; those still to try are at captures[step..],
+    // and the first of the largest key wins.
     int result = Search::SCORE_LOSS;
     int16_t swapWith[MoveGenerator::kMaxMoves];
     int step = 0;
-    // The drops stand before the board moves, so their number shifts every capture's place
-    // alike. It matters only when a sort step empties a place a capture stands on, which
-    // needs fewer drops than captures; with a silver, gold, bishop or rook in hand there is a
-    // drop for every empty cell, and the drops are then counted only if no capture cuts off.
-    const int32_t* hand = ctx.pos.haveKoma[side];
-    const bool dropsOutnumber = (hand[SGI] > 0 || hand[SKI] > 0 || hand[SKA] > 0 ||
-                                 hand[SHI] > 0) && ctx.empty >= captureCount;
-    int dropsOfKind[kHandKinds];
-    int drops = 0;
-    if (!dropsOutnumber) {
+    for (; step < captureCount; ++step) {
+        int at = step;
+        for (int j = step + 1; j < captureCount; ++j) {
+            const int kj = SortKey(captures[j]);
+            const int ka = SortKey(captures[at]);
+            if (kj > ka || (kj == ka && position[j] < position[at])) {
+                at = j;
+            }
+        }
+        const int p = position[at];
+        for (int j = step; j < captureCount && displaceable; ++j) {
+            if (j != at && position[j] == step) {
+                position[j] = static_cast<int16_t>(p); // a capture swapped out of the way
+            }
+        }
+        swapWith[step] = static_cast<int16_t>(p);
+        std::swap(captures[step], captures[at]);
+        std::swap(position[step], position[at]);
+        position[step] = static_cast<int16_t>(step);
+        const int v = LeafScore(ctx, side, captures[step], known);
+        ++g_nodeCount;
+        if (v != Search::SCORE_LOSS) {
+            ++ctx.pos.evalCount;
+        }
+        if (v > result) {
+            result = v;
+        }
+        if (result >= beta) {
+            return result;
+        }
+    }
+    // Step 3. No capture reached beta. When the material as it stands reaches beta, every
+    // quiet move that keeps the king cuts off, so the first group of quiet moves in sort
+    // order decides, and often it is found without the full list.
+    const int quiet = side == 0 ? ctx.material : -ctx.material;
+    const bool quietCuts = quiet >= beta && !KingAttackedNow(ctx, side, known);
+    if (quietCuts && dropsCounted && drops == 0 &&
+        FirstGroupCuts(ctx, side, beta, result, step, moves, moves + boardCount, known)) {
+        return result;
+    }
+    if (!dropsCounted) {
         drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
-        for (int j = 0; j < captureCount; ++j) {
-            position[j] = static_cast<int16_t>(position[j] + drops);
+    }
+    if (quietCuts && drops > 0 && FirstDropCuts(ctx, side, step, dropsOfKind)) {
+        ++g_nodeCount;
+        ++ctx.pos.evalCount;
+        return std::max(result, quiet);
+    }
+    // The drops and the other board moves are needed now, and the stand-ins of the swaps so
+    // far become places: the k-th capture generated stands where the k-th capture of the
+    // board moves does.
+    generateBoard();
+    int16_t placeOf[MoveGenerator::kMaxMoves];
+    int found = 0;
+    for (int b = 0; b < boardCount; ++b) {
+        if (board[b].capture != EMPTY) {
+            placeOf[found++] = static_cast<int16_t>(drops + b);
         }
     }
-    if (captureCount > 0) {
-        // Captures still to try are at captures[step..]; the first of the largest key wins.
-        for (; step < captureCount; ++step) {
-            int at = step;
-            for (int j = step + 1; j < captureCount; ++j) {
-                const int kj = SortKey(captures[j]);
-                const int ka = SortKey(captures[at]);
-                if (kj > ka || (kj == ka && position[j] < position[at])) {
-                    at = j;
-                }
-            }
-            const int p = position[at];
-            for (int j = step; j < captureCount && !dropsOutnumber; ++j) {
-                if (j != at && position[j] == step) {
-                    position[j] = static_cast<int16_t>(p); // a capture swapped out of the way
-                }
-            }
-            swapWith[step] = static_cast<int16_t>(p);
-            std::swap(captures[step], captures[at]);
-            std::swap(position[step], position[at]);
-            position[step] = static_cast<int16_t>(step);
-            const int v = LeafScore(ctx, side, captures[step], known);
-            ++g_nodeCount;
-            if (v != Search::SCORE_LOSS) {
-                ++ctx.pos.evalCount;
-            }
-            if (v > result) {
-                result = v;
-            }
-            if (result >= beta) {
-                return result;
-            }
+    assert(found == captureCount);
+    for (int k = 0; k < step; ++k) {
+        if (swapWith[k] >= kFar) {
+            swapWith[k] = placeOf[swapWith[k] - kFar];
         }
     }
-    if (dropsOutnumber) {
-        drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
-        for (int k = 0; k < step; ++k) {
-            swapWith[k] = static_cast<int16_t>(swapWith[k] + drops);
-        }
-    }
-    // No capture reached beta. While the king is safe every drop scores the material as it
-    // stands; if that is below beta and so is every other move, all of them are tried and
-    // none cuts off, so neither their order nor the drops themselves are needed. Otherwise
-    // the quiet moves are tried in order, still without writing the drops.
-    MoveBuffer buffer;
-    Te* moves = buffer.list;
-    if (!KingAttackedNow(ctx, side, known)) {
-        int boardCount = 0;
-        MoveGenerator::GenerateMove(ctx.pos.board, side, boardCount, moves);
-        if (drops + boardCount == 0) {
-            return Search::SCORE_LOSS;
-        }
-        const int quiet = side == 0 ? ctx.material : -ctx.material;
-        if (!(drops > 0 && quiet >= beta)) {
-            int top = drops > 0 ? quiet : Search::SCORE_LOSS;
-            int tried = drops;
-            int evaluated = drops;
-            for (int j = 0; j < boardCount && top < beta; ++j) {
-                if (moves[j].capture != EMPTY) {
-                    continue;
-                }
-                const int v = LeafScore(ctx, side, moves[j], known);
-                top = std::max(top, v);
-                ++tried;
-                evaluated += v != Search::SCORE_LOSS ? 1 : 0;
-            }
-            if (top < beta) {
-                g_nodeCount += static_cast<uint64_t>(tried);
-                ctx.pos.evalCount += evaluated;
-                return std::max(result, top);
-            }
-        }
-        return QuietInOrder(ctx, side, beta, result, step, swapWith, dropsOfKind, drops, moves,
-                            boardCount, known);
-    }
-    int count = 0;
-    MoveGenerator::GenerateUtu(ctx.pos, side, count, moves);
-    MoveGenerator::GenerateMove(ctx.pos.board, side, count, moves);
-    if (count == 0) {
+    // Step 4. The drops and the quiet board moves. While the king is safe every drop scores
+    // the material as it stands; while it is under attack a drop scores that on a cell that
+    // blocks the attack and loses elsewhere, whatever the piece, so only the drops' cells are
+    // read. If no drop and no other move reaches beta, all of them are tried and none cuts
+    // off, so their order is not needed. Otherwise the quiet moves are tried in order. A
+    // promotion only adds material, so when the material as it stands reaches beta, every
+    // move that keeps the king does, and the first one in order is looked for at once.
+    if (drops + boardCount == 0) {
         return Search::SCORE_LOSS;
     }
-    for (int k = 0; k < step; ++k) {
-        std::swap(moves[k], moves[swapWith[k]]);
+    const bool attacked = KingAttackedNow(ctx, side, known);
+    MoveGenerator::CellSet blocking;
+    int savingDrops = drops;
+    if (attacked) {
+        int written = 0;
+        MoveGenerator::GenerateUtu(ctx.pos, side, written, moves);
+        assert(written == drops);
+        blocking = CellsThatBlock(ctx, side, known);
+        savingDrops = 0;
+        for (int o = 0; o < drops; ++o) {
+            savingDrops += blocking.Has(moves[o].to) ? 1 : 0;
+        }
     }
-    return TryLeaves(ctx, side, beta, moves, count, step, result, known, nullptr);
+    if (quiet < beta) {
+        int top = savingDrops > 0 ? quiet : Search::SCORE_LOSS;
+        int tried = drops;
+        int evaluated = savingDrops;
+        for (int j = 0; j < boardCount && top < beta; ++j) {
+            if (board[j].capture != EMPTY) {
+                continue;
+            }
+            const int v = LeafScore(ctx, side, board[j], known);
+            top = std::max(top, v);
+            ++tried;
+            evaluated += v != Search::SCORE_LOSS ? 1 : 0;
+        }
+        if (top < beta) {
+            g_nodeCount += static_cast<uint64_t>(tried);
+            ctx.pos.evalCount += evaluated;
+            return std::max(result, top);
+        }
+    }
+    return QuietInOrder(ctx, side, beta, result, step, swapWith, dropsOfKind, drops, board,
+                        boardCount, known, attacked ? moves : nullptr, blocking);
 }
 
 } // namespace SearchDetail

@@ -126,6 +126,27 @@ constexpr RayTable MakeRays() {
 
 constexpr RayTable kRays = MakeRays();
 
+// The cells one step or one knight jump (of either side) away from each cell: where a piece
+// on the cell can capture without sliding.
+struct NearTable {
+    MoveGenerator::CellSet near[kCellCount];
+};
+
+constexpr NearTable MakeNear() {
+    NearTable t{};
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        for (int d : kDirs) {
+            const int to = cell + d;
+            if (to >= 0 && to < kCellCount) {
+                t.near[cell].word[to >> 6] |= uint64_t{1} << (to & 63);
+            }
+        }
+    }
+    return t;
+}
+
+constexpr NearTable kNear = MakeNear();
+
 inline bool InBoard(int cell) { return static_cast<unsigned>(cell) < kCellCount; }
 
 // Side 0 may enter an empty cell or one holding 16..30, side 1 an empty cell or 1..15.
@@ -170,95 +191,116 @@ struct ListSink {
     }
 };
 
-// Writes only the captures, each with its index among all board moves.
-struct CaptureSink {
-    int& count;
-    Te* moves;
-    int16_t* index;
-    int ordinal = 0;
-    void operator()(int from, int to, int capture, int koma, int nari) {
-        if (capture != EMPTY && count < MoveGenerator::kMaxMoves) {
-            index[count] = static_cast<int16_t>(ordinal);
-            Add(count, moves, from, to, capture, koma, nari);
-        }
-        ++ordinal;
-    }
-};
-
-// The board moves of `side`, cells in index order, slides before steps, handed to `add`.
+// The moves of the piece `code` (kind `kind`) from `from` onto `to`, holding `target`,
+// with the promotion rules of a slide and of a step. Zones and must-promote rows are fixed
+// cell ranges, the same on every board.
 template <typename Sink>
-void GenerateBoardMoves(const int32_t* board, int side, Sink& add) {
-    const int lo = side == 0 ? 1 : 16;
-    for (int from = 0; from < kCellCount; ++from) {
-        const int code = board[from];
-        if (static_cast<unsigned>(code - lo) >= 15u) {
-            continue;
+inline void AddSlide(Sink& add, int side, int kind, int code, int from, int to, int target) {
+    const bool zone = side == 0 ? to < 40 : to > 69;
+    if (kind == SKY) {
+        const bool must = side == 0 ? to < 20 : to > 89;
+        if (!must) {
+            add(from, to, target, code, 0);
         }
-        // Zones and must-promote rows are fixed cell ranges, the same on every board.
-        const int kind = side == 0 ? code : code - kSideOffset;
-        const int slides = kTables.slideCount[code];
-        for (int s = 0; s < slides; ++s) {
-            const int d = kTables.slide[code][s];
-            int to = from;
-            for (int k = 0; k < 9; ++k) {
-                to += d;
-                if (!InBoard(to)) {
-                    break;
-                }
-                const int target = board[to];
-                if (!CanEnter(side, target)) {
-                    break;
-                }
-                const bool zone = side == 0 ? to < 40 : to > 69;
-                if (kind == SKY) {
-                    const bool must = side == 0 ? to < 20 : to > 89;
-                    if (!must) {
-                        add(from, to, target, code, 0);
-                    }
-                    if (zone) {
-                        add(from, to, target, code, 1);
-                    }
-                } else {
-                    add(from, to, target, code, 0);
-                    if (zone && (kind == SKA || kind == SHI)) {
-                        add(from, to, target, code, 1);
-                    }
-                }
-                if (target != EMPTY) {
-                    break;
-                }
-            }
+        if (zone) {
+            add(from, to, target, code, 1);
         }
-        const int steps = kTables.stepCount[code];
-        for (int s = 0; s < steps; ++s) {
-            const int to = from + kTables.step[code][s];
+    } else {
+        add(from, to, target, code, 0);
+        if (zone && (kind == SKA || kind == SHI)) {
+            add(from, to, target, code, 1);
+        }
+    }
+}
+
+template <typename Sink>
+inline void AddStep(Sink& add, int side, int kind, int code, int from, int to, int target) {
+    const bool zone = side == 0 ? to < 40 : to > 69;
+    if (kind == SFU) {
+        if (zone) {
+            add(from, to, target, code, 1);
+        }
+        if (side == 0 ? to >= 20 : to <= 89) {
+            add(from, to, target, code, 0);
+        }
+    } else if (kind == SKE) {
+        if (zone) {
+            add(from, to, target, code, 1);
+        }
+        if (side == 0 ? to >= 30 : to <= 79) {
+            add(from, to, target, code, 0);
+        }
+    } else {
+        add(from, to, target, code, 0);
+        if (zone && kind == SGI) {
+            add(from, to, target, code, 1);
+        }
+    }
+}
+
+// The board moves of the piece `code` of `side` on `from`, slides before steps, handed to
+// `add`. With `capturesOnly` the moves onto empty cells are skipped: the same captures in
+// the same order, without writing the rest; `steps` false then says that no step or jump
+// of the piece can reach an opposing piece.
+template <bool capturesOnly, typename Sink>
+inline void PieceMoves(const int32_t* board, int side, int from, int code, Sink& add,
+                       bool steps = true) {
+    const int kind = side == 0 ? code : code - kSideOffset;
+    const int slides = kTables.slideCount[code];
+    for (int s = 0; s < slides; ++s) {
+        const int d = kTables.slide[code][s];
+        int to = from;
+        for (int k = 0; k < 9; ++k) {
+            to += d;
             if (!InBoard(to)) {
-                continue;
+                break;
             }
             const int target = board[to];
             if (!CanEnter(side, target)) {
-                continue;
+                break;
             }
-            const bool zone = side == 0 ? to < 40 : to > 69;
-            if (kind == SFU) {
-                if (zone) {
-                    add(from, to, target, code, 1);
+            if (!capturesOnly || target != EMPTY) {
+                AddSlide(add, side, kind, code, from, to, target);
+            }
+            if (target != EMPTY) {
+                break;
+            }
+        }
+    }
+    const int stepCount = steps ? kTables.stepCount[code] : 0;
+    for (int s = 0; s < stepCount; ++s) {
+        const int to = from + kTables.step[code][s];
+        if (!InBoard(to)) {
+            continue;
+        }
+        const int target = board[to];
+        if (!CanEnter(side, target) || (capturesOnly && target == EMPTY)) {
+            continue;
+        }
+        AddStep(add, side, kind, code, from, to, target);
+    }
+}
+
+// The board moves of `side`'s pieces on the cells of `pieces`, cells in index order. For
+// captures alone, `enemies` (the cells of the opposing pieces) lets a piece with no enemy
+// next to it or a knight's jump away skip its steps.
+template <bool capturesOnly, typename Sink>
+void GenerateBoardMoves(const int32_t* board, int side, const MoveGenerator::CellSet& pieces,
+                        const MoveGenerator::CellSet& enemies, Sink& add) {
+    for (int w = 0; w < 2; ++w) {
+        for (uint64_t bits = pieces.word[w]; bits != 0; bits &= bits - 1) {
+            const int from = w * 64 + MoveGenerator::LowestBit(bits);
+            const int code = board[from];
+            if (capturesOnly) {
+                const MoveGenerator::CellSet& near = kNear.near[from];
+                const bool steps = ((near.word[0] & enemies.word[0]) |
+                                    (near.word[1] & enemies.word[1])) != 0;
+                if (!steps && kTables.slideCount[code] == 0) {
+                    continue;
                 }
-                if (side == 0 ? to >= 20 : to <= 89) {
-                    add(from, to, target, code, 0);
-                }
-            } else if (kind == SKE) {
-                if (zone) {
-                    add(from, to, target, code, 1);
-                }
-                if (side == 0 ? to >= 30 : to <= 79) {
-                    add(from, to, target, code, 0);
-                }
+                PieceMoves<true>(board, side, from, code, add, steps);
             } else {
-                add(from, to, target, code, 0);
-                if (zone && kind == SGI) {
-                    add(from, to, target, code, 1);
-                }
+                PieceMoves<false>(board, side, from, code, add);
             }
         }
     }
@@ -266,15 +308,47 @@ void GenerateBoardMoves(const int32_t* board, int side, Sink& add) {
 
 } // namespace
 
-void MoveGenerator::GenerateMove(const int32_t* board, int side, int& count, Te* moves) {
-    ListSink sink{count, moves};
-    GenerateBoardMoves(board, side, sink);
+MoveGenerator::CellSet MoveGenerator::PiecesOf(const int32_t* board, int side) {
+    const int lo = side == 0 ? 1 : 16;
+    CellSet pieces;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        if (static_cast<unsigned>(board[cell] - lo) < 15u) {
+            pieces.Add(cell);
+        }
+    }
+    return pieces;
 }
 
-void MoveGenerator::GenerateCaptures(const int32_t* board, int side, int& count, Te* moves,
-                                     int16_t* index) {
-    CaptureSink sink{count, moves, index};
-    GenerateBoardMoves(board, side, sink);
+void MoveGenerator::GenerateMove(const int32_t* board, int side, int& count, Te* moves) {
+    GenerateMove(board, side, PiecesOf(board, side), count, moves);
+}
+
+void MoveGenerator::GenerateMove(const int32_t* board, int side, const CellSet& pieces,
+                                 int& count, Te* moves) {
+    ListSink sink{count, moves};
+    GenerateBoardMoves<false>(board, side, pieces, pieces, sink);
+}
+
+void MoveGenerator::GenerateMovePrefix(const int32_t* board, int side, const CellSet& pieces,
+                                       int atLeast, int& count, Te* moves, CellSet& rest) {
+    ListSink sink{count, moves};
+    const int start = count;
+    rest = pieces;
+    for (int w = 0; w < 2; ++w) {
+        for (; rest.word[w] != 0; rest.word[w] &= rest.word[w] - 1) {
+            if (count - start >= atLeast) {
+                return;
+            }
+            const int from = w * 64 + MoveGenerator::LowestBit(rest.word[w]);
+            PieceMoves<false>(board, side, from, board[from], sink);
+        }
+    }
+}
+
+void MoveGenerator::GenerateCaptures(const int32_t* board, int side, const CellSet& pieces,
+                                     const CellSet& enemies, int& count, Te* moves) {
+    ListSink sink{count, moves};
+    GenerateBoardMoves<true>(board, side, pieces, enemies, sink);
 }
 
 void MoveGenerator::GenerateUtu(const Kyokumen& pos, int side, int& count, Te* moves) {

@@ -22,15 +22,50 @@ public:
     // knight jumps of side 0 and of side 1.
     static constexpr int kDirection[12] = {11, 10, 9, -1, -11, -10, -9, 1, -21, -19, 21, 19};
 
+    // A set of cells: bit c % 64 of word c / 64.
+    struct CellSet {
+        uint64_t word[2] = {0, 0};
+        void Add(int cell) { word[cell >> 6] |= uint64_t{1} << (cell & 63); }
+        void Remove(int cell) { word[cell >> 6] &= ~(uint64_t{1} << (cell & 63)); }
+        bool Has(int cell) const { return (word[cell >> 6] >> (cell & 63)) & 1u; }
+        bool operator==(const CellSet& o) const {
+            return word[0] == o.word[0] && word[1] == o.word[1];
+        }
+    };
+
+    // The index of the lowest set bit of a non-zero word.
+    static int LowestBit(uint64_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+        return __builtin_ctzll(bits);
+#else
+        int n = 0;
+        for (; (bits & 1u) == 0; bits >>= 1) {
+            ++n;
+        }
+        return n;
+#endif
+    }
+
+    // The cells holding `side`'s pieces.
+    static CellSet PiecesOf(const int32_t* board, int side);
+
     // Appends every board move of `side`, cells in index order, each piece's slides before
     // its steps. A pawn, lance or knight arriving on its must-promote rows gets only the
     // promoting move; unpromoted pieces entering the promotion zone (rows 1..3 for side 0,
-    // 7..9 for side 1) get both, in the order fixed per piece kind.
+    // 7..9 for side 1) get both, in the order fixed per piece kind. `pieces`, when the
+    // caller keeps it, is PiecesOf(board, side): the pieces are then not looked for.
     static void GenerateMove(const int32_t* board, int side, int& count, Te* moves);
-    // The captures among those board moves, in the same order; index[i] receives the
-    // position of moves[i] among all board moves.
-    static void GenerateCaptures(const int32_t* board, int side, int& count, Te* moves,
-                                 int16_t* index);
+    static void GenerateMove(const int32_t* board, int side, const CellSet& pieces, int& count,
+                             Te* moves);
+    // The first of those board moves: the moves of the pieces in cell order until at least
+    // `atLeast` are written (or all are). `rest` receives the pieces not yet done, whose
+    // moves GenerateMove then appends to complete the list.
+    static void GenerateMovePrefix(const int32_t* board, int side, const CellSet& pieces,
+                                   int atLeast, int& count, Te* moves, CellSet& rest);
+    // The captures among those board moves, in the same order, found without walking the
+    // other moves; `enemies` is PiecesOf(board, 1 - side).
+    static void GenerateCaptures(const int32_t* board, int side, const CellSet& pieces,
+                                 const CellSet& enemies, int& count, Te* moves);
 
     // Appends every drop of `side`, kinds in the order pawn .. rook, one drop per empty
     // allowed cell however many pieces of the kind are in hand. A pawn is never dropped on a

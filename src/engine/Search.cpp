@@ -39,7 +39,7 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     Te* moves = buffer.list;
     int count = 0;
     MoveGenerator::GenerateUtu(ctx.pos, side, count, moves);
-    MoveGenerator::GenerateMove(ctx.pos.board, side, count, moves);
+    MoveGenerator::GenerateMove(ctx.pos.board, side, ctx.pieces[side], count, moves);
     if (count == 0) {
         return Search::SCORE_LOSS;
     }
@@ -79,7 +79,8 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
 
 Context MakeContext() {
     Kyokumen& pos = Kyokumen::GetInstance();
-    Context ctx{pos, ShogiEval::Material(), {0, 0}, 0};
+    Context ctx{pos, ShogiEval::Material(), {0, 0}, 0,
+                {MoveGenerator::PiecesOf(pos.board, 0), MoveGenerator::PiecesOf(pos.board, 1)}};
     for (int cell = 0; cell < kCellCount; ++cell) {
         ctx.empty += pos.board[cell] == EMPTY ? 1 : 0;
         if (pos.board[cell] == SOU && ctx.king[0] == 0) ctx.king[0] = cell;

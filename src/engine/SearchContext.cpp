@@ -18,7 +18,38 @@ bool IsContextConsistent(const Context& ctx) {
     for (int code : ctx.pos.board) {
         empty += code == EMPTY ? 1 : 0;
     }
-    return king[0] == ctx.king[0] && king[1] == ctx.king[1] && empty == ctx.empty;
+    return king[0] == ctx.king[0] && king[1] == ctx.king[1] && empty == ctx.empty &&
+           ctx.pieces[0] == MoveGenerator::PiecesOf(ctx.pos.board, 0) &&
+           ctx.pieces[1] == MoveGenerator::PiecesOf(ctx.pos.board, 1);
+}
+
+// For a king under attack: works out whether one piece attacks it or more.
+void FindAttackers(Context& ctx, int side, int& known) {
+    if (known == KING_ATTACKED) {
+        int first = 0;
+        const int attackers =
+            MoveGenerator::CountAttackers(ctx.pos.board, ctx.king[side], 1 - side, first);
+        assert(attackers > 0);
+        known = attackers >= 2 ? KING_DOUBLE_ATTACK : KING_ATTACKED_FROM + first;
+    }
+}
+
+MoveGenerator::CellSet CellsThatBlock(Context& ctx, int side, int& known) {
+    MoveGenerator::CellSet cells;
+    FindAttackers(ctx, side, known);
+    if (known == KING_DOUBLE_ATTACK) {
+        return cells;
+    }
+    const int king = ctx.king[side];
+    const int attacker = known - KING_ATTACKED_FROM;
+    const int ray = MoveGenerator::RayTowards(king, attacker);
+    if (ray >= 0) {
+        const int d = MoveGenerator::kDirection[ray];
+        for (int cell = king - d; cell != attacker; cell -= d) {
+            cells.Add(cell);
+        }
+    }
+    return cells;
 }
 
 namespace {
@@ -28,12 +59,7 @@ namespace {
 // cell between it and the king.
 bool CannotAnswerAttack(Context& ctx, int side, const Te& te, int& known) {
     const int king = ctx.king[side];
-    if (known == KING_ATTACKED) {
-        int first = 0;
-        const int attackers = MoveGenerator::CountAttackers(ctx.pos.board, king, 1 - side, first);
-        assert(attackers > 0);
-        known = attackers >= 2 ? KING_DOUBLE_ATTACK : KING_ATTACKED_FROM + first;
-    }
+    FindAttackers(ctx, side, known);
     if (known == KING_DOUBLE_ATTACK) {
         return true;
     }

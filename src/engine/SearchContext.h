@@ -50,13 +50,15 @@ constexpr MaterialDeltas MakeDeltas() {
 
 inline constexpr MaterialDeltas kDeltas = MakeDeltas();
 
-// The search's view of the position: the position itself plus the material (side 0's view)
-// and the king cells (0 for a side without a king), kept up to date on every move.
+// The search's view of the position: the position itself plus the material (side 0's view),
+// the king cells (0 for a side without a king) and the cells of each side's pieces, kept up
+// to date on every move.
 struct Context {
     Kyokumen& pos;
     int material;
     int king[2];
     int empty; // empty cells
+    MoveGenerator::CellSet pieces[2];
 };
 
 // True when the kept-up figures match the position (checked by debug builds).
@@ -77,7 +79,12 @@ inline void MakeMove(Context& ctx, int side, const Te& te) {
     MoveGenerator::Make(ctx.pos, side, te);
     ctx.material += MoveDelta(side, te);
     ctx.empty += te.utu ? -1 : (te.capture != EMPTY ? 1 : 0);
+    ctx.pieces[side].Add(te.to);
     if (!te.utu) {
+        ctx.pieces[side].Remove(te.from);
+        if (te.capture != EMPTY) {
+            ctx.pieces[1 - side].Remove(te.to);
+        }
         if (te.koma == SOU || te.koma == EOU) {
             ctx.king[side] = te.to;
         }
@@ -92,7 +99,12 @@ inline void TakeBackMove(Context& ctx, int side, const Te& te) {
     MoveGenerator::TakeBack(ctx.pos, side, te);
     ctx.material -= MoveDelta(side, te);
     ctx.empty -= te.utu ? -1 : (te.capture != EMPTY ? 1 : 0);
+    ctx.pieces[side].Remove(te.to);
     if (!te.utu) {
+        ctx.pieces[side].Add(te.from);
+        if (te.capture != EMPTY) {
+            ctx.pieces[1 - side].Add(te.to);
+        }
         if (te.koma == SOU || te.koma == EOU) {
             ctx.king[side] = te.from;
         }
@@ -203,10 +215,41 @@ inline bool KingAttackedNow(Context& ctx, int side, int& known) {
 // a drop only blocks lines.
 bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known);
 
+// For a king under attack (KingAttackedNow true): the cells on which a drop ends the attack,
+// those between the king and a lone attacker that slides; none against two attackers. A
+// drop cannot open a line, so a drop anywhere else leaves the king to be taken.
+MoveGenerator::CellSet CellsThatBlock(Context& ctx, int side, int& known);
+
 // Whether `side`'s move `te`, just made, lets `side` take the opposing king, for a position
 // in which it could not before the move: the moved piece may reach the king, and a piece
 // leaving its cell may open a line to it. 0 or 1.
 int GivesCheck(const Context& ctx, int side, const Te& te);
+
+// The score a leaf child gives this node for `side`'s move: the plain search would make the
+// move, find in the child whether the opponent can take `side`'s king (a win for the child,
+// a loss here) and otherwise evaluate.
+inline int LeafScore(Context& ctx, int side, const Te& te, int& known) {
+    if (LeavesKingAttacked(ctx, side, te, known)) {
+        return Search::SCORE_LOSS;
+    }
+    const int material = ctx.material + MoveDelta(side, te);
+    return side == 0 ? material : -material;
+}
+
+// The quiet moves of a node one ply above the leaves after the `step` captures, none of
+// which reached beta (QuietMoves.cpp). QuietInOrder tries them all in sort order; the
+// moves as generated are `drops` drops (`dropsOfKind` of each kind; written to `dropList`
+// only when the king is under attack, `blocking` then being the cells where a drop saves
+// it) followed by `boardCount` board moves at `board`, and `swapWith` holds the captures'
+// sort steps. FirstGroupCuts and FirstDropCuts are its shortcuts for a node whose material
+// reaches beta (see there).
+int QuietInOrder(Context& ctx, int side, int beta, int result, int step,
+                 const int16_t* swapWith, const int* dropsOfKind, int drops, const Te* board,
+                 int boardCount, int& known, const Te* dropList,
+                 const MoveGenerator::CellSet& blocking);
+bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step,
+                    const Te* firstMoves, Te* scratch, int& known);
+bool FirstDropCuts(const Context& ctx, int side, int step, const int* dropsOfKind);
 
 // Scoring of the nodes one ply above the leaves (LastPly.cpp). TryLeaves tries the listed
 // moves from sort step `step` on, `result` being the score so far, and writes the best move

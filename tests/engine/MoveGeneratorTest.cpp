@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "engine/Kyokumen.h"
@@ -239,6 +241,34 @@ TEST(MoveGenerator, SameListsAsThePlainGenerator) {
                     const std::vector<Te> fast = Moves(side);
                     ASSERT_EQ(fast, PlainMoves(side)) << Describe(g);
                     ASSERT_EQ(Search::Check(side), Plain::Check(side)) << Describe(g);
+                    // The captures alone, found from the cells of the side's pieces, come in
+                    // the order of the full list.
+                    std::vector<Te> captures;
+                    std::copy_if(fast.begin(), fast.end(), std::back_inserter(captures),
+                                 [](const Te& te) { return !te.utu && te.capture != EMPTY; });
+                    Te found[Search::kMaxMoves];
+                    int captureCount = 0;
+                    MoveGenerator::GenerateCaptures(k.board, side,
+                                                    MoveGenerator::PiecesOf(k.board, side),
+                                                    MoveGenerator::PiecesOf(k.board, 1 - side),
+                                                    captureCount, found);
+                    ASSERT_EQ(std::vector<Te>(found, found + captureCount), captures)
+                        << Describe(g);
+                    // A list begun with the first pieces' moves and completed with the
+                    // rest's is the full list of board moves.
+                    std::vector<Te> boardMoves;
+                    std::copy_if(fast.begin(), fast.end(), std::back_inserter(boardMoves),
+                                 [](const Te& te) { return !te.utu; });
+                    for (int atLeast : {1, 4, 20}) {
+                        MoveGenerator::CellSet rest;
+                        int n = 0;
+                        MoveGenerator::GenerateMovePrefix(k.board, side,
+                                                          MoveGenerator::PiecesOf(k.board, side),
+                                                          atLeast, n, found, rest);
+                        ASSERT_GE(n, std::min<int>(atLeast, static_cast<int>(boardMoves.size())));
+                        MoveGenerator::GenerateMove(k.board, side, rest, n, found);
+                        ASSERT_EQ(std::vector<Te>(found, found + n), boardMoves) << Describe(g);
+                    }
                     int drops = 0;
                     Te list[Search::kMaxMoves];
                     Search::GenerateUtu(side, drops, list);

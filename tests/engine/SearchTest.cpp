@@ -141,10 +141,37 @@ TEST(Search, SameAsPlainForAnyWindow) {
     }
 }
 
+namespace {
+
+// Sets up `g` with the pieces in hand dealt out anew (the totals stay): 0 as played, 1
+// swapped, 2 all to the side to move, 3 the side to move holding only the pawns, lances and
+// knights, 4 none to it. A side without silver, gold, bishop or rook in hand may have fewer
+// drops than captures. Returns the side to move.
+int SetUpWithDeal(const Game& g, int deal) {
+    EXPECT_TRUE(SetUpGame(g));
+    const int side = CShogiEngine::GetInstance().sideToMove;
+    int32_t(&hand)[2][kHandKinds] = Kyokumen::GetInstance().haveKoma;
+    for (int kind = 1; kind < kHandKinds; ++kind) {
+        const int total = hand[0][kind] + hand[1][kind];
+        const bool small = kind == SFU || kind == SKY || kind == SKE;
+        const int mine = deal == 0   ? hand[side][kind]
+                         : deal == 1 ? hand[1 - side][kind]
+                         : deal == 2 ? total
+                         : deal == 3 ? (small ? total : 0)
+                                     : 0;
+        hand[side][kind] = mine;
+        hand[1 - side][kind] = total - mine;
+    }
+    EXPECT_TRUE(Kyokumen::GetInstance().IsConsistent()) << Describe(g) << " deal " << deal;
+    return side;
+}
+
+} // namespace
+
 // Positions with many pieces in hand, where most moves of a node are drops: the bench's
-// middlegames and endgames and the position one move later (the other side to move), with
-// the window placed around the score so that nodes cut off inside the drops and the quiet
-// moves as well as after them.
+// middlegames and endgames and the position one move later (the other side to move), each
+// with the pieces in hand dealt out in several ways, with the window placed around the
+// score so that nodes cut off inside the drops and the quiet moves as well as after them.
 TEST(Search, SameAsPlainWithManyDropsForAnyWindow) {
     std::vector<Game> games;
     for (const BenchPosition& b : BenchPositions()) {
@@ -166,31 +193,36 @@ TEST(Search, SameAsPlainWithManyDropsForAnyWindow) {
         games.push_back(g);
     }
     for (const Game& g : games) {
-        ASSERT_TRUE(SetUpGame(g));
-        const int side = CShogiEngine::GetInstance().sideToMove;
-        const int depth = g.boardType == BOARD_9 ? 2 : 3;
-        Te ignored;
-        const int score = Plain::AlphaBeta(side, 0, depth, Search::ROOT_ALPHA, Search::ROOT_BETA,
-                                           ignored);
-        const std::pair<int, int> windows[] = {{Search::ROOT_ALPHA, Search::ROOT_BETA},
-                                               {score - 1, score + 1},
-                                               {score, score + 1},
-                                               {score - 200, score - 100},
-                                               {score + 100, score + 300}};
-        for (const auto& w : windows) {
-            Te fastBest = kMarker;
-            Te plainBest = kMarker;
-            Kyokumen::GetInstance().evalCount = 0;
-            Search::ResetNodeCount();
-            const int fast = Search::AlphaBeta(side, 0, depth, w.first, w.second, fastBest);
-            const int fastEvals = Kyokumen::GetInstance().evalCount;
-            Kyokumen::GetInstance().evalCount = 0;
-            Plain::ResetNodeCount();
-            const int plain = Plain::AlphaBeta(side, 0, depth, w.first, w.second, plainBest);
-            ASSERT_EQ(fast, plain) << Describe(g) << " window " << w.first;
-            ASSERT_EQ(fastBest, plainBest) << Describe(g) << " window " << w.first;
-            ASSERT_EQ(Search::NodeCount(), Plain::NodeCount()) << Describe(g);
-            ASSERT_EQ(fastEvals, Kyokumen::GetInstance().evalCount) << Describe(g);
+        for (int deal = 0; deal < 5; ++deal) {
+            const int side = SetUpWithDeal(g, deal);
+            const int depth = g.boardType == BOARD_9 ? 2 : 3;
+            Te ignored;
+            const int score = Plain::AlphaBeta(side, 0, depth, Search::ROOT_ALPHA,
+                                               Search::ROOT_BETA, ignored);
+            const std::pair<int, int> windows[] = {{Search::ROOT_ALPHA, Search::ROOT_BETA},
+                                                   {score - 1, score + 1},
+                                                   {score, score + 1},
+                                                   {score - 200, score - 100},
+                                                   {score + 100, score + 300}};
+            for (const auto& w : windows) {
+                Te fastBest = kMarker;
+                Te plainBest = kMarker;
+                Kyokumen::GetInstance().evalCount = 0;
+                Search::ResetNodeCount();
+                const int fast = Search::AlphaBeta(side, 0, depth, w.first, w.second, fastBest);
+                const int fastEvals = Kyokumen::GetInstance().evalCount;
+                Kyokumen::GetInstance().evalCount = 0;
+                Plain::ResetNodeCount();
+                const int plain =
+                    Plain::AlphaBeta(side, 0, depth, w.first, w.second, plainBest);
+                const std::string what =
+                    Describe(g) + " deal " + std::to_string(deal) + " window " +
+                    std::to_string(w.first);
+                ASSERT_EQ(fast, plain) << what;
+                ASSERT_EQ(fastBest, plainBest) << what;
+                ASSERT_EQ(Search::NodeCount(), Plain::NodeCount()) << what;
+                ASSERT_EQ(fastEvals, Kyokumen::GetInstance().evalCount) << what;
+            }
         }
     }
 }
@@ -233,6 +265,51 @@ TEST(Search, SameChoicesAsPlainOnManyPositionsSlow) {
         for (const Game& g : GamePositions(type, 8, type == BOARD_9 ? 6 : 2, 100)) {
             for (int level = 1; level <= (type == BOARD_9 ? 3 : 4); ++level) {
                 ExpectSameGo(g, level);
+            }
+        }
+    }
+}
+
+// One ply above the leaves, a side with nothing in hand whose only capture loses its king
+// and whose material reaches beta: the first quiet move in sort order cuts off. There the
+// capture's sort step sends the first move generated (a pawn step) behind the moves of a
+// pinned pawn, which lose, so the pawn moves go in an order other than the one generated.
+// The position and its mirror image (the other side in that role), over many windows.
+TEST(Search, SameAsPlainWhenASortStepReordersTheQuietMoves) {
+    // Side 1 answers: pawns on 13 and 65 (the latter pinned to the king on 66 by the rook
+    // on 62), its king's one capture (on 77) is guarded by the gold on 88.
+    const std::pair<int, int> pieces[] = {{13, EFU}, {65, EFU}, {66, EOU}, {62, SHI},
+                                          {77, SFU}, {88, SKI}, {99, SOU}};
+    for (int mirror = 0; mirror < 2; ++mirror) {
+        ClearBoard(BOARD_9);
+        for (const auto& p : pieces) {
+            const int code = mirror == 0 ? p.second
+                                         : (p.second < 16 ? p.second + 15 : p.second - 15);
+            Put(mirror == 0 ? p.first : 110 - p.first, code);
+        }
+        Kyokumen& k = Kyokumen::GetInstance();
+        ASSERT_TRUE(k.IsConsistent());
+        const int side = mirror;
+        Te ignored;
+        const int score =
+            Plain::AlphaBeta(side, 0, 2, Search::ROOT_ALPHA, Search::ROOT_BETA, ignored);
+        for (int alpha = score - 1500; alpha <= score + 1500; alpha += 50) {
+            for (int width : {1, 2, 400}) {
+                Te fastBest = kMarker;
+                Te plainBest = kMarker;
+                k.evalCount = 0;
+                Search::ResetNodeCount();
+                const int fast = Search::AlphaBeta(side, 0, 2, alpha, alpha + width, fastBest);
+                const int fastEvals = k.evalCount;
+                k.evalCount = 0;
+                Plain::ResetNodeCount();
+                const int plain = Plain::AlphaBeta(side, 0, 2, alpha, alpha + width, plainBest);
+                const std::string what = "mirror " + std::to_string(mirror) + " window " +
+                                         std::to_string(alpha) + " +" + std::to_string(width);
+                ASSERT_EQ(fast, plain) << what;
+                ASSERT_EQ(fastBest, plainBest) << what;
+                ASSERT_EQ(Search::NodeCount(), Plain::NodeCount()) << what;
+                ASSERT_EQ(fastEvals, k.evalCount) << what;
             }
         }
     }

@@ -1,0 +1,210 @@
+#include "engine/SearchContext.h"
+
+// The quiet moves (drops and board moves onto empty cells) of a node one ply above the
+// leaves, once no capture has reached beta.
+
+namespace ShogiEngine {
+namespace SearchDetail {
+
+// The quiet moves of a node one ply above the leaves, tried in sort order after the
+// `step` captures. While `side`'s king is safe no move record is needed for a drop: every
+// drop scores the material as it stands (a drop cannot expose a safe king), so only where the
+// drops stand matters. A quiet move's key is -koma, so the moves come in groups of rising
+// koma; while a group is tried its members keep their places (a sort step only moves the
+// move it displaces, which belongs to a later group), so each group goes in the order of
+// the places its members hold when it starts, and the steps' swaps are replayed on places.
+// `board` holds the board moves as generated; the drops precede them in the list.
+// `dropList`, given when the king is under attack, holds the drops as generated: a drop then
+// scores the material only on a cell of `blocking`, and loses elsewhere.
+int QuietInOrder(Context& ctx, int side, int beta, int result, int step,
+                 const int16_t* swapWith, const int* dropsOfKind, int drops, const Te* board,
+                 int boardCount, int& known, const Te* dropList,
+                 const MoveGenerator::CellSet& blocking) {
+    // Moves are named by their place in the list as generated.
+    const int count = drops + boardCount;
+    int16_t occupant[MoveGenerator::kMaxMoves]; // place -> the move standing there
+    int16_t place[MoveGenerator::kMaxMoves];    // move -> the place it stands on
+    for (int p = 0; p < count; ++p) {
+        occupant[p] = static_cast<int16_t>(p);
+        place[p] = static_cast<int16_t>(p);
+    }
+    auto swapPlaces = [&](int a, int b) {
+        const int16_t x = occupant[a];
+        const int16_t y = occupant[b];
+        occupant[a] = y;
+        occupant[b] = x;
+        place[y] = static_cast<int16_t>(a);
+        place[x] = static_cast<int16_t>(b);
+    };
+    for (int k = 0; k < step; ++k) {
+        swapPlaces(k, swapWith[k]);
+    }
+    // The drops of each kind follow one another; the quiet board moves of each koma are
+    // linked in the order generated, in one pass. `present` has a bit for every koma with a
+    // quiet move or a drop, so absent groups cost nothing.
+    int firstOfKind[kHandKinds + 1] = {};
+    uint32_t present = 0;
+    for (int kind = 1; kind < kHandKinds; ++kind) {
+        firstOfKind[kind + 1] = firstOfKind[kind] + dropsOfKind[kind];
+        present |= dropsOfKind[kind] > 0 ? 1u << kind : 0u;
+    }
+    int16_t head[kCodeCount]; // valid where `present` has the koma's board moves
+    int16_t tail[kCodeCount];
+    int16_t next[MoveGenerator::kMaxMoves];
+    uint32_t linked = 0;
+    for (int b = 0; b < boardCount; ++b) {
+        if (board[b].capture != EMPTY) {
+            continue;
+        }
+        const int koma = board[b].koma;
+        if ((linked >> koma) & 1u) {
+            next[tail[koma]] = static_cast<int16_t>(b);
+        } else {
+            head[koma] = static_cast<int16_t>(b);
+            linked |= 1u << koma;
+        }
+        tail[koma] = static_cast<int16_t>(b);
+        next[b] = -1;
+    }
+    present |= linked;
+    // Try the groups; nodes and evaluations are counted as if each child had been visited.
+    const int quiet = side == 0 ? ctx.material : -ctx.material;
+    int tried = 0;
+    int evaluated = 0;
+    int16_t members[MoveGenerator::kMaxMoves]; // places of the group's moves, rising
+    bool cut = false;
+    for (int i = step; present != 0 && !cut; present &= present - 1) {
+        const int koma = MoveGenerator::LowestBit(present);
+        int n = 0;
+        if (koma < kHandKinds) {
+            for (int o = firstOfKind[koma]; o < firstOfKind[koma + 1]; ++o) {
+                members[n++] = place[o];
+            }
+        }
+        if ((linked >> koma) & 1u) {
+            for (int b = head[koma]; b >= 0; b = next[b]) {
+                members[n++] = place[drops + b];
+            }
+        }
+        for (int a = 1; a < n; ++a) {
+            const int16_t v = members[a];
+            int b = a;
+            for (; b > 0 && members[b - 1] > v; --b) {
+                members[b] = members[b - 1];
+            }
+            members[b] = v;
+        }
+        for (int j = 0; j < n && !cut; ++j) {
+            const int move = occupant[members[j]];
+            const int v =
+                move >= drops ? LeafScore(ctx, side, board[move - drops], known)
+                : dropList == nullptr || blocking.Has(dropList[move].to) ? quiet
+                                                                           : Search::SCORE_LOSS;
+            ++tried;
+            evaluated += v != Search::SCORE_LOSS ? 1 : 0;
+            result = std::max(result, v);
+            cut = result >= beta;
+            if (members[j] != i + j) {
+                swapPlaces(i + j, members[j]);
+            }
+        }
+        i += n;
+    }
+    g_nodeCount += static_cast<uint64_t>(tried);
+    ctx.pos.evalCount += evaluated;
+    return result;
+}
+
+// A node one ply above the leaves with no drops, whose king is safe, in which no capture
+// reached beta and the material as it stands does: every quiet move that keeps the king
+// cuts off (a promotion only adds material), so only the first group of the quiet moves in
+// sort order, those of the lowest koma, may be needed. The first `step` board moves (in
+// `firstMoves`) were displaced by the captures' sort steps; when none of them belongs to
+// that group, its members stand on their places as generated, and go in the order
+// generated: the moves of the pieces of that koma alone, written to `scratch`. True with
+// `result` updated and the children counted when a member cuts off; false, with nothing
+// counted, when the full list is needed.
+bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step,
+                    const Te* firstMoves, Te* scratch, int& known) {
+    const int32_t* board = ctx.pos.board;
+    uint32_t codes = 0;
+    for (int w = 0; w < 2; ++w) {
+        for (uint64_t bits = ctx.pieces[side].word[w]; bits != 0; bits &= bits - 1) {
+            codes |= 1u << board[w * 64 + MoveGenerator::LowestBit(bits)];
+        }
+    }
+    for (; codes != 0; codes &= codes - 1) {
+        const int koma = MoveGenerator::LowestBit(codes);
+        MoveGenerator::CellSet ofKoma;
+        for (int w = 0; w < 2; ++w) {
+            for (uint64_t bits = ctx.pieces[side].word[w]; bits != 0; bits &= bits - 1) {
+                const int cell = w * 64 + MoveGenerator::LowestBit(bits);
+                if (board[cell] == koma) {
+                    ofKoma.Add(cell);
+                }
+            }
+        }
+        int n = 0;
+        MoveGenerator::GenerateMove(board, side, ofKoma, n, scratch);
+        int tried = 0;
+        int evaluated = 0;
+        int top = Search::SCORE_LOSS;
+        for (int j = 0; j < n; ++j) {
+            if (scratch[j].capture != EMPTY) {
+                continue;
+            }
+            if (tried == 0) {
+                for (int k = 0; k < step; ++k) {
+                    if (firstMoves[k].capture == EMPTY && firstMoves[k].koma == koma) {
+                        return false; // a member was displaced
+                    }
+                }
+            }
+            const int v = LeafScore(ctx, side, scratch[j], known);
+            ++tried;
+            evaluated += v != Search::SCORE_LOSS ? 1 : 0;
+            top = std::max(top, v);
+            if (top >= beta) {
+                g_nodeCount += static_cast<uint64_t>(tried);
+                ctx.pos.evalCount += evaluated;
+                result = std::max(result, top);
+                return true;
+            }
+        }
+        if (tried > 0) {
+            return false; // the group did not cut off: later groups follow
+        }
+    }
+    return false;
+}
+
+// With drops and a safe king: whether the first quiet move in sort order is a drop, which
+// then scores the material as it stands. A drop's koma is its kind (1..7), lower than every
+// board move's koma of side 1 and than those of side 0's pieces of higher codes, so the
+// drops of the lowest kind in hand lead when no piece of a lower code stands on the board.
+// They stand first in the list, before every board move; the captures' sort steps have
+// displaced the first `step` places (to places among the board moves), so a drop of that
+// kind beyond them leads.
+bool FirstDropCuts(const Context& ctx, int side, int step, const int* dropsOfKind) {
+    int kind = 1;
+    while (kind < kHandKinds && dropsOfKind[kind] == 0) {
+        ++kind;
+    }
+    assert(kind < kHandKinds);
+    if (dropsOfKind[kind] <= step) {
+        return false; // the kind's drops, on places 0.., were all displaced
+    }
+    if (side == 0) {
+        for (int w = 0; w < 2; ++w) {
+            for (uint64_t bits = ctx.pieces[side].word[w]; bits != 0; bits &= bits - 1) {
+                if (ctx.pos.board[w * 64 + MoveGenerator::LowestBit(bits)] < kind) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace SearchDetail
+} // namespace ShogiEngine
