@@ -339,17 +339,25 @@ KeyValueStore::ValueType KeyValueStore::lookup(const std::string& key) {
     return ValueType::Missing;
 }
 
-int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
+KeyValueStore::Lookup KeyValueStore::findInteger(const std::string& key, int& value) {
     const ValueType type = lookup(key);
     if (type == ValueType::Missing)
-        return defaultValue;
-    const int64_t value = sqlite3_column_int64(m_select, 0);
+        return Lookup::Missing;
+    const int64_t stored = sqlite3_column_int64(m_select, 0);
     sqlite3_reset(m_select);
-    if (type != ValueType::Integer || value < INT_MIN || value > INT_MAX) {
+    if (type != ValueType::Integer || stored < INT_MIN || stored > INT_MAX)
+        return Lookup::WrongType;
+    value = static_cast<int>(stored);
+    return Lookup::Found;
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
+    int value = defaultValue;
+    if (findInteger(key, value) == Lookup::WrongType) {
         logf(kTag, "the value of '%s' is not an integer; using %d", key.c_str(), defaultValue);
         return defaultValue;
     }
-    return static_cast<int>(value);
+    return value;
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -366,20 +374,25 @@ bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
     return value != 0;
 }
 
-std::string KeyValueStore::getStringForKey(const std::string& key,
-                                           const std::string& defaultValue) {
+KeyValueStore::Lookup KeyValueStore::findString(const std::string& key, std::string& value) {
     const ValueType type = lookup(key);
     if (type == ValueType::Missing)
-        return defaultValue;
-    std::string value;
+        return Lookup::Missing;
     if (type == ValueType::Text) {
         const unsigned char* text = sqlite3_column_text(m_select, 0);
+        value.clear();
         if (text)
             value.assign(reinterpret_cast<const char*>(text),
                          static_cast<size_t>(sqlite3_column_bytes(m_select, 0)));
     }
     sqlite3_reset(m_select);
-    if (type != ValueType::Text) {
+    return type == ValueType::Text ? Lookup::Found : Lookup::WrongType;
+}
+
+std::string KeyValueStore::getStringForKey(const std::string& key,
+                                           const std::string& defaultValue) {
+    std::string value = defaultValue;
+    if (findString(key, value) == Lookup::WrongType) {
         logf(kTag, "the value of '%s' is not a string; using the default", key.c_str());
         return defaultValue;
     }

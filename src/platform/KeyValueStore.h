@@ -52,6 +52,12 @@ public:
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
 
+    // Reads that say nothing: Missing leaves `value` as it was, WrongType means the key holds
+    // a value of another type. For readers that give their own reason once.
+    enum class Lookup : int32_t { Missing, Found, WrongType };
+    Lookup findInteger(const std::string& key, int& value);
+    Lookup findString(const std::string& key, std::string& value);
+
     void setIntegerForKey(const std::string& key, int value);
     void setBoolForKey(const std::string& key, bool value);
     void setStringForKey(const std::string& key, const std::string& value);

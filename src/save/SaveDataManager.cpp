@@ -30,6 +30,28 @@ std::string KifuKey(int index) {
     return key;
 }
 
+// Entries of the stored game are read without the store's own log line: a missing entry
+// takes `missing`, and one of another type makes the game unusable, said once by the caller.
+bool ReadInteger(Platform::KeyValueStore& store, const std::string& key, int missing, int& value,
+                 std::string& why) {
+    value = missing;
+    if (store.findInteger(key, value) == Platform::KeyValueStore::Lookup::WrongType) {
+        why = "\"" + key + "\" is not an integer";
+        return false;
+    }
+    return true;
+}
+
+bool ReadString(Platform::KeyValueStore& store, const std::string& key, std::string& value,
+                std::string& why) {
+    value.clear();
+    if (store.findString(key, value) == Platform::KeyValueStore::Lookup::WrongType) {
+        why = "\"" + key + "\" is not a string";
+        return false;
+    }
+    return true;
+}
+
 // The settings a replay depends on, put back after the stored record has been checked.
 class SettingsScope {
 public:
@@ -92,11 +114,13 @@ void SaveDataManager::suspendGame(int turn) {
 bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
     Platform::KeyValueStore& store = StoreOf(m_store);
     // 1. The settings. A missing mode reads as 2, which is no mode.
-    game.mode = store.getIntegerForKey(kMode, 2);
-    game.level = store.getIntegerForKey(kLevel, 0);
-    game.handicap = store.getIntegerForKey(kHandicap, 0);
-    game.turnSetting = store.getIntegerForKey(kTurnSetting, 0);
-    game.boardType = store.getIntegerForKey(kBoardType, 0);
+    if (!ReadInteger(store, kMode, 2, game.mode, why) ||
+        !ReadInteger(store, kLevel, 0, game.level, why) ||
+        !ReadInteger(store, kHandicap, 0, game.handicap, why) ||
+        !ReadInteger(store, kTurnSetting, 0, game.turnSetting, why) ||
+        !ReadInteger(store, kBoardType, 0, game.boardType, why)) {
+        return false;
+    }
     if (game.mode != GameSettings::VS_CPU && game.mode != GameSettings::VS_2PLAYER) {
         why = "game mode " + std::to_string(game.mode) + " is not 0 or 1";
         return false;
@@ -114,7 +138,10 @@ bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
         return false;
     }
     // 2. The record.
-    const int count = store.getIntegerForKey(kKifuNum, 0);
+    int count = 0;
+    if (!ReadInteger(store, kKifuNum, 0, count, why)) {
+        return false;
+    }
     if (count < 0 || count > kMaxStoredMoves) {
         why = "kifu_num " + std::to_string(count) + " is not 0.." + std::to_string(kMaxStoredMoves);
         return false;
@@ -122,12 +149,18 @@ bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
     game.moves.clear();
     game.moves.reserve(count);
     for (int i = 0; i < count; ++i) {
-        game.moves.push_back(store.getStringForKey(KifuKey(i), ""));
+        std::string move;
+        if (!ReadString(store, KifuKey(i), move, why)) {
+            return false;
+        }
+        game.moves.push_back(move);
     }
     // 3. The ply counter: one per move after the first side's start.
     const int firstTurn =
         (game.mode == GameSettings::VS_CPU && game.turnSetting == GameSettings::GOTE) ? 1 : 0;
-    game.turn = store.getIntegerForKey(kTurn, 0);
+    if (!ReadInteger(store, kTurn, 0, game.turn, why)) {
+        return false;
+    }
     if (game.turn != firstTurn + count) {
         why = "turn " + std::to_string(game.turn) + " does not match " + std::to_string(count) +
               " moves (expected " + std::to_string(firstTurn + count) + ")";

@@ -143,7 +143,11 @@ TEST_F(StoredGameTest, DamagedStoredGamesAreNotResumed) {
         {"turn setting 2", full, game, 5, setInt("game_settings_turn", 2), "turn setting 2"},
         {"negative kifu_num", full, game, 5, setInt("kifu_num", -1), "kifu_num -1"},
         {"absurd kifu_num", full, game, 5, setInt("kifu_num", 1 << 30), "kifu_num"},
-        {"kifu_num as text", full, game, 5, setText("kifu_num", "five"), "does not match"},
+        {"kifu_num as text", full, game, 5, setText("kifu_num", "five"),
+         "\"kifu_num\" is not an integer"},
+        {"mode as text", full, game, 5, setText("game_settings_game_mode", "one"),
+         "\"game_settings_game_mode\" is not an integer"},
+        {"move as a number", full, game, 5, setInt("kifu:1", 5), "\"kifu:1\" is not a string"},
         {"turn off by one", full, game, 6, nullptr, "turn 6 does not match 5 moves"},
         {"more moves than entries", full, game, 5,
          [](KeyValueStore& s) {
@@ -202,14 +206,11 @@ TEST_F(StoredGameTest, DamagedStoredGamesAreNotResumed) {
         EXPECT_FALSE(saver.resumeGame(turn));
 
         // One line for each question, naming the fault; nothing changed anywhere.
-        std::vector<std::string> ours;
+        ASSERT_EQ(log.lines.size(), 2u);
         for (const std::string& line : log.lines) {
-            if (line.rfind("SaveDataManager: ", 0) == 0) {
-                ours.push_back(line);
-            }
+            EXPECT_EQ(line.rfind("SaveDataManager: ", 0), 0u) << line;
         }
-        ASSERT_EQ(ours.size(), 2u);
-        EXPECT_NE(ours[0].find(c.reason), std::string::npos) << ours[0];
+        EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
         EXPECT_EQ(turn, 77);
         EXPECT_TRUE(Engine().moveHistory.empty());
         EXPECT_EQ(GameSettings::GetInstance().boardType, BOARD_4);
