@@ -34,6 +34,25 @@ void ExpectSameGo(const Game& game, int level) {
     ASSERT_EQ(fast.evalCount, plain.evalCount) << Describe(game) << " level " << level;
 }
 
+// Searches the position as it stands with the fast and the plain AlphaBeta in one window:
+// score, move, node count and evaluation count must agree.
+void ExpectSameAsPlain(int side, int depth, int alpha, int beta, const std::string& what) {
+    Kyokumen& k = Kyokumen::GetInstance();
+    Te fastBest = kMarker;
+    Te plainBest = kMarker;
+    k.evalCount = 0;
+    Search::ResetNodeCount();
+    const int fast = Search::AlphaBeta(side, 0, depth, alpha, beta, fastBest);
+    const int fastEvals = k.evalCount;
+    k.evalCount = 0;
+    Plain::ResetNodeCount();
+    const int plain = Plain::AlphaBeta(side, 0, depth, alpha, beta, plainBest);
+    ASSERT_EQ(fast, plain) << what;
+    ASSERT_EQ(fastBest, plainBest) << what;
+    ASSERT_EQ(Search::NodeCount(), Plain::NodeCount()) << what;
+    ASSERT_EQ(fastEvals, k.evalCount) << what;
+}
+
 // Positions of engine games on every board, with a few random plies first for variety.
 std::vector<Game> GamePositions(BoardType type, int games, int every, int maxPlies) {
     std::vector<Game> out;
@@ -122,19 +141,9 @@ TEST(Search, SameAsPlainForAnyWindow) {
             const int side = CShogiEngine::GetInstance().sideToMove;
             for (int depth = 1; depth <= 3; ++depth) {
                 for (const auto& w : windows) {
-                    Te fastBest = kMarker;
-                    Te plainBest = kMarker;
-                    Kyokumen::GetInstance().evalCount = 0;
-                    Search::ResetNodeCount();
-                    const int fast = Search::AlphaBeta(side, 0, depth, w.first, w.second, fastBest);
-                    const int fastEvals = Kyokumen::GetInstance().evalCount;
-                    Kyokumen::GetInstance().evalCount = 0;
-                    Plain::ResetNodeCount();
-                    const int plain = Plain::AlphaBeta(side, 0, depth, w.first, w.second, plainBest);
-                    ASSERT_EQ(fast, plain) << Describe(g) << " depth " << depth;
-                    ASSERT_EQ(fastBest, plainBest) << Describe(g) << " depth " << depth;
-                    ASSERT_EQ(Search::NodeCount(), Plain::NodeCount()) << Describe(g);
-                    ASSERT_EQ(fastEvals, Kyokumen::GetInstance().evalCount) << Describe(g);
+                    ASSERT_NO_FATAL_FAILURE(ExpectSameAsPlain(
+                        side, depth, w.first, w.second,
+                        Describe(g) + " depth " + std::to_string(depth)));
                 }
             }
         }
@@ -205,23 +214,10 @@ TEST(Search, SameAsPlainWithManyDropsForAnyWindow) {
                                                    {score - 200, score - 100},
                                                    {score + 100, score + 300}};
             for (const auto& w : windows) {
-                Te fastBest = kMarker;
-                Te plainBest = kMarker;
-                Kyokumen::GetInstance().evalCount = 0;
-                Search::ResetNodeCount();
-                const int fast = Search::AlphaBeta(side, 0, depth, w.first, w.second, fastBest);
-                const int fastEvals = Kyokumen::GetInstance().evalCount;
-                Kyokumen::GetInstance().evalCount = 0;
-                Plain::ResetNodeCount();
-                const int plain =
-                    Plain::AlphaBeta(side, 0, depth, w.first, w.second, plainBest);
-                const std::string what =
+                ASSERT_NO_FATAL_FAILURE(ExpectSameAsPlain(
+                    side, depth, w.first, w.second,
                     Describe(g) + " deal " + std::to_string(deal) + " window " +
-                    std::to_string(w.first);
-                ASSERT_EQ(fast, plain) << what;
-                ASSERT_EQ(fastBest, plainBest) << what;
-                ASSERT_EQ(Search::NodeCount(), Plain::NodeCount()) << what;
-                ASSERT_EQ(fastEvals, Kyokumen::GetInstance().evalCount) << what;
+                        std::to_string(w.first)));
             }
         }
     }
@@ -295,21 +291,10 @@ TEST(Search, SameAsPlainWhenASortStepReordersTheQuietMoves) {
             Plain::AlphaBeta(side, 0, 2, Search::ROOT_ALPHA, Search::ROOT_BETA, ignored);
         for (int alpha = score - 1500; alpha <= score + 1500; alpha += 50) {
             for (int width : {1, 2, 400}) {
-                Te fastBest = kMarker;
-                Te plainBest = kMarker;
-                k.evalCount = 0;
-                Search::ResetNodeCount();
-                const int fast = Search::AlphaBeta(side, 0, 2, alpha, alpha + width, fastBest);
-                const int fastEvals = k.evalCount;
-                k.evalCount = 0;
-                Plain::ResetNodeCount();
-                const int plain = Plain::AlphaBeta(side, 0, 2, alpha, alpha + width, plainBest);
-                const std::string what = "mirror " + std::to_string(mirror) + " window " +
-                                         std::to_string(alpha) + " +" + std::to_string(width);
-                ASSERT_EQ(fast, plain) << what;
-                ASSERT_EQ(fastBest, plainBest) << what;
-                ASSERT_EQ(Search::NodeCount(), Plain::NodeCount()) << what;
-                ASSERT_EQ(fastEvals, k.evalCount) << what;
+                ASSERT_NO_FATAL_FAILURE(ExpectSameAsPlain(
+                    side, 2, alpha, alpha + width,
+                    "mirror " + std::to_string(mirror) + " window " + std::to_string(alpha) +
+                        " +" + std::to_string(width)));
             }
         }
     }
