@@ -1,4 +1,4 @@
-#include "scenes/SpriteHelper.h"
+#include "framework/SpriteHelper.h"
 
 #include "platform/Label.h"
 #include "platform/Log.h"

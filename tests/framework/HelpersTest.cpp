@@ -10,12 +10,12 @@
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "platform/Surface.h"
-#include "scenes/AnimationHelper.h"
-#include "scenes/BackGround.h"
-#include "scenes/SpriteHelper.h"
-#include "scenes/UI.h"
+#include "framework/AnimationHelper.h"
+#include "framework/BackGround.h"
+#include "framework/SpriteHelper.h"
+#include "framework/UI.h"
 #include "support/SceneQuery.h"
-#include "tests/scenes/ScenesTestSupport.h"
+#include "tests/framework/FrameworkTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/scenes/ScenesTestSupport.h"
+#include "tests/framework/FrameworkTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +29,7 @@ HeadlessScene::HeadlessScene() {
     director->getSurface()->setDesignResolutionSize(640, 960,
                                                     Platform::ResolutionPolicy::FixedHeight);
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/shogi-scenes-XXXXXX";
+    std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/shogi-framework-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (mkdtemp(name.data()) != nullptr) {

@@ -1,4 +1,4 @@
-#include "scenes/Timer.h"
+#include "framework/Timer.h"
 
 #include <gtest/gtest.h>
 

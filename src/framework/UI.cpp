@@ -1,4 +1,4 @@
-#include "scenes/UI.h"
+#include "framework/UI.h"
 
 #include "platform/Director.h"
 #include "platform/Log.h"

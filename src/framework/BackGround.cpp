@@ -1,4 +1,4 @@
-#include "scenes/BackGround.h"
+#include "framework/BackGround.h"
 
 #include "platform/Director.h"
 #include "platform/Log.h"

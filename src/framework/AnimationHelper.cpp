@@ -1,4 +1,4 @@
-#include "scenes/AnimationHelper.h"
+#include "framework/AnimationHelper.h"
 
 #include "platform/Actions.h"
 #include "platform/Log.h"
