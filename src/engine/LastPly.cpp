@@ -105,13 +105,13 @@ int LastPly(Context& ctx, int side, int beta, int known) {
     // there is a drop for every empty cell, at least one per capture when the empty cells
     // are as many, and the drops need not even be counted before then.
     MoveGenerator::GenerateCaptures(ctx.pos.board, side, ctx.pieces[side],
-                                    ctx.pieces[1 - side], captureCount, captures);
+                                    ctx.pieces[1 - side], Occupied(ctx), captureCount, captures);
     const int32_t* hand = ctx.pos.haveKoma[side];
     const bool bigPieceInHand = hand[SGI] > 0 || hand[SKI] > 0 || hand[SKA] > 0 ||
                                 hand[SHI] > 0;
     const bool dropsCounted = !(bigPieceInHand && ctx.empty >= captureCount);
     if (dropsCounted) {
-        drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
+        drops = CountDrops(ctx, side, dropsOfKind);
     }
     constexpr int kFar = MoveGenerator::kMaxMoves;
     for (int j = 0; j < captureCount; ++j) {
@@ -175,7 +175,7 @@ int LastPly(Context& ctx, int side, int beta, int known) {
         return result;
     }
     if (!dropsCounted) {
-        drops = MoveGenerator::CountUtu(ctx.pos, side, ctx.empty, dropsOfKind);
+        drops = CountDrops(ctx, side, dropsOfKind);
     }
     if (quietCuts && drops > 0 && FirstDropCuts(ctx, side, step, dropsOfKind)) {
         ++g_nodeCount;
@@ -243,6 +243,89 @@ int LastPly(Context& ctx, int side, int beta, int known) {
     }
     return QuietInOrder(ctx, side, beta, result, step, swapWith, dropsOfKind, drops, board,
                         boardCount, known, attacked ? moves : nullptr, blocking);
+}
+
+void ReplyCaptures::Prepare(const Context& ctx, int side) {
+    if (m_count >= 0) {
+        return;
+    }
+    Te* list = m_buffer.list;
+    m_count = 0;
+    MoveGenerator::GenerateCaptures(ctx.pos.board, side, ctx.pieces[side], ctx.pieces[1 - side],
+                                    Occupied(ctx), m_count, list);
+    // Larger keys first, equal keys in the order generated.
+    for (int a = 1; a < m_count; ++a) {
+        const Te te = list[a];
+        const int key = SortKey(te);
+        int b = a;
+        for (; b > 0 && SortKey(list[b - 1]) < key; --b) {
+            list[b] = list[b - 1];
+        }
+        list[b] = te;
+    }
+}
+
+namespace {
+
+// Whether `cell` lies on the slide from `from` to `to`, strictly between them.
+bool Between(int from, int to, int cell) {
+    const int ray = MoveGenerator::RayTowards(to, from);
+    if (ray < 0 || MoveGenerator::RayTowards(cell, from) != ray) {
+        return false;
+    }
+    const int d = MoveGenerator::kDirection[ray];
+    return (cell - from) / d < (to - from) / d;
+}
+
+// Whether capture `a` comes before capture `b` in sort order.
+bool Precedes(const Te& a, const Te& b) {
+    const int ka = SortKey(a);
+    const int kb = SortKey(b);
+    return ka > kb || (ka == kb && MoveGenerator::GenerationRank(a) < MoveGenerator::GenerationRank(b));
+}
+
+} // namespace
+
+int LastPlyAfter(Context& ctx, int side, int beta, int known, ReplyCaptures& replies,
+                 const Te& made) {
+    // The node's move took its piece off `made.from` (unless it was a drop), which opens the
+    // lines through that cell, and put it on `made.to`, which blocks them, taking the piece
+    // that stood there. The captures of the list that survive keep their order; the new ones
+    // land on `made.to` or pass `made.from`.
+    int count = 0;
+    const Te* sorted = replies.Sorted(count);
+    const int left = made.utu ? -1 : made.from;
+    const int arrived = made.to;
+    const Te* first = nullptr;
+    for (int j = 0; j < count && first == nullptr; ++j) {
+        const Te& c = sorted[j];
+        if (c.to != left && c.from != arrived && !Between(c.from, c.to, arrived)) {
+            first = &c;
+        }
+    }
+    // At most 2 moves for each of the 8 lines and 2 jumps onto the cell, and for each of the
+    // 8 lines through the emptied one.
+    Te added[48];
+    int n = 0;
+    const MoveGenerator::CellSet occupied = Occupied(ctx);
+    MoveGenerator::CapturesOnto(ctx.pos.board, side, arrived, occupied, n, added);
+    if (left >= 0) {
+        MoveGenerator::CapturesThrough(ctx.pos.board, side, left, arrived, occupied, n, added);
+    }
+    for (int j = 0; j < n; ++j) {
+        if (first == nullptr || Precedes(added[j], *first)) {
+            first = &added[j];
+        }
+    }
+    if (first != nullptr) {
+        const int v = LeafScore(ctx, side, *first, known);
+        if (v >= beta) {
+            ++g_nodeCount;
+            ctx.pos.evalCount += v != Search::SCORE_LOSS ? 1 : 0;
+            return v;
+        }
+    }
+    return LastPly(ctx, side, beta, known);
 }
 
 } // namespace SearchDetail

@@ -12,8 +12,13 @@ struct PieceTables {
     int8_t step[kCodeCount][8] = {};  // offsets in direction order
     int8_t slideCount[kCodeCount] = {};
     int8_t slide[kCodeCount][4] = {}; // offsets in the order they are walked
+    int8_t slideDir[kCodeCount][4] = {}; // their indices in kDirs
     uint16_t stepMask[kCodeCount] = {};  // bit i: steps along kDirection[i]
     uint16_t slideMask[kCodeCount] = {}; // bit i: slides along kDirection[i]
+    // The place among a piece's moves of those along kDirection[i]: slides first, in the
+    // order walked, then steps in direction order (a piece's slides and steps never share a
+    // direction).
+    int8_t movePlace[kCodeCount][12] = {};
 };
 
 constexpr int kDirs[12] = {11, 10, 9, -1, -11, -10, -9, 1, -21, -19, 21, 19};
@@ -70,20 +75,32 @@ constexpr PieceTables MakeTables() {
     const int rook[4] = {10, -1, -10, 1};
     for (int code : {6, 14, 21, 29}) {
         for (int off : bishop) {
+            t.slideDir[code][t.slideCount[code]] = static_cast<int8_t>(DirIndex(off));
             t.slide[code][t.slideCount[code]++] = static_cast<int8_t>(off);
             t.slideMask[code] |= static_cast<uint16_t>(1u << DirIndex(off));
         }
     }
     for (int code : {7, 15, 22, 30}) {
         for (int off : rook) {
+            t.slideDir[code][t.slideCount[code]] = static_cast<int8_t>(DirIndex(off));
             t.slide[code][t.slideCount[code]++] = static_cast<int8_t>(off);
             t.slideMask[code] |= static_cast<uint16_t>(1u << DirIndex(off));
         }
     }
+    t.slideDir[2][t.slideCount[2]] = static_cast<int8_t>(DirIndex(-10));
     t.slide[2][t.slideCount[2]++] = -10;
     t.slideMask[2] |= static_cast<uint16_t>(1u << DirIndex(-10));
+    t.slideDir[17][t.slideCount[17]] = static_cast<int8_t>(DirIndex(10));
     t.slide[17][t.slideCount[17]++] = 10;
     t.slideMask[17] |= static_cast<uint16_t>(1u << DirIndex(10));
+    for (int code = 0; code < kCodeCount; ++code) {
+        for (int s = 0; s < t.slideCount[code]; ++s) {
+            t.movePlace[code][t.slideDir[code][s]] = static_cast<int8_t>(s);
+        }
+        for (int s = 0; s < t.stepCount[code]; ++s) {
+            t.movePlace[code][DirIndex(t.step[code][s])] = static_cast<int8_t>(4 + s);
+        }
+    }
     return t;
 }
 
@@ -126,26 +143,58 @@ constexpr RayTable MakeRays() {
 
 constexpr RayTable kRays = MakeRays();
 
-// The cells one step or one knight jump (of either side) away from each cell: where a piece
-// on the cell can capture without sliding.
-struct NearTable {
-    MoveGenerator::CellSet near[kCellCount];
+// Cell sets for the slides and the drops. A slide along kDirs[r] from a cell visits the cells
+// of ray[cell][r] in the order of the walk (rising cells for a positive offset, falling for a
+// negative one) and stops at the first occupied one, which is never more than 9 steps away.
+struct CellTables {
+    MoveGenerator::CellSet ray[kCellCount][8];
+    MoveGenerator::CellSet all;         // cells 0..110
+    MoveGenerator::CellSet column[10];  // the cells of column c, every row
+    MoveGenerator::CellSet pawnRows[2]; // where each side may drop a pawn (rows 2..9, 1..8)
+    MoveGenerator::CellSet lance[2];    // where each side may drop a lance (20.., ..89)
+    MoveGenerator::CellSet knight[2];   // and a knight (30.., ..79)
+    MoveGenerator::CellSet steps[kCodeCount][kCellCount]; // the cells a step or jump reaches
 };
 
-constexpr NearTable MakeNear() {
-    NearTable t{};
+constexpr void AddCell(MoveGenerator::CellSet& set, int cell) {
+    set.word[cell >> 6] |= uint64_t{1} << (cell & 63);
+}
+
+constexpr CellTables MakeCells() {
+    CellTables t{};
     for (int cell = 0; cell < kCellCount; ++cell) {
-        for (int d : kDirs) {
-            const int to = cell + d;
-            if (to >= 0 && to < kCellCount) {
-                t.near[cell].word[to >> 6] |= uint64_t{1} << (to & 63);
+        for (int r = 0; r < 8; ++r) {
+            int to = cell;
+            for (int k = 0; k < 9; ++k) {
+                to += kDirs[r];
+                if (to < 0 || to >= kCellCount) {
+                    break;
+                }
+                AddCell(t.ray[cell][r], to);
             }
         }
+        AddCell(t.all, cell);
+        AddCell(t.column[cell % 10], cell);
+        for (int code = 0; code < kCodeCount; ++code) {
+            for (int s = 0; s < kTables.stepCount[code]; ++s) {
+                const int to = cell + kTables.step[code][s];
+                if (to >= 0 && to < kCellCount) {
+                    AddCell(t.steps[code][cell], to);
+                }
+            }
+        }
+        const int row = cell / 10;
+        if (row >= 2 && row <= 9) AddCell(t.pawnRows[0], cell);
+        if (row >= 1 && row <= 8) AddCell(t.pawnRows[1], cell);
+        if (cell >= 20) AddCell(t.lance[0], cell);
+        if (cell <= 89) AddCell(t.lance[1], cell);
+        if (cell >= 30) AddCell(t.knight[0], cell);
+        if (cell <= 79) AddCell(t.knight[1], cell);
     }
     return t;
 }
 
-constexpr NearTable kNear = MakeNear();
+constexpr CellTables kCells = MakeCells();
 
 inline bool InBoard(int cell) { return static_cast<unsigned>(cell) < kCellCount; }
 
@@ -239,12 +288,9 @@ inline void AddStep(Sink& add, int side, int kind, int code, int from, int to, i
 }
 
 // The board moves of the piece `code` of `side` on `from`, slides before steps, handed to
-// `add`. With `capturesOnly` the moves onto empty cells are skipped: the same captures in
-// the same order, without writing the rest; `steps` false then says that no step or jump
-// of the piece can reach an opposing piece.
-template <bool capturesOnly, typename Sink>
-inline void PieceMoves(const int32_t* board, int side, int from, int code, Sink& add,
-                       bool steps = true) {
+// `add`.
+template <typename Sink>
+inline void PieceMoves(const int32_t* board, int side, int from, int code, Sink& add) {
     const int kind = side == 0 ? code : code - kSideOffset;
     const int slides = kTables.slideCount[code];
     for (int s = 0; s < slides; ++s) {
@@ -259,54 +305,102 @@ inline void PieceMoves(const int32_t* board, int side, int from, int code, Sink&
             if (!CanEnter(side, target)) {
                 break;
             }
-            if (!capturesOnly || target != EMPTY) {
-                AddSlide(add, side, kind, code, from, to, target);
-            }
+            AddSlide(add, side, kind, code, from, to, target);
             if (target != EMPTY) {
                 break;
             }
         }
     }
-    const int stepCount = steps ? kTables.stepCount[code] : 0;
+    const int stepCount = kTables.stepCount[code];
     for (int s = 0; s < stepCount; ++s) {
         const int to = from + kTables.step[code][s];
         if (!InBoard(to)) {
             continue;
         }
         const int target = board[to];
-        if (!CanEnter(side, target) || (capturesOnly && target == EMPTY)) {
-            continue;
+        if (CanEnter(side, target)) {
+            AddStep(add, side, kind, code, from, to, target);
         }
-        AddStep(add, side, kind, code, from, to, target);
     }
 }
 
-// The board moves of `side`'s pieces on the cells of `pieces`, cells in index order. For
-// captures alone, `enemies` (the cells of the opposing pieces) lets a piece with no enemy
-// next to it or a knight's jump away skip its steps.
-template <bool capturesOnly, typename Sink>
+// The first occupied cell of a slide from `from` along kDirs[r], -1 when the slide leaves
+// the cells first.
+inline int FirstOccupied(const MoveGenerator::CellSet& occupied, int from, int r) {
+    const MoveGenerator::CellSet& ray = kCells.ray[from][r];
+    const uint64_t low = occupied.word[0] & ray.word[0];
+    const uint64_t high = occupied.word[1] & ray.word[1];
+    if (kDirs[r] > 0) {
+        return low != 0 ? MoveGenerator::LowestBit(low)
+                        : (high != 0 ? 64 + MoveGenerator::LowestBit(high) : -1);
+    }
+    return high != 0 ? 64 + MoveGenerator::HighestBit(high)
+                     : (low != 0 ? MoveGenerator::HighestBit(low) : -1);
+}
+
+// The captures of the piece `code` of `side` on `from`, in the order PieceMoves gives them:
+// each slide ends on the first occupied cell, a capture when an opposing piece stands there,
+// and a step captures on the cells of `targets`, the opposing pieces its steps reach.
+template <typename Sink>
+inline void PieceCaptures(const int32_t* board, int side, int from, int code,
+                          const MoveGenerator::CellSet& occupied,
+                          const MoveGenerator::CellSet& targets, Sink& add) {
+    const int kind = side == 0 ? code : code - kSideOffset;
+    const int slides = kTables.slideCount[code];
+    for (int s = 0; s < slides; ++s) {
+        const int to = FirstOccupied(occupied, from, kTables.slideDir[code][s]);
+        if (to >= 0) {
+            const int target = board[to];
+            if (target != EMPTY && CanEnter(side, target)) {
+                AddSlide(add, side, kind, code, from, to, target);
+            }
+        }
+    }
+    if (!targets.Any()) {
+        return;
+    }
+    const int stepCount = kTables.stepCount[code];
+    for (int s = 0; s < stepCount; ++s) {
+        const int to = from + kTables.step[code][s];
+        if (InBoard(to) && targets.Has(to)) {
+            AddStep(add, side, kind, code, from, to, board[to]);
+        }
+    }
+}
+
+// The board moves of `side`'s pieces on the cells of `pieces`, cells in index order.
+template <typename Sink>
 void GenerateBoardMoves(const int32_t* board, int side, const MoveGenerator::CellSet& pieces,
-                        const MoveGenerator::CellSet& enemies, Sink& add) {
+                        Sink& add) {
     for (int w = 0; w < 2; ++w) {
         for (uint64_t bits = pieces.word[w]; bits != 0; bits &= bits - 1) {
             const int from = w * 64 + MoveGenerator::LowestBit(bits);
-            const int code = board[from];
-            if (capturesOnly) {
-                const MoveGenerator::CellSet& near = kNear.near[from];
-                const bool steps = ((near.word[0] & enemies.word[0]) |
-                                    (near.word[1] & enemies.word[1])) != 0;
-                if (!steps && kTables.slideCount[code] == 0) {
-                    continue;
-                }
-                PieceMoves<true>(board, side, from, code, add, steps);
-            } else {
-                PieceMoves<false>(board, side, from, code, add);
-            }
+            PieceMoves(board, side, from, board[from], add);
         }
     }
 }
 
 } // namespace
+
+MoveGenerator::CellSet MoveGenerator::Occupied(const int32_t* board) {
+    CellSet cells;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        if (board[cell] != EMPTY) {
+            cells.Add(cell);
+        }
+    }
+    return cells;
+}
+
+MoveGenerator::CellSet MoveGenerator::PawnsOf(const int32_t* board, int side) {
+    CellSet cells;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        if (board[cell] == (side == 0 ? SFU : EFU)) {
+            cells.Add(cell);
+        }
+    }
+    return cells;
+}
 
 MoveGenerator::CellSet MoveGenerator::PiecesOf(const int32_t* board, int side) {
     const int lo = side == 0 ? 1 : 16;
@@ -326,7 +420,7 @@ void MoveGenerator::GenerateMove(const int32_t* board, int side, int& count, Te*
 void MoveGenerator::GenerateMove(const int32_t* board, int side, const CellSet& pieces,
                                  int& count, Te* moves) {
     ListSink sink{count, moves};
-    GenerateBoardMoves<false>(board, side, pieces, pieces, sink);
+    GenerateBoardMoves(board, side, pieces, sink);
 }
 
 void MoveGenerator::GenerateMovePrefix(const int32_t* board, int side, const CellSet& pieces,
@@ -340,15 +434,98 @@ void MoveGenerator::GenerateMovePrefix(const int32_t* board, int side, const Cel
                 return;
             }
             const int from = w * 64 + MoveGenerator::LowestBit(rest.word[w]);
-            PieceMoves<false>(board, side, from, board[from], sink);
+            PieceMoves(board, side, from, board[from], sink);
         }
     }
 }
 
 void MoveGenerator::GenerateCaptures(const int32_t* board, int side, const CellSet& pieces,
-                                     const CellSet& enemies, int& count, Te* moves) {
+                                     const CellSet& enemies, const CellSet& occupied,
+                                     int& count, Te* moves) {
     ListSink sink{count, moves};
-    GenerateBoardMoves<true>(board, side, pieces, enemies, sink);
+    for (int w = 0; w < 2; ++w) {
+        for (uint64_t bits = pieces.word[w]; bits != 0; bits &= bits - 1) {
+            const int from = w * 64 + MoveGenerator::LowestBit(bits);
+            const int code = board[from];
+            const CellSet targets = kCells.steps[code][from] & enemies;
+            if (targets.Any() || kTables.slideCount[code] != 0) {
+                PieceCaptures(board, side, from, code, occupied, targets, sink);
+            }
+        }
+    }
+}
+
+void MoveGenerator::CapturesOnto(const int32_t* board, int side, int cell,
+                                 const CellSet& occupied, int& count, Te* moves) {
+    ListSink sink{count, moves};
+    const int lo = side == 0 ? 1 : 16;
+    for (int r = 0; r < 8; ++r) {
+        // The nearest piece on the far side of the ray that ends on the cell.
+        const int from = FirstOccupied(occupied, cell, (r + 4) & 7);
+        if (from < 0) {
+            continue;
+        }
+        const int code = board[from];
+        if (static_cast<unsigned>(code - lo) >= 15u) {
+            continue;
+        }
+        const int kind = side == 0 ? code : code - kSideOffset;
+        if (kTables.slideMask[code] & (1u << r)) {
+            AddSlide(sink, side, kind, code, from, cell, board[cell]);
+        } else if (from + kDirs[r] == cell && (kTables.stepMask[code] & (1u << r))) {
+            AddStep(sink, side, kind, code, from, cell, board[cell]);
+        }
+    }
+    for (int r = 8; r < 12; ++r) {
+        const int from = cell - kDirs[r];
+        if (!InBoard(from)) {
+            continue;
+        }
+        const int code = board[from];
+        if (static_cast<unsigned>(code - lo) < 15u && (kTables.stepMask[code] & (1u << r))) {
+            AddStep(sink, side, side == 0 ? code : code - kSideOffset, code, from, cell,
+                    board[cell]);
+        }
+    }
+}
+
+void MoveGenerator::CapturesThrough(const int32_t* board, int side, int cell, int except,
+                                    const CellSet& occupied, int& count, Te* moves) {
+    ListSink sink{count, moves};
+    const int lo = side == 0 ? 1 : 16;
+    for (int r = 0; r < 8; ++r) {
+        const int from = FirstOccupied(occupied, cell, (r + 4) & 7);
+        if (from < 0) {
+            continue;
+        }
+        const int code = board[from];
+        if (static_cast<unsigned>(code - lo) >= 15u || !(kTables.slideMask[code] & (1u << r))) {
+            continue;
+        }
+        const int to = FirstOccupied(occupied, cell, r);
+        if (to < 0 || to == except) {
+            continue;
+        }
+        const int target = board[to];
+        if (target != EMPTY && CanEnter(side, target)) {
+            AddSlide(sink, side, side == 0 ? code : code - kSideOffset, code, from, to, target);
+        }
+    }
+}
+
+int MoveGenerator::GenerationRank(const Te& te) {
+    int r = kRays.ray[te.to][te.from];
+    if (r < 0) {
+        for (r = 8; r < 12 && te.from + kDirs[r] != te.to; ++r) {
+        }
+    }
+    const int code = te.koma;
+    const int kind = code >= kSideOffset + 1 ? code - kSideOffset : code;
+    const bool step = (kTables.slideMask[code] & (1u << r)) == 0;
+    // The promoting move comes first for a pawn's step or a knight's jump, second otherwise.
+    const bool promotionFirst = step && (kind == SFU || kind == SKE);
+    const int variant = te.nari == (promotionFirst ? 1 : 0) ? 0 : 1;
+    return (te.from * 12 + kTables.movePlace[code][r]) * 2 + variant;
 }
 
 void MoveGenerator::GenerateUtu(const Kyokumen& pos, int side, int& count, Te* moves) {
@@ -409,69 +586,43 @@ void MoveGenerator::GenerateUtu(const Kyokumen& pos, int side, int& count, Te* m
     }
 }
 
-int MoveGenerator::CountUtu(const Kyokumen& pos, int side, int emptyCells, int* perKind) {
-    const int32_t* hand = pos.haveKoma[side];
+int MoveGenerator::CountUtu(const Kyokumen& pos, int side, int* perKind) {
     int ignored[kHandKinds];
-    int* of = perKind != nullptr ? perKind : ignored;
+    const CellSet occupied = Occupied(pos.board);
+    const CellSet empty{{kCells.all.word[0] & ~occupied.word[0],
+                         kCells.all.word[1] & ~occupied.word[1]}};
+    return CountUtu(pos.haveKoma[side], side, empty, PawnsOf(pos.board, side),
+                    perKind != nullptr ? perKind : ignored);
+}
+
+int MoveGenerator::CountUtu(const int32_t* hand, int side, const CellSet& empty,
+                            const CellSet& pawns, int* perKind) {
     for (int kind = 0; kind < kHandKinds; ++kind) {
-        of[kind] = 0;
-    }
-    bool any = false;
-    for (int kind = 1; kind <= 7; ++kind) {
-        any = any || hand[kind] > 0;
-    }
-    if (!any) {
-        return 0;
-    }
-    const int32_t* board = pos.board;
-    int empty = emptyCells;
-    if (empty < 0) {
-        empty = 0;
-        for (int cell = 0; cell < kCellCount; ++cell) {
-            empty += board[cell] == EMPTY ? 1 : 0;
-        }
-    }
-    // Lances keep off the cells before 20 (side 0) or after 89 (side 1), knights off the
-    // cells before 30 or after 79: count the empty cells there.
-    int offLance = 0;
-    int offKnight = 0;
-    if (side == 0) {
-        for (int cell = 0; cell < 30; ++cell) {
-            const int e = board[cell] == EMPTY ? 1 : 0;
-            offKnight += e;
-            offLance += cell < 20 ? e : 0;
-        }
-    } else {
-        for (int cell = 80; cell < kCellCount; ++cell) {
-            const int e = board[cell] == EMPTY ? 1 : 0;
-            offKnight += e;
-            offLance += cell > 89 ? e : 0;
-        }
+        perKind[kind] = 0;
     }
     if (hand[SFU] > 0) {
-        const int pawn = side == 0 ? SFU : EFU;
-        const int firstRow = side == 0 ? 2 : 1;
-        for (int column = 1; column <= 9; ++column) {
-            bool blocked = false;
-            int free = 0;
-            for (int row = firstRow; row < firstRow + 8; ++row) {
-                const int code = board[row * 10 + column];
-                blocked = blocked || code == pawn;
-                free += code == EMPTY ? 1 : 0;
+        // A column holding an unpromoted pawn of the side takes no pawn.
+        const CellSet mine = pawns & kCells.pawnRows[side];
+        CellSet blocked;
+        for (int w = 0; w < 2; ++w) {
+            for (uint64_t bits = mine.word[w]; bits != 0; bits &= bits - 1) {
+                blocked = blocked | kCells.column[(w * 64 + LowestBit(bits)) % 10];
             }
-            of[SFU] += blocked ? 0 : free;
         }
+        const CellSet free = empty & kCells.pawnRows[side];
+        perKind[SFU] = Count(free) - Count(free & blocked);
     }
     if (hand[SKY] > 0) {
-        of[SKY] = empty - offLance;
+        perKind[SKY] = Count(empty & kCells.lance[side]);
     }
     if (hand[SKE] > 0) {
-        of[SKE] = empty - offKnight;
+        perKind[SKE] = Count(empty & kCells.knight[side]);
     }
-    int count = of[SFU] + of[SKY] + of[SKE];
+    int count = perKind[SFU] + perKind[SKY] + perKind[SKE];
+    const int all = Count(empty);
     for (int kind = SGI; kind <= SHI; ++kind) {
-        of[kind] = hand[kind] > 0 ? empty : 0;
-        count += of[kind];
+        perKind[kind] = hand[kind] > 0 ? all : 0;
+        count += perKind[kind];
     }
     return count;
 }

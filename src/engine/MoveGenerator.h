@@ -28,10 +28,43 @@ public:
         void Add(int cell) { word[cell >> 6] |= uint64_t{1} << (cell & 63); }
         void Remove(int cell) { word[cell >> 6] &= ~(uint64_t{1} << (cell & 63)); }
         bool Has(int cell) const { return (word[cell >> 6] >> (cell & 63)) & 1u; }
+        bool Any() const { return (word[0] | word[1]) != 0; }
+        CellSet operator&(const CellSet& o) const {
+            return CellSet{{word[0] & o.word[0], word[1] & o.word[1]}};
+        }
+        CellSet operator|(const CellSet& o) const {
+            return CellSet{{word[0] | o.word[0], word[1] | o.word[1]}};
+        }
         bool operator==(const CellSet& o) const {
             return word[0] == o.word[0] && word[1] == o.word[1];
         }
     };
+
+    // The index of the highest set bit of a non-zero word.
+    static int HighestBit(uint64_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+        return 63 - __builtin_clzll(bits);
+#else
+        int n = 63;
+        for (; (bits >> 63) == 0; bits <<= 1) {
+            --n;
+        }
+        return n;
+#endif
+    }
+
+    // The number of set bits of a word.
+    static int BitCount(uint64_t bits) {
+#if defined(__POPCNT__) || defined(__aarch64__)
+        return __builtin_popcountll(bits);
+#else
+        bits -= (bits >> 1) & 0x5555555555555555u;
+        bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+        bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+        return static_cast<int>((bits * 0x0101010101010101u) >> 56);
+#endif
+    }
+    static int Count(const CellSet& cells) { return BitCount(cells.word[0]) + BitCount(cells.word[1]); }
 
     // The index of the lowest set bit of a non-zero word.
     static int LowestBit(uint64_t bits) {
@@ -48,6 +81,10 @@ public:
 
     // The cells holding `side`'s pieces.
     static CellSet PiecesOf(const int32_t* board, int side);
+    // The cells holding a code other than EMPTY: pieces and walls.
+    static CellSet Occupied(const int32_t* board);
+    // The cells holding `side`'s unpromoted pawns.
+    static CellSet PawnsOf(const int32_t* board, int side);
 
     // Appends every board move of `side`, cells in index order, each piece's slides before
     // its steps. A pawn, lance or knight arriving on its must-promote rows gets only the
@@ -63,9 +100,22 @@ public:
     static void GenerateMovePrefix(const int32_t* board, int side, const CellSet& pieces,
                                    int atLeast, int& count, Te* moves, CellSet& rest);
     // The captures among those board moves, in the same order, found without walking the
-    // other moves; `enemies` is PiecesOf(board, 1 - side).
+    // other moves; `enemies` is PiecesOf(board, 1 - side) and `occupied` Occupied(board).
     static void GenerateCaptures(const int32_t* board, int side, const CellSet& pieces,
-                                 const CellSet& enemies, int& count, Te* moves);
+                                 const CellSet& enemies, const CellSet& occupied, int& count,
+                                 Te* moves);
+
+    // The captures by `side` onto `cell`, which holds an opposing piece: every move of those
+    // lists that ends there, each attacker's moves in their order.
+    static void CapturesOnto(const int32_t* board, int side, int cell, const CellSet& occupied,
+                             int& count, Te* moves);
+    // The captures of `side`'s slides that pass the empty `cell`, apart from those onto
+    // `except`.
+    static void CapturesThrough(const int32_t* board, int side, int cell, int except,
+                                const CellSet& occupied, int& count, Te* moves);
+    // The order of the board moves GenerateMove gives: of two moves, the one with the lower
+    // rank comes first.
+    static int GenerationRank(const Te& te);
 
     // Appends every drop of `side`, kinds in the order pawn .. rook, one drop per empty
     // allowed cell however many pieces of the kind are in hand. A pawn is never dropped on a
@@ -73,11 +123,13 @@ public:
     // knight is dropped where it could never move.
     static void GenerateUtu(const Kyokumen& pos, int side, int& count, Te* moves);
 
-    // The number of drops GenerateUtu would append, without writing them. `emptyCells`, when
-    // not negative, is the number of empty cells, which the caller may know already;
-    // `perKind`, when given, receives the count of each kind (indices 1..7).
-    static int CountUtu(const Kyokumen& pos, int side, int emptyCells = -1,
-                        int* perKind = nullptr);
+    // The number of drops GenerateUtu would append, without writing them; `perKind`, when
+    // given, receives the count of each kind (indices 1..7).
+    static int CountUtu(const Kyokumen& pos, int side, int* perKind = nullptr);
+    // The same from the sets the caller keeps: the empty cells (the complement of Occupied)
+    // and PawnsOf(board, side). `perKind` receives the count of each kind (indices 1..7).
+    static int CountUtu(const int32_t* hand, int side, const CellSet& empty,
+                        const CellSet& pawns, int* perKind);
 
     // True when `bySide` has a board move onto `cell` (which must hold an opposing piece):
     // looks outward from the cell along the eight rays and the knight jumps.

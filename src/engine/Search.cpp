@@ -50,6 +50,8 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     // Step 4. Try the moves in sorted order until one reaches beta. A move that leaves the
     // king to be taken scores a loss: its child is counted but not visited.
     MoveOrder order(moves, count);
+    const bool childrenAboveLeaves = ply + 2 == maxPly;
+    ReplyCaptures replies;
     int result = Search::SCORE_LOSS;
     for (int i = 0; i < count; ++i) {
         const Te& te = order.Next(i);
@@ -59,9 +61,18 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
         } else {
             // The opponent's king was safe here (step 1), so the child is in check only if
             // this move gives it.
+            if (childrenAboveLeaves) {
+                replies.Prepare(ctx, opponent);
+            }
             MakeMove(ctx, side, te);
-            v = -Node(ctx, opponent, ply + 1, maxPly, -beta, -std::max(alpha, result), nullptr,
-                      0, GivesCheck(ctx, side, te));
+            if (childrenAboveLeaves) {
+                ++g_nodeCount;
+                v = -LastPlyAfter(ctx, opponent, -std::max(alpha, result), GivesCheck(ctx, side, te),
+                                  replies, te);
+            } else {
+                v = -Node(ctx, opponent, ply + 1, maxPly, -beta, -std::max(alpha, result),
+                          nullptr, 0, GivesCheck(ctx, side, te));
+            }
             TakeBackMove(ctx, side, te);
         }
         if (v > result) {
@@ -79,10 +90,16 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
 
 Context MakeContext() {
     Kyokumen& pos = Kyokumen::GetInstance();
-    Context ctx{pos, ShogiEval::Material(), {0, 0}, 0,
-                {MoveGenerator::PiecesOf(pos.board, 0), MoveGenerator::PiecesOf(pos.board, 1)}};
+    Context ctx{pos,
+                ShogiEval::Material(),
+                {0, 0},
+                0,
+                {MoveGenerator::PiecesOf(pos.board, 0), MoveGenerator::PiecesOf(pos.board, 1)},
+                {MoveGenerator::PawnsOf(pos.board, 0), MoveGenerator::PawnsOf(pos.board, 1)},
+                {}};
     for (int cell = 0; cell < kCellCount; ++cell) {
         ctx.empty += pos.board[cell] == EMPTY ? 1 : 0;
+        if (pos.board[cell] == WALL) ctx.walls.Add(cell);
         if (pos.board[cell] == SOU && ctx.king[0] == 0) ctx.king[0] = cell;
         if (pos.board[cell] == EOU && ctx.king[1] == 0) ctx.king[1] = cell;
     }

@@ -20,7 +20,10 @@ bool IsContextConsistent(const Context& ctx) {
     }
     return king[0] == ctx.king[0] && king[1] == ctx.king[1] && empty == ctx.empty &&
            ctx.pieces[0] == MoveGenerator::PiecesOf(ctx.pos.board, 0) &&
-           ctx.pieces[1] == MoveGenerator::PiecesOf(ctx.pos.board, 1);
+           ctx.pieces[1] == MoveGenerator::PiecesOf(ctx.pos.board, 1) &&
+           ctx.pawns[0] == MoveGenerator::PawnsOf(ctx.pos.board, 0) &&
+           ctx.pawns[1] == MoveGenerator::PawnsOf(ctx.pos.board, 1) &&
+           Occupied(ctx) == MoveGenerator::Occupied(ctx.pos.board);
 }
 
 // For a king under attack: works out whether one piece attacks it or more.

@@ -21,6 +21,7 @@ namespace SearchDetail {
 // AlphaBeta calls as the plain recursion would make them.
 extern uint64_t g_nodeCount;
 
+
 // Material changes of a move, from side 0's view.
 struct MaterialDeltas {
     int capture[2][kCodeCount] = {}; // board value lost plus hand value gained
@@ -51,15 +52,36 @@ constexpr MaterialDeltas MakeDeltas() {
 inline constexpr MaterialDeltas kDeltas = MakeDeltas();
 
 // The search's view of the position: the position itself plus the material (side 0's view),
-// the king cells (0 for a side without a king) and the cells of each side's pieces, kept up
-// to date on every move.
+// the king cells (0 for a side without a king), the cells of each side's pieces and of its
+// unpromoted pawns, kept up to date on every move, and the walls, which never change.
 struct Context {
     Kyokumen& pos;
     int material;
     int king[2];
     int empty; // empty cells
     MoveGenerator::CellSet pieces[2];
+    MoveGenerator::CellSet pawns[2];
+    MoveGenerator::CellSet walls;
 };
+
+// The cells 0..110.
+inline constexpr MoveGenerator::CellSet kAllCells{{~uint64_t{0}, (uint64_t{1} << (kCellCount - 64)) - 1}};
+
+// The cells holding a piece or a wall, and the empty ones.
+inline MoveGenerator::CellSet Occupied(const Context& ctx) {
+    return ctx.pieces[0] | ctx.pieces[1] | ctx.walls;
+}
+inline MoveGenerator::CellSet EmptyCells(const Context& ctx) {
+    const MoveGenerator::CellSet occupied = Occupied(ctx);
+    return MoveGenerator::CellSet{{kAllCells.word[0] & ~occupied.word[0],
+                                   kAllCells.word[1] & ~occupied.word[1]}};
+}
+
+// The drops of `side`, counted (each kind's count in `perKind`) without writing them.
+inline int CountDrops(const Context& ctx, int side, int* perKind) {
+    return MoveGenerator::CountUtu(ctx.pos.haveKoma[side], side, EmptyCells(ctx), ctx.pawns[side],
+                                   perKind);
+}
 
 // True when the kept-up figures match the position (checked by debug builds).
 bool IsContextConsistent(const Context& ctx);
@@ -75,15 +97,31 @@ inline int MoveDelta(int side, const Te& te) {
     return delta;
 }
 
+// The code of `side`'s unpromoted pawn.
+inline int PawnCode(int side) { return side == 0 ? SFU : EFU; }
+
 inline void MakeMove(Context& ctx, int side, const Te& te) {
     MoveGenerator::Make(ctx.pos, side, te);
     ctx.material += MoveDelta(side, te);
     ctx.empty += te.utu ? -1 : (te.capture != EMPTY ? 1 : 0);
     ctx.pieces[side].Add(te.to);
-    if (!te.utu) {
+    if (te.utu) {
+        if (te.koma == SFU) {
+            ctx.pawns[side].Add(te.to);
+        }
+    } else {
         ctx.pieces[side].Remove(te.from);
+        if (te.koma == PawnCode(side)) {
+            ctx.pawns[side].Remove(te.from);
+            if (!te.nari) {
+                ctx.pawns[side].Add(te.to);
+            }
+        }
         if (te.capture != EMPTY) {
             ctx.pieces[1 - side].Remove(te.to);
+            if (te.capture == PawnCode(1 - side)) {
+                ctx.pawns[1 - side].Remove(te.to);
+            }
         }
         if (te.koma == SOU || te.koma == EOU) {
             ctx.king[side] = te.to;
@@ -100,10 +138,21 @@ inline void TakeBackMove(Context& ctx, int side, const Te& te) {
     ctx.material -= MoveDelta(side, te);
     ctx.empty -= te.utu ? -1 : (te.capture != EMPTY ? 1 : 0);
     ctx.pieces[side].Remove(te.to);
-    if (!te.utu) {
+    if (te.utu) {
+        if (te.koma == SFU) {
+            ctx.pawns[side].Remove(te.to);
+        }
+    } else {
         ctx.pieces[side].Add(te.from);
+        if (te.koma == PawnCode(side)) {
+            ctx.pawns[side].Remove(te.to);
+            ctx.pawns[side].Add(te.from);
+        }
         if (te.capture != EMPTY) {
             ctx.pieces[1 - side].Add(te.to);
+            if (te.capture == PawnCode(1 - side)) {
+                ctx.pawns[1 - side].Add(te.to);
+            }
         }
         if (te.koma == SOU || te.koma == EOU) {
             ctx.king[side] = te.from;
@@ -258,6 +307,31 @@ bool FirstDropCuts(const Context& ctx, int side, int step, const int* dropsOfKin
 int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, int result,
               int& known, Te* best);
 int LastPly(Context& ctx, int side, int beta, int known);
+
+// The captures the opponent of a node two plies above the leaves has in that node's
+// position, in sort order (the first of the largest key first). Each child of the node, one
+// ply above the leaves, starts with the first capture in sort order, and this list, with the
+// few captures the node's move adds or takes away, names it without generating the child's.
+class ReplyCaptures {
+public:
+    // Works the list out for `side`, the opponent of the node's side, unless done already;
+    // called in the node's position.
+    void Prepare(const Context& ctx, int side);
+    const Te* Sorted(int& count) const {
+        count = m_count;
+        return m_buffer.list;
+    }
+
+private:
+    MoveBuffer m_buffer;
+    int m_count = -1;
+};
+
+// The child of a node two plies above the leaves after that node's move `made`: a whole node
+// one ply above the leaves, for `side` (LastPly), tried first with its first capture in sort
+// order alone, which often reaches beta.
+int LastPlyAfter(Context& ctx, int side, int beta, int known, ReplyCaptures& replies,
+                 const Te& made);
 
 } // namespace SearchDetail
 } // namespace ShogiEngine

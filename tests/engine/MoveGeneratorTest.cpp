@@ -251,6 +251,7 @@ TEST(MoveGenerator, SameListsAsThePlainGenerator) {
                     MoveGenerator::GenerateCaptures(k.board, side,
                                                     MoveGenerator::PiecesOf(k.board, side),
                                                     MoveGenerator::PiecesOf(k.board, 1 - side),
+                                                    MoveGenerator::Occupied(k.board),
                                                     captureCount, found);
                     ASSERT_EQ(std::vector<Te>(found, found + captureCount), captures)
                         << Describe(g);
@@ -273,7 +274,7 @@ TEST(MoveGenerator, SameListsAsThePlainGenerator) {
                     Te list[Search::kMaxMoves];
                     Search::GenerateUtu(side, drops, list);
                     int perKind[kHandKinds];
-                    ASSERT_EQ(MoveGenerator::CountUtu(k, side, -1, perKind), drops);
+                    ASSERT_EQ(MoveGenerator::CountUtu(k, side, perKind), drops);
                     for (int kind = 1; kind < kHandKinds; ++kind) {
                         const auto n = std::count_if(list, list + drops, [kind](const Te& te) {
                             return te.koma == kind;
