@@ -13,7 +13,7 @@ using namespace SearchDetail;
 // knows it (the parent works it out more cheaply), -1 when it does not.
 int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* best,
          int canTakeKing, int checked) {
-    // Step 1. A side that can take the opposing king has won.
+    // A side that can take the opposing king has won.
     ++g_nodeCount;
     const int opponent = 1 - side;
     if (canTakeKing < 0) {
@@ -26,49 +26,46 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     assert(checked < 0 || checked == (ctx.king[side] != 0 &&
                                       MoveGenerator::IsAttacked(ctx.pos.board, ctx.king[side],
                                                                 opponent)));
-    // Step 2. Leaves are evaluated.
+    // Leaves are evaluated; the nodes above them score their children without visiting.
     if (ply >= maxPly) {
         ++ctx.pos.evalCount;
         return side == 0 ? ctx.material : -ctx.material;
     }
-    // Step 3. Drops, then board moves.
     if (ply + 1 >= maxPly && best == nullptr) {
         return LastPly(ctx, side, beta, checked);
     }
+    int known = checked;
     MoveBuffer buffer;
     Te* moves = buffer.list;
     int count = 0;
-    MoveGenerator::GenerateUtu(ctx.pos, side, count, moves);
-    MoveGenerator::GenerateMove(ctx.pos.board, side, ctx.pieces[side], count, moves);
-    if (count == 0) {
-        return Search::SCORE_LOSS;
-    }
-    int known = checked;
     if (ply + 1 >= maxPly) {
+        MoveGenerator::GenerateUtu(ctx.pos, side, count, moves);
+        MoveGenerator::GenerateMove(ctx.pos.board, side, ctx.pieces[side], count, moves);
+        if (count == 0) {
+            return Search::SCORE_LOSS;
+        }
         return TryLeaves(ctx, side, beta, moves, count, 0, Search::SCORE_LOSS, known, best);
     }
-    // Step 4. Try the moves in sorted order until one reaches beta. A move that leaves the
-    // king to be taken scores a loss: its child is counted but not visited.
-    MoveOrder order(moves, count);
+    // The moves in sorted order until one reaches beta. A move that leaves the king to be
+    // taken scores a loss: its child is counted but not visited.
     const bool childrenAboveLeaves = ply + 2 == maxPly;
     ReplyCaptures replies;
     int result = Search::SCORE_LOSS;
-    for (int i = 0; i < count; ++i) {
-        const Te& te = order.Next(i);
+    auto reachesBeta = [&](const Te& te) {
         int v = Search::SCORE_LOSS;
         if (LeavesKingAttacked(ctx, side, te, known)) {
             ++g_nodeCount;
         } else {
-            // The opponent's king was safe here (step 1), so the child is in check only if
-            // this move gives it.
+            // The opponent's king was safe here, so the child is in check only if this move
+            // gives it.
             if (childrenAboveLeaves) {
                 replies.Prepare(ctx, opponent);
             }
             MakeMove(ctx, side, te);
             if (childrenAboveLeaves) {
                 ++g_nodeCount;
-                v = -LastPlyAfter(ctx, opponent, -std::max(alpha, result), GivesCheck(ctx, side, te),
-                                  replies, te);
+                v = -LastPlyAfter(ctx, opponent, -std::max(alpha, result),
+                                  GivesCheck(ctx, side, te), replies, te);
             } else {
                 v = -Node(ctx, opponent, ply + 1, maxPly, -beta, -std::max(alpha, result),
                           nullptr, 0, GivesCheck(ctx, side, te));
@@ -81,7 +78,47 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
                 *best = te;
             }
         }
-        if (result >= beta) {
+        return result >= beta;
+    };
+    // The sort brings the captures first. The list holds the drops before the board moves,
+    // so when the drops are at least as many as the captures, no sort step before the last
+    // capture moves a capture: the captures go in key order, equal keys in the order
+    // generated, and the rest of the list is needed only if none of them reaches beta.
+    CaptureList captures;
+    captures.Generate(ctx, side);
+    int step = 0;
+    int dropsOfKind[kHandKinds];
+    const int drops = captures.count > 0 ? CountDrops(ctx, side, dropsOfKind) : 0;
+    if (captures.count > 0 && drops >= captures.count) {
+        captures.Sort();
+        for (; step < captures.count; ++step) {
+            if (reachesBeta(captures.list[captures.order[step]])) {
+                return result;
+            }
+        }
+    }
+    MoveGenerator::GenerateUtu(ctx.pos, side, count, moves);
+    MoveGenerator::GenerateMove(ctx.pos.board, side, ctx.pieces[side], count, moves);
+    if (count == 0) {
+        return Search::SCORE_LOSS;
+    }
+    if (step > 0) {
+        // The sort steps so far: each swapped a drop with the capture it chose.
+        int16_t placeOf[MoveGenerator::kMaxMoves];
+        int found = 0;
+        for (int b = drops; b < count; ++b) {
+            if (moves[b].capture != EMPTY) {
+                placeOf[found++] = static_cast<int16_t>(b);
+            }
+        }
+        assert(found == captures.count);
+        for (int k = 0; k < step; ++k) {
+            std::swap(moves[k], moves[placeOf[captures.order[k]]]);
+        }
+    }
+    MoveOrder order(moves, count, step);
+    for (int i = step; i < count; ++i) {
+        if (reachesBeta(order.Next(i))) {
             break;
         }
     }

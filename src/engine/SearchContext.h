@@ -238,6 +238,33 @@ union MoveBuffer {
     Te list[MoveGenerator::kMaxMoves];
 };
 
+// The captures of a side as generated, and their sort order (larger keys first, equal keys
+// in the order generated) once Sort is called.
+struct CaptureList {
+    void Generate(const Context& ctx, int side) {
+        count = 0;
+        MoveGenerator::GenerateCaptures(ctx.pos.board, side, ctx.pieces[side],
+                                        ctx.pieces[1 - side], Occupied(ctx), count, list);
+    }
+    void Sort() {
+        for (int a = 0; a < count; ++a) {
+            const int key = SortKey(list[a]);
+            int b = a;
+            for (; b > 0 && SortKey(list[order[b - 1]]) < key; --b) {
+                order[b] = order[b - 1];
+            }
+            order[b] = static_cast<int16_t>(a);
+        }
+    }
+
+    int count = 0;
+    int16_t order[MoveGenerator::kMaxMoves];
+    union {
+        Te list[MoveGenerator::kMaxMoves];
+    };
+    CaptureList() {}
+};
+
 // What a node knows of the attacks on its own king, worked out as far as needed.
 enum KingAttack : int {
     KING_UNKNOWN = -1,
