@@ -267,16 +267,6 @@ void ReplyCaptures::Prepare(const Context& ctx, int side) {
 
 namespace {
 
-// Whether `cell` lies on the slide from `from` to `to`, strictly between them.
-bool Between(int from, int to, int cell) {
-    const int ray = MoveGenerator::RayTowards(to, from);
-    if (ray < 0 || MoveGenerator::RayTowards(cell, from) != ray) {
-        return false;
-    }
-    const int d = MoveGenerator::kDirection[ray];
-    return (cell - from) / d < (to - from) / d;
-}
-
 // Whether capture `a` comes before capture `b` in sort order.
 bool Precedes(const Te& a, const Te& b) {
     const int ka = SortKey(a);
@@ -299,7 +289,7 @@ int LastPlyAfter(Context& ctx, int side, int beta, int known, ReplyCaptures& rep
     const Te* first = nullptr;
     for (int j = 0; j < count && first == nullptr; ++j) {
         const Te& c = sorted[j];
-        if (c.to != left && c.from != arrived && !Between(c.from, c.to, arrived)) {
+        if (c.to != left && c.from != arrived && !MoveGenerator::Between(c.from, c.to, arrived)) {
             first = &c;
         }
     }
@@ -308,7 +298,10 @@ int LastPlyAfter(Context& ctx, int side, int beta, int known, ReplyCaptures& rep
     Te added[48];
     int n = 0;
     const MoveGenerator::CellSet occupied = Occupied(ctx);
-    MoveGenerator::CapturesOnto(ctx.pos.board, side, arrived, occupied, n, added);
+    // A capture of a higher code than the arriving piece's comes before any capture of it.
+    if (first == nullptr || first->capture <= ctx.pos.board[arrived]) {
+        MoveGenerator::CapturesOnto(ctx.pos.board, side, arrived, occupied, n, added);
+    }
     if (left >= 0) {
         MoveGenerator::CapturesThrough(ctx.pos.board, side, left, arrived, occupied, n, added);
     }

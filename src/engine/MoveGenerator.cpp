@@ -777,6 +777,15 @@ bool MoveGenerator::Attacks(const int32_t* board, int from, int cell) {
     return false;
 }
 
+bool MoveGenerator::Between(int from, int to, int cell) {
+    const int ray = kRays.ray[to][from];
+    if (ray < 0 || kRays.ray[cell][from] != ray) {
+        return false;
+    }
+    const int d = kDirs[ray];
+    return (cell - from) / d < (to - from) / d;
+}
+
 int MoveGenerator::RayTowards(int cell, int other) {
     if (!InBoard(cell) || !InBoard(other)) {
         return -1;

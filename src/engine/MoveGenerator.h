@@ -151,6 +151,9 @@ public:
     // k * kDirection[ray] for some k in 1..8; -1 when the two cells share no line.
     static int RayTowards(int cell, int other);
 
+    // Whether `cell` lies strictly between `from` and `to` on a line.
+    static bool Between(int from, int to, int cell);
+
     // The kind the captor's hand gains when `side` captures `capture`; 0 for a king (which
     // goes to no hand) and for anything that is not an opposing piece.
     static int CapturedKind(int side, int capture) {
