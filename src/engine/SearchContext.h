@@ -170,7 +170,9 @@ inline int SortKey(const Te& te) { return te.capture * 256 - te.koma; }
 // The selection sort of the move list, one step at a time. Step i brings the first move of
 // the largest key among positions i..count-1 to position i by a swap, exactly as the full
 // sort would; a tournament tree over the positions finds that move in log(count) steps, so
-// a node that stops after a few moves never pays for sorting the rest.
+// a node that stops after a few moves never pays for sorting the rest. Each tree entry packs
+// a key and a position so that the larger packed value is the larger key, and of equal keys
+// the lower position; a position already sorted holds 0.
 class MoveOrder {
 public:
     // Steps before `firstStep` are taken as done: those positions hold their final moves.
@@ -180,15 +182,13 @@ public:
             m_size <<= 1;
         }
         for (int i = 0; i < count; ++i) {
-            m_key[i] = i < firstStep ? INT_MIN : SortKey(moves[i]);
-            m_tree[m_size + i] = static_cast<int16_t>(i);
+            m_tree[m_size + i] = i < firstStep ? 0 : Pack(SortKey(moves[i]), i);
         }
         for (int i = count; i < m_size; ++i) {
-            m_key[i] = INT_MIN;
-            m_tree[m_size + i] = static_cast<int16_t>(i);
+            m_tree[m_size + i] = 0;
         }
         for (int node = m_size - 1; node >= 1; --node) {
-            m_tree[node] = Winner(m_tree[2 * node], m_tree[2 * node + 1]);
+            m_tree[node] = std::max(m_tree[2 * node], m_tree[2 * node + 1]);
         }
     }
 
@@ -197,29 +197,36 @@ public:
 
     // Performs sort step i (steps in order 0, 1, ...) and returns the move now at i.
     const Te& Next(int i) {
-        const int p = m_tree[1];
-        assert(p >= i && p < m_count);
+        const int p = kPositions - 1 - (m_tree[1] & (kPositions - 1));
+        assert(m_tree[1] > 0 && p >= i && p < m_count);
         if (p != i) {
             std::swap(m_moves[i], m_moves[p]);
             if (m_companion != nullptr) {
                 std::swap(m_companion[i], m_companion[p]);
             }
-            m_key[p] = m_key[i];
-            Update(p);
+            Set(p, Pack(SortKey(m_moves[p]), p));
         }
-        m_key[i] = INT_MIN;
-        Update(i);
+        Set(i, 0);
         return m_moves[i];
     }
 
 private:
-    int16_t Winner(int16_t left, int16_t right) const {
-        return m_key[left] >= m_key[right] ? left : right;
+    static constexpr int kPositions = 2048; // above kMaxMoves
+    static constexpr int kLowestKey = -kCodeCount;
+
+    static int32_t Pack(int key, int position) {
+        return (key - kLowestKey + 1) * kPositions + (kPositions - 1 - position);
     }
 
-    void Update(int position) {
-        for (int node = (m_size + position) >> 1; node >= 1; node >>= 1) {
-            m_tree[node] = Winner(m_tree[2 * node], m_tree[2 * node + 1]);
+    void Set(int position, int32_t value) {
+        int node = m_size + position;
+        m_tree[node] = value;
+        for (node >>= 1; node >= 1; node >>= 1) {
+            const int32_t winner = std::max(m_tree[2 * node], m_tree[2 * node + 1]);
+            if (m_tree[node] == winner) {
+                break; // the ancestors keep their winners too
+            }
+            m_tree[node] = winner;
         }
     }
 
@@ -227,8 +234,7 @@ private:
     int32_t* m_companion = nullptr;
     int m_count;
     int m_size;
-    int32_t m_key[MoveGenerator::kMaxMoves];
-    int16_t m_tree[2 * MoveGenerator::kMaxMoves];
+    int32_t m_tree[2 * MoveGenerator::kMaxMoves];
 };
 
 // Storage for a move list that is not filled with zeros first: a node writes only the
