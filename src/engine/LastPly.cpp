@@ -253,6 +253,7 @@ void ReplyCaptures::Prepare(const Context& ctx, int side) {
     m_count = 0;
     MoveGenerator::GenerateCaptures(ctx.pos.board, side, ctx.pieces[side], ctx.pieces[1 - side],
                                     Occupied(ctx), m_count, list);
+    m_sliders = MoveGenerator::Sliders(ctx.pos.board, ctx.pieces[side]);
     // Larger keys first, equal keys in the order generated.
     for (int a = 1; a < m_count; ++a) {
         const Te te = list[a];
@@ -300,10 +301,12 @@ int LastPlyAfter(Context& ctx, int side, int beta, int known, ReplyCaptures& rep
     const MoveGenerator::CellSet occupied = Occupied(ctx);
     // A capture of a higher code than the arriving piece's comes before any capture of it.
     if (first == nullptr || first->capture <= ctx.pos.board[arrived]) {
-        MoveGenerator::CapturesOnto(ctx.pos.board, side, arrived, occupied, n, added);
+        MoveGenerator::CapturesOnto(ctx.pos.board, side, arrived, occupied, replies.Sliders(), n,
+                                    added);
     }
     if (left >= 0) {
-        MoveGenerator::CapturesThrough(ctx.pos.board, side, left, arrived, occupied, n, added);
+        MoveGenerator::CapturesThrough(ctx.pos.board, side, left, arrived, occupied,
+                                       replies.Sliders(), n, added);
     }
     for (int j = 0; j < n; ++j) {
         if (first == nullptr || Precedes(added[j], *first)) {

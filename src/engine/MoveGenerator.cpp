@@ -392,6 +392,19 @@ MoveGenerator::CellSet MoveGenerator::Occupied(const int32_t* board) {
     return cells;
 }
 
+MoveGenerator::CellSet MoveGenerator::Sliders(const int32_t* board, const CellSet& pieces) {
+    CellSet cells;
+    for (int w = 0; w < 2; ++w) {
+        for (uint64_t bits = pieces.word[w]; bits != 0; bits &= bits - 1) {
+            const int cell = w * 64 + LowestBit(bits);
+            if (kTables.slideCount[board[cell]] != 0) {
+                cells.Add(cell);
+            }
+        }
+    }
+    return cells;
+}
+
 MoveGenerator::CellSet MoveGenerator::PawnsOf(const int32_t* board, int side) {
     CellSet cells;
     for (int cell = 0; cell < kCellCount; ++cell) {
@@ -456,12 +469,20 @@ void MoveGenerator::GenerateCaptures(const int32_t* board, int side, const CellS
 }
 
 void MoveGenerator::CapturesOnto(const int32_t* board, int side, int cell,
-                                 const CellSet& occupied, int& count, Te* moves) {
+                                 const CellSet& occupied, const CellSet& sliders, int& count,
+                                 Te* moves) {
     ListSink sink{count, moves};
     const int lo = side == 0 ? 1 : 16;
     for (int r = 0; r < 8; ++r) {
-        // The nearest piece on the far side of the ray that ends on the cell.
-        const int from = FirstOccupied(occupied, cell, (r + 4) & 7);
+        // The nearest piece on the far side of the ray that ends on the cell: next to it, or
+        // further away when a slider stands on that side.
+        const int near = cell - kDirs[r];
+        int from = -1;
+        if (InBoard(near) && board[near] != EMPTY) {
+            from = near;
+        } else if ((kCells.ray[cell][(r + 4) & 7] & sliders).Any()) {
+            from = FirstOccupied(occupied, cell, (r + 4) & 7);
+        }
         if (from < 0) {
             continue;
         }
@@ -490,10 +511,14 @@ void MoveGenerator::CapturesOnto(const int32_t* board, int side, int cell,
 }
 
 void MoveGenerator::CapturesThrough(const int32_t* board, int side, int cell, int except,
-                                    const CellSet& occupied, int& count, Te* moves) {
+                                    const CellSet& occupied, const CellSet& sliders, int& count,
+                                    Te* moves) {
     ListSink sink{count, moves};
     const int lo = side == 0 ? 1 : 16;
     for (int r = 0; r < 8; ++r) {
+        if (!(kCells.ray[cell][(r + 4) & 7] & sliders).Any()) {
+            continue;
+        }
         const int from = FirstOccupied(occupied, cell, (r + 4) & 7);
         if (from < 0) {
             continue;

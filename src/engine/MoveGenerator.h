@@ -83,6 +83,8 @@ public:
     static CellSet PiecesOf(const int32_t* board, int side);
     // The cells holding a code other than EMPTY: pieces and walls.
     static CellSet Occupied(const int32_t* board);
+    // The cells of `pieces` holding a piece that slides.
+    static CellSet Sliders(const int32_t* board, const CellSet& pieces);
     // The cells holding `side`'s unpromoted pawns.
     static CellSet PawnsOf(const int32_t* board, int side);
 
@@ -106,13 +108,15 @@ public:
                                  Te* moves);
 
     // The captures by `side` onto `cell`, which holds an opposing piece: every move of those
-    // lists that ends there, each attacker's moves in their order.
+    // lists that ends there, each attacker's moves in their order. `sliders` holds at least
+    // the cells of `side`'s lances, bishops and rooks (promoted too) away from the cell.
     static void CapturesOnto(const int32_t* board, int side, int cell, const CellSet& occupied,
-                             int& count, Te* moves);
+                             const CellSet& sliders, int& count, Te* moves);
     // The captures of `side`'s slides that pass the empty `cell`, apart from those onto
-    // `except`.
+    // `except`; `sliders` as above.
     static void CapturesThrough(const int32_t* board, int side, int cell, int except,
-                                const CellSet& occupied, int& count, Te* moves);
+                                const CellSet& occupied, const CellSet& sliders, int& count,
+                                Te* moves);
     // The order of the board moves GenerateMove gives: of two moves, the one with the lower
     // rank comes first.
     static int GenerationRank(const Te& te);

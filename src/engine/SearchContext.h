@@ -354,8 +354,11 @@ public:
         count = m_count;
         return m_buffer.list;
     }
+    // The cells of the side's pieces that slide (the node's moves never move them).
+    const MoveGenerator::CellSet& Sliders() const { return m_sliders; }
 
 private:
+    MoveGenerator::CellSet m_sliders;
     MoveBuffer m_buffer;
     int m_count = -1;
 };
