@@ -11,6 +11,8 @@
 //       fast time, the plain time and their ratio, checking that both agree exactly.
 //   engine_selfplay fast [LEVEL] [REPEAT] < positions
 //       the fast search alone, the best of REPEAT runs.
+//   engine_selfplay show < positions
+//       prints each position.
 //   engine_selfplay bench [LEVEL]
 //       the same for every bench position.
 #include <chrono>
@@ -223,6 +225,35 @@ int FastLines(int level, int repeat) {
     return 0;
 }
 
+// The board (codes, side 1's pieces marked with '), the pieces in hand and the side to move
+// of each position read.
+int ShowLines() {
+    static const char* kNames = ".PLNSGBRKtlns?br"; // lower case: promoted
+    for (std::string line; std::getline(std::cin, line);) {
+        if (line.empty() || !SetUp(line, 1)) {
+            continue;
+        }
+        const Kyokumen& k = Kyokumen::GetInstance();
+        for (int row = 1; row <= 9; ++row) {
+            for (int column = 1; column <= 9; ++column) {
+                const int code = k.board[row * 10 + column];
+                const int own = code >= 16 ? code - 15 : code;
+                std::printf(" %c%c", code <= 0 ? '.' : kNames[own], code >= 16 ? '\'' : ' ');
+            }
+            std::printf("\n");
+        }
+        for (int side = 0; side < 2; ++side) {
+            std::printf("hand %d:", side);
+            for (int kind = 1; kind < kHandKinds; ++kind) {
+                std::printf(" %c%d", kNames[kind], k.haveKoma[side][kind]);
+            }
+            std::printf("\n");
+        }
+        std::printf("to move: %d\n\n", CShogiEngine::GetInstance().sideToMove);
+    }
+    return 0;
+}
+
 int CompareBench(int level) {
     bool all = true;
     const std::vector<BenchPosition>& positions = BenchPositions();
@@ -245,6 +276,9 @@ int main(int argc, char** argv) {
     }
     if (mode == "fast") {
         return FastLines(argc >= 3 ? std::atoi(argv[2]) : 5, argc >= 4 ? std::atoi(argv[3]) : 1);
+    }
+    if (mode == "show") {
+        return ShowLines();
     }
     if (mode == "bench") {
         return CompareBench(argc >= 3 ? std::atoi(argv[2]) : 5);
