@@ -95,15 +95,19 @@ void BM_CommandGoPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandGoPlain)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Level 5 on the two 9x9 middlegames, the drop-heavy endgame and the late endgame; arg:
-// bench index. The plain form skips the drop-heavy endgame (over two minutes).
+// Level 5 on the two 9x9 middlegames, the drop-heavy endgame, the late endgame and the slow
+// moves of real and self-played games (bench indices 12..17); arg: bench index. The plain
+// form skips the drop-heavy endgame (over two minutes).
 void BM_Level5Fast(benchmark::State& state) {
     for (auto _ : state) {
         SetUp(static_cast<int>(state.range(0)), 5);
         benchmark::DoNotOptimize(CShogiEngine::GetInstance().CommandGo());
     }
 }
-BENCHMARK(BM_Level5Fast)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level5Fast)
+    ->Arg(2)->Arg(3)->Arg(4)->Arg(5)
+    ->Arg(12)->Arg(13)->Arg(14)->Arg(15)->Arg(16)->Arg(17)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Level5Plain(benchmark::State& state) {
     for (auto _ : state) {
@@ -112,7 +116,10 @@ void BM_Level5Plain(benchmark::State& state) {
             Plain::CommandGo(CShogiEngine::GetInstance().sideToMove, 5, Te()).score);
     }
 }
-BENCHMARK(BM_Level5Plain)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Level5Plain)
+    ->Arg(2)->Arg(3)->Arg(5)
+    ->Arg(12)->Arg(13)->Arg(14)->Arg(15)->Arg(16)->Arg(17)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

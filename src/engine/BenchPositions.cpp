@@ -68,6 +68,8 @@ const std::vector<BenchPosition>& BenchPositions() {
           "5a4b 2d2c+ 4a3b 2f2e 4b5a 4d4c 3b2c P*2d 2c3d P*3b 2a3b 4c4b+ 5a4b 2e3d 3c3d "
           "3f2e G*3c 5f5e P*5b 5e5d 3c4d 5d4e 4d3e 4f3e 3d3e 4e5f P*2c 2d2c+ 3b2c 2e3e",
          "5x6 middlegame, eight pieces in hand"},
+        // Slow moves at level 5 of 9x9 games, the first side moving first: the engine tests
+        // compare them with the plain search and the benchmark times them (indices 12..17).
         {BOARD_9, 0, 0,
           "5i4h 5a5b 9g9f 3c3d 9f9e 5c5d 8h9g 9c9d 9e9d 9a9d 9g3a 2b3a 9i9d B*8e L*9e P*9c "
           "9d9c+ 8a9c 9e9c+ 8e6g+ 9c8b 7a8b R*8a 6a7a S*6a 5b6a N*5c 3a5c P*6b 6a6b 8a7a 6b7a "

@@ -53,6 +53,18 @@ void ExpectSameAsPlain(int side, int depth, int alpha, int beta, const std::stri
     ASSERT_EQ(fastEvals, k.evalCount) << what;
 }
 
+Game GameOf(const BenchPosition& b) {
+    Game g;
+    g.boardType = b.boardType;
+    g.handicap = b.handicap;
+    g.firstSide = b.firstSide;
+    std::istringstream in(b.moves);
+    for (std::string m; in >> m;) {
+        g.moves.push_back(m);
+    }
+    return g;
+}
+
 // Positions of engine games on every board, with a few random plies first for variety.
 std::vector<Game> GamePositions(BoardType type, int games, int every, int maxPlies) {
     std::vector<Game> out;
@@ -184,14 +196,7 @@ int SetUpWithDeal(const Game& g, int deal) {
 TEST(Search, SameAsPlainWithManyDropsForAnyWindow) {
     std::vector<Game> games;
     for (const BenchPosition& b : BenchPositions()) {
-        Game g;
-        g.boardType = b.boardType;
-        g.handicap = b.handicap;
-        g.firstSide = b.firstSide;
-        std::istringstream in(b.moves);
-        for (std::string m; in >> m;) {
-            g.moves.push_back(m);
-        }
+        Game g = GameOf(b);
         if (g.moves.size() < 10) {
             continue;
         }
@@ -299,3 +304,17 @@ TEST(Search, SameAsPlainWhenASortStepReordersTheQuietMoves) {
         }
     }
 }
+
+// Level 5 on the bench's slow moves of real and self-played 9x9 games (bench indices 12..17),
+// where most nodes one ply above the leaves are settled by their first capture or by a
+// promotion among many quiet moves: move, score, result, nodes and evaluations as the plain
+// search finds them. One case per position, each tens of seconds for the plain search.
+class SlowGamePositionSlow : public ::testing::TestWithParam<int> {};
+
+TEST_P(SlowGamePositionSlow, SameChoicesAsPlainAtLevelFive) {
+    const BenchPosition& b = BenchPositions().at(static_cast<size_t>(GetParam()));
+    ASSERT_EQ(b.boardType, BOARD_9);
+    ExpectSameGo(GameOf(b), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, SlowGamePositionSlow, ::testing::Range(12, 18));
