@@ -67,182 +67,248 @@ int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, 
     return result;
 }
 
+namespace {
+
 // A node one ply above the leaves whose best move nobody reads. The sort brings the
 // captures to the front, so while captures are tried only they need to be known: where each
 // stands in the list (the drops first, then the board moves) and where each sort step's
 // swap sends the move it displaces. The full list is written, and the swaps so far replayed
 // on it, only when no capture reaches beta.
+class LastPlyNode {
+public:
+    LastPlyNode(Context& ctx, int side, int beta, int known)
+        : m_ctx(ctx), m_side(side), m_beta(beta), m_known(known),
+          m_notDone(ctx.pieces[side]) {}
+
+    int Run() {
+        FindCaptures();
+        if (CaptureCuts()) {
+            return m_result;
+        }
+        m_quiet = m_side == 0 ? m_ctx.material : -m_ctx.material;
+        if (QuietMoveCutsAtOnce()) {
+            return m_result;
+        }
+        WriteTheRest();
+        return TryQuietMoves();
+    }
+
+private:
+    // A stand-in place above every true place (see FindCaptures).
+    static constexpr int kFar = MoveGenerator::kMaxMoves;
+
+    // The captures, found without walking the other moves. The drops stand before the board
+    // moves, so the places of the captures in the whole list are the drops' number plus
+    // their places among the board moves. A capture's place matters in two ways: a sort step
+    // sends the move on the place it empties to the chosen move's place, which happens to a
+    // capture only while it stands on a place below the number of captures; and of equal
+    // keys the first place wins, which needs only the order of the places. So a capture
+    // standing below that bound gets its true place, read off the board moves of the first
+    // pieces alone, and every other one a stand-in above any true place that keeps their
+    // order (kFar plus the order of generation); the stand-ins are turned into places only
+    // if no capture cuts off. With a silver, gold, bishop or rook in hand there is a drop for
+    // every empty cell, at least one per capture when the empty cells are as many, and the
+    // drops need not even be counted before then.
+    void FindCaptures() {
+        MoveGenerator::GenerateCaptures(m_ctx.pos.board, m_side, m_ctx.pieces[m_side],
+                                        m_ctx.pieces[1 - m_side], Occupied(m_ctx),
+                                        m_captureCount, m_captures.list);
+        const int32_t* hand = m_ctx.pos.haveKoma[m_side];
+        const bool bigPieceInHand = hand[SGI] > 0 || hand[SKI] > 0 || hand[SKA] > 0 ||
+                                    hand[SHI] > 0;
+        m_dropsCounted = !(bigPieceInHand && m_ctx.empty >= m_captureCount);
+        if (m_dropsCounted) {
+            m_drops = CountDrops(m_ctx, m_side, m_dropsOfKind);
+        }
+        for (int j = 0; j < m_captureCount; ++j) {
+            m_position[j] = static_cast<int16_t>(kFar + j);
+        }
+        m_displaceable = m_dropsCounted && m_drops < m_captureCount;
+        if (m_displaceable) {
+            Te* moves = m_list.list;
+            int total = m_drops;
+            MoveGenerator::GenerateMovePrefix(m_ctx.pos.board, m_side, m_ctx.pieces[m_side],
+                                              m_captureCount - m_drops, total, moves, m_notDone);
+            m_boardCount = total - m_drops;
+            for (int b = 0, j = 0; b < m_boardCount && m_drops + b < m_captureCount; ++b) {
+                if (moves[m_drops + b].capture != EMPTY) {
+                    m_position[j++] = static_cast<int16_t>(m_drops + b);
+                }
+            }
+        }
+    }
+
+    // Tries the captures in sort order, each sort step choosing the first of the largest key
+    // among those still to try (at captures[step..]); true when one reaches beta.
+    bool CaptureCuts() {
+        Te* captures = m_captures.list;
+        int result = Search::SCORE_LOSS;
+        for (int step = 0; step < m_captureCount; ++step) {
+            int at = step;
+            for (int j = step + 1; j < m_captureCount; ++j) {
+                const int kj = SortKey(captures[j]);
+                const int ka = SortKey(captures[at]);
+                if (kj > ka || (kj == ka && m_position[j] < m_position[at])) {
+                    at = j;
+                }
+            }
+            const int p = m_position[at];
+            for (int j = step; j < m_captureCount && m_displaceable; ++j) {
+                if (j != at && m_position[j] == step) {
+                    m_position[j] = static_cast<int16_t>(p); // a capture swapped out of the way
+                }
+            }
+            m_swapWith[step] = static_cast<int16_t>(p);
+            std::swap(captures[step], captures[at]);
+            std::swap(m_position[step], m_position[at]);
+            m_position[step] = static_cast<int16_t>(step);
+            const int v = LeafScore(m_ctx, m_side, captures[step], m_known);
+            ++g_nodeCount;
+            if (v != Search::SCORE_LOSS) {
+                ++m_ctx.pos.evalCount;
+            }
+            result = std::max(result, v);
+            if (result >= m_beta) {
+                m_result = result;
+                return true;
+            }
+        }
+        m_step = m_captureCount;
+        m_result = result;
+        return false;
+    }
+
+    // No capture reached beta. When the material as it stands reaches beta, every quiet move
+    // that keeps the king cuts off, so the first group of quiet moves in sort order decides,
+    // and often it is found without the full list; true when it was. The drops are counted
+    // on the way.
+    bool QuietMoveCutsAtOnce() {
+        const bool quietCuts = m_quiet >= m_beta && !KingAttackedNow(m_ctx, m_side, m_known);
+        Te* moves = m_list.list;
+        if (quietCuts && m_dropsCounted && m_drops == 0 &&
+            FirstGroupCuts(m_ctx, m_side, m_beta, m_result, m_step, moves, moves + m_boardCount,
+                           m_known)) {
+            return true;
+        }
+        if (!m_dropsCounted) {
+            m_drops = CountDrops(m_ctx, m_side, m_dropsOfKind);
+        }
+        if (quietCuts && m_drops > 0 && FirstDropCuts(m_ctx, m_side, m_step, m_dropsOfKind)) {
+            ++g_nodeCount;
+            ++m_ctx.pos.evalCount;
+            m_result = std::max(m_result, m_quiet);
+            return true;
+        }
+        return false;
+    }
+
+    // The drops' places and the other board moves are needed now, and the stand-ins of the
+    // swaps so far become places: the k-th capture generated stands where the k-th capture
+    // of the board moves does.
+    void WriteTheRest() {
+        Te* moves = m_list.list;
+        int total = m_drops + m_boardCount;
+        MoveGenerator::GenerateMove(m_ctx.pos.board, m_side, m_notDone, total, moves);
+        m_board = moves + m_drops;
+        m_boardCount = total - m_drops;
+        int16_t placeOf[MoveGenerator::kMaxMoves];
+        int found = 0;
+        for (int b = 0; b < m_boardCount; ++b) {
+            if (m_board[b].capture != EMPTY) {
+                placeOf[found++] = static_cast<int16_t>(m_drops + b);
+            }
+        }
+        assert(found == m_captureCount);
+        for (int k = 0; k < m_step; ++k) {
+            if (m_swapWith[k] >= kFar) {
+                m_swapWith[k] = placeOf[m_swapWith[k] - kFar];
+            }
+        }
+    }
+
+    // The drops and the quiet board moves. While the king is safe every drop scores the
+    // material as it stands; while it is under attack a drop scores that on a cell that
+    // blocks the attack and loses elsewhere, whatever the piece, so only the drops' cells
+    // are read. If no drop and no other move reaches beta, all of them are tried and none
+    // cuts off, so their order is not needed. Otherwise the quiet moves are tried in order.
+    int TryQuietMoves() {
+        if (m_drops + m_boardCount == 0) {
+            return Search::SCORE_LOSS;
+        }
+        Te* moves = m_list.list;
+        const bool attacked = KingAttackedNow(m_ctx, m_side, m_known);
+        MoveGenerator::CellSet blocking;
+        int savingDrops = m_drops;
+        if (attacked) {
+            int written = 0;
+            MoveGenerator::GenerateUtu(m_ctx.pos, m_side, written, moves);
+            assert(written == m_drops);
+            blocking = CellsThatBlock(m_ctx, m_side, m_known);
+            savingDrops = 0;
+            for (int o = 0; o < m_drops; ++o) {
+                savingDrops += blocking.Has(moves[o].to) ? 1 : 0;
+            }
+        }
+        if (m_quiet < m_beta) {
+            const int beta = m_beta;
+            const Te* board = m_board;
+            const int boardCount = m_boardCount;
+            int known = m_known;
+            int top = savingDrops > 0 ? m_quiet : Search::SCORE_LOSS;
+            int tried = m_drops;
+            int evaluated = savingDrops;
+            for (int j = 0; j < boardCount && top < beta; ++j) {
+                if (board[j].capture != EMPTY) {
+                    continue;
+                }
+                const int v = LeafScore(m_ctx, m_side, board[j], known);
+                top = std::max(top, v);
+                ++tried;
+                evaluated += v != Search::SCORE_LOSS ? 1 : 0;
+            }
+            m_known = known;
+            if (top < beta) {
+                g_nodeCount += static_cast<uint64_t>(tried);
+                m_ctx.pos.evalCount += evaluated;
+                return std::max(m_result, top);
+            }
+        }
+        return QuietInOrder(m_ctx, m_side, m_beta, m_result, m_step, m_swapWith, m_dropsOfKind,
+                            m_drops, m_board, m_boardCount, m_known, attacked ? moves : nullptr,
+                            blocking);
+    }
+
+    Context& m_ctx;
+    const int m_side;
+    const int m_beta;
+    int m_known;
+    int m_result = Search::SCORE_LOSS;
+    int m_quiet = 0;
+    // The captures as generated, then in the order tried; each one's place in the list.
+    MoveBuffer m_captures;
+    int16_t m_position[MoveGenerator::kMaxMoves];
+    int m_captureCount = 0;
+    // The sort steps done (one per capture tried) and the place each one's swap sent the
+    // move it displaced to.
+    int m_step = 0;
+    int16_t m_swapWith[MoveGenerator::kMaxMoves];
+    // The list as the plain search writes it: `m_drops` drops, then the board moves at
+    // `m_board`; `m_boardCount` of them are written, `m_notDone` the pieces still to write.
+    MoveBuffer m_list;
+    bool m_dropsCounted = false;
+    bool m_displaceable = false;
+    int m_drops = 0;
+    int m_dropsOfKind[kHandKinds];
+    Te* m_board = nullptr;
+    int m_boardCount = 0;
+    MoveGenerator::CellSet m_notDone;
+};
+
+} // namespace
+
 int LastPly(Context& ctx, int side, int beta, int known) {
-    MoveBuffer captureBuffer;
-    Te* captures = captureBuffer.list;
-    int16_t position[MoveGenerator::kMaxMoves]; // see below
-    int captureCount = 0;
-    // The list as the plain search writes it: `drops` drops, then the board moves at `board`.
-    MoveBuffer buffer;
-    Te* moves = buffer.list;
-    int drops = 0;
-    int dropsOfKind[kHandKinds];
-    Te* board = nullptr;
-    int boardCount = 0;
-    // The pieces whose board moves are still to be written; `boardCount` are written.
-    MoveGenerator::CellSet notDone = ctx.pieces[side];
-    auto generateBoard = [&]() {
-        int total = drops + boardCount;
-        MoveGenerator::GenerateMove(ctx.pos.board, side, notDone, total, moves);
-        board = moves + drops;
-        boardCount = total - drops;
-    };
-    // Step 1. The captures, found without walking the other moves. The drops stand before
-    // the board moves, so the places of the captures in the whole list are the drops'
-    // number plus their places among the board moves. A capture's place matters in two
-    // ways: a sort step sends the move on the place it empties to the chosen move's place,
-    // which happens to a capture only while it stands on a place below the number of
-    // captures; and of equal keys the first place wins, which needs only the order of the
-    // places. So a capture standing below that bound gets its true place, read off the board
-    // moves of the first pieces alone, and every other one a stand-in above any true place
-    // that keeps their order (kFar plus the order of generation); the stand-ins are turned
-    // into places only if no capture cuts off. With a silver, gold, bishop or rook in hand
-    // there is a drop for every empty cell, at least one per capture when the empty cells
-    // are as many, and the drops need not even be counted before then.
-    MoveGenerator::GenerateCaptures(ctx.pos.board, side, ctx.pieces[side],
-                                    ctx.pieces[1 - side], Occupied(ctx), captureCount, captures);
-    const int32_t* hand = ctx.pos.haveKoma[side];
-    const bool bigPieceInHand = hand[SGI] > 0 || hand[SKI] > 0 || hand[SKA] > 0 ||
-                                hand[SHI] > 0;
-    const bool dropsCounted = !(bigPieceInHand && ctx.empty >= captureCount);
-    if (dropsCounted) {
-        drops = CountDrops(ctx, side, dropsOfKind);
-    }
-    constexpr int kFar = MoveGenerator::kMaxMoves;
-    for (int j = 0; j < captureCount; ++j) {
-        position[j] = static_cast<int16_t>(kFar + j);
-    }
-    const bool displaceable = dropsCounted && drops < captureCount;
-    if (displaceable) {
-        int total = drops;
-        MoveGenerator::GenerateMovePrefix(ctx.pos.board, side, ctx.pieces[side],
-                                          captureCount - drops, total, moves, notDone);
-        boardCount = total - drops;
-        for (int b = 0, j = 0; b < boardCount && drops + b < captureCount; ++b) {
-            if (moves[drops + b].capture != EMPTY) {
-                position[j++] = static_cast<int16_t>(drops + b);
-            }
-        }
-    }
-    // Step 2. Try the captures in sort order; those still to try are at captures[step..],
-    // and the first of the largest key wins.
-    int result = Search::SCORE_LOSS;
-    int16_t swapWith[MoveGenerator::kMaxMoves];
-    int step = 0;
-    for (; step < captureCount; ++step) {
-        int at = step;
-        for (int j = step + 1; j < captureCount; ++j) {
-            const int kj = SortKey(captures[j]);
-            const int ka = SortKey(captures[at]);
-            if (kj > ka || (kj == ka && position[j] < position[at])) {
-                at = j;
-            }
-        }
-        const int p = position[at];
-        for (int j = step; j < captureCount && displaceable; ++j) {
-            if (j != at && position[j] == step) {
-                position[j] = static_cast<int16_t>(p); // a capture swapped out of the way
-            }
-        }
-        swapWith[step] = static_cast<int16_t>(p);
-        std::swap(captures[step], captures[at]);
-        std::swap(position[step], position[at]);
-        position[step] = static_cast<int16_t>(step);
-        const int v = LeafScore(ctx, side, captures[step], known);
-        ++g_nodeCount;
-        if (v != Search::SCORE_LOSS) {
-            ++ctx.pos.evalCount;
-        }
-        if (v > result) {
-            result = v;
-        }
-        if (result >= beta) {
-            return result;
-        }
-    }
-    // Step 3. No capture reached beta. When the material as it stands reaches beta, every
-    // quiet move that keeps the king cuts off, so the first group of quiet moves in sort
-    // order decides, and often it is found without the full list.
-    const int quiet = side == 0 ? ctx.material : -ctx.material;
-    const bool quietCuts = quiet >= beta && !KingAttackedNow(ctx, side, known);
-    if (quietCuts && dropsCounted && drops == 0 &&
-        FirstGroupCuts(ctx, side, beta, result, step, moves, moves + boardCount, known)) {
-        return result;
-    }
-    if (!dropsCounted) {
-        drops = CountDrops(ctx, side, dropsOfKind);
-    }
-    if (quietCuts && drops > 0 && FirstDropCuts(ctx, side, step, dropsOfKind)) {
-        ++g_nodeCount;
-        ++ctx.pos.evalCount;
-        return std::max(result, quiet);
-    }
-    // The drops and the other board moves are needed now, and the stand-ins of the swaps so
-    // far become places: the k-th capture generated stands where the k-th capture of the
-    // board moves does.
-    generateBoard();
-    int16_t placeOf[MoveGenerator::kMaxMoves];
-    int found = 0;
-    for (int b = 0; b < boardCount; ++b) {
-        if (board[b].capture != EMPTY) {
-            placeOf[found++] = static_cast<int16_t>(drops + b);
-        }
-    }
-    assert(found == captureCount);
-    for (int k = 0; k < step; ++k) {
-        if (swapWith[k] >= kFar) {
-            swapWith[k] = placeOf[swapWith[k] - kFar];
-        }
-    }
-    // Step 4. The drops and the quiet board moves. While the king is safe every drop scores
-    // the material as it stands; while it is under attack a drop scores that on a cell that
-    // blocks the attack and loses elsewhere, whatever the piece, so only the drops' cells are
-    // read. If no drop and no other move reaches beta, all of them are tried and none cuts
-    // off, so their order is not needed. Otherwise the quiet moves are tried in order. A
-    // promotion only adds material, so when the material as it stands reaches beta, every
-    // move that keeps the king does, and the first one in order is looked for at once.
-    if (drops + boardCount == 0) {
-        return Search::SCORE_LOSS;
-    }
-    const bool attacked = KingAttackedNow(ctx, side, known);
-    MoveGenerator::CellSet blocking;
-    int savingDrops = drops;
-    if (attacked) {
-        int written = 0;
-        MoveGenerator::GenerateUtu(ctx.pos, side, written, moves);
-        assert(written == drops);
-        blocking = CellsThatBlock(ctx, side, known);
-        savingDrops = 0;
-        for (int o = 0; o < drops; ++o) {
-            savingDrops += blocking.Has(moves[o].to) ? 1 : 0;
-        }
-    }
-    if (quiet < beta) {
-        int top = savingDrops > 0 ? quiet : Search::SCORE_LOSS;
-        int tried = drops;
-        int evaluated = savingDrops;
-        for (int j = 0; j < boardCount && top < beta; ++j) {
-            if (board[j].capture != EMPTY) {
-                continue;
-            }
-            const int v = LeafScore(ctx, side, board[j], known);
-            top = std::max(top, v);
-            ++tried;
-            evaluated += v != Search::SCORE_LOSS ? 1 : 0;
-        }
-        if (top < beta) {
-            g_nodeCount += static_cast<uint64_t>(tried);
-            ctx.pos.evalCount += evaluated;
-            return std::max(result, top);
-        }
-    }
-    return QuietInOrder(ctx, side, beta, result, step, swapWith, dropsOfKind, drops, board,
-                        boardCount, known, attacked ? moves : nullptr, blocking);
+    LastPlyNode node(ctx, side, beta, known);
+    return node.Run();
 }
 
 void ReplyCaptures::Prepare(const Context& ctx, int side) {
