@@ -6,6 +6,101 @@
 namespace ShogiEngine {
 namespace SearchDetail {
 
+namespace {
+
+// Moves named by their place in the list as generated, and the places they stand on after
+// the sort steps so far.
+class Places {
+public:
+    explicit Places(int count) {
+        for (int p = 0; p < count; ++p) {
+            m_occupant[p] = static_cast<int16_t>(p);
+            m_place[p] = static_cast<int16_t>(p);
+        }
+    }
+    int Occupant(int place) const { return m_occupant[place]; }
+    int PlaceOf(int move) const { return m_place[move]; }
+    // A sort step's swap of the moves on two places.
+    void Swap(int a, int b) {
+        const int16_t x = m_occupant[a];
+        const int16_t y = m_occupant[b];
+        m_occupant[a] = y;
+        m_occupant[b] = x;
+        m_place[y] = static_cast<int16_t>(a);
+        m_place[x] = static_cast<int16_t>(b);
+    }
+
+private:
+    int16_t m_occupant[MoveGenerator::kMaxMoves]; // place -> the move standing there
+    int16_t m_place[MoveGenerator::kMaxMoves];    // move -> the place it stands on
+};
+
+// The groups of the quiet moves, one per koma: the drops of each kind follow one another,
+// and the quiet board moves of each koma are linked in the order generated, in one pass.
+// `present` has a bit for every koma with a quiet move or a drop, so absent groups cost
+// nothing.
+class QuietGroups {
+public:
+    QuietGroups(const int* dropsOfKind, const Te* board, int boardCount) {
+        for (int kind = 1; kind < kHandKinds; ++kind) {
+            m_firstOfKind[kind + 1] = m_firstOfKind[kind] + dropsOfKind[kind];
+            m_present |= dropsOfKind[kind] > 0 ? 1u << kind : 0u;
+        }
+        for (int b = 0; b < boardCount; ++b) {
+            if (board[b].capture != EMPTY) {
+                continue;
+            }
+            const int koma = board[b].koma;
+            if ((m_linked >> koma) & 1u) {
+                m_next[m_tail[koma]] = static_cast<int16_t>(b);
+            } else {
+                m_head[koma] = static_cast<int16_t>(b);
+                m_linked |= 1u << koma;
+            }
+            m_tail[koma] = static_cast<int16_t>(b);
+            m_next[b] = -1;
+        }
+        m_present |= m_linked;
+    }
+
+    uint32_t Present() const { return m_present; }
+
+    // The places the members of the group of `koma` stand on, rising, into `members`; their
+    // number. Drops are moves 0..drops-1, board move b is move drops + b.
+    int Members(int koma, int drops, const Places& places, int16_t* members) const {
+        int n = 0;
+        if (koma < kHandKinds) {
+            for (int o = m_firstOfKind[koma]; o < m_firstOfKind[koma + 1]; ++o) {
+                members[n++] = static_cast<int16_t>(places.PlaceOf(o));
+            }
+        }
+        if ((m_linked >> koma) & 1u) {
+            for (int b = m_head[koma]; b >= 0; b = m_next[b]) {
+                members[n++] = static_cast<int16_t>(places.PlaceOf(drops + b));
+            }
+        }
+        for (int a = 1; a < n; ++a) {
+            const int16_t v = members[a];
+            int b = a;
+            for (; b > 0 && members[b - 1] > v; --b) {
+                members[b] = members[b - 1];
+            }
+            members[b] = v;
+        }
+        return n;
+    }
+
+private:
+    int m_firstOfKind[kHandKinds + 1] = {};
+    uint32_t m_present = 0;
+    uint32_t m_linked = 0;
+    int16_t m_head[kCodeCount]; // valid where `m_linked` has the koma
+    int16_t m_tail[kCodeCount];
+    int16_t m_next[MoveGenerator::kMaxMoves];
+};
+
+} // namespace
+
 // The quiet moves of a node one ply above the leaves, tried in sort order after the
 // `step` captures. While `side`'s king is safe no move record is needed for a drop: every
 // drop scores the material as it stands (a drop cannot expose a safe king), so only where the
@@ -20,82 +115,21 @@ int QuietInOrder(Context& ctx, int side, int beta, int result, int step,
                  const int16_t* swapWith, const int* dropsOfKind, int drops, const Te* board,
                  int boardCount, int& known, const Te* dropList,
                  const MoveGenerator::CellSet& blocking) {
-    // Moves are named by their place in the list as generated.
-    const int count = drops + boardCount;
-    int16_t occupant[MoveGenerator::kMaxMoves]; // place -> the move standing there
-    int16_t place[MoveGenerator::kMaxMoves];    // move -> the place it stands on
-    for (int p = 0; p < count; ++p) {
-        occupant[p] = static_cast<int16_t>(p);
-        place[p] = static_cast<int16_t>(p);
-    }
-    auto swapPlaces = [&](int a, int b) {
-        const int16_t x = occupant[a];
-        const int16_t y = occupant[b];
-        occupant[a] = y;
-        occupant[b] = x;
-        place[y] = static_cast<int16_t>(a);
-        place[x] = static_cast<int16_t>(b);
-    };
+    Places places(drops + boardCount);
     for (int k = 0; k < step; ++k) {
-        swapPlaces(k, swapWith[k]);
+        places.Swap(k, swapWith[k]);
     }
-    // The drops of each kind follow one another; the quiet board moves of each koma are
-    // linked in the order generated, in one pass. `present` has a bit for every koma with a
-    // quiet move or a drop, so absent groups cost nothing.
-    int firstOfKind[kHandKinds + 1] = {};
-    uint32_t present = 0;
-    for (int kind = 1; kind < kHandKinds; ++kind) {
-        firstOfKind[kind + 1] = firstOfKind[kind] + dropsOfKind[kind];
-        present |= dropsOfKind[kind] > 0 ? 1u << kind : 0u;
-    }
-    int16_t head[kCodeCount]; // valid where `present` has the koma's board moves
-    int16_t tail[kCodeCount];
-    int16_t next[MoveGenerator::kMaxMoves];
-    uint32_t linked = 0;
-    for (int b = 0; b < boardCount; ++b) {
-        if (board[b].capture != EMPTY) {
-            continue;
-        }
-        const int koma = board[b].koma;
-        if ((linked >> koma) & 1u) {
-            next[tail[koma]] = static_cast<int16_t>(b);
-        } else {
-            head[koma] = static_cast<int16_t>(b);
-            linked |= 1u << koma;
-        }
-        tail[koma] = static_cast<int16_t>(b);
-        next[b] = -1;
-    }
-    present |= linked;
+    const QuietGroups groups(dropsOfKind, board, boardCount);
     // Try the groups; nodes and evaluations are counted as if each child had been visited.
     const int quiet = side == 0 ? ctx.material : -ctx.material;
     int tried = 0;
     int evaluated = 0;
-    int16_t members[MoveGenerator::kMaxMoves]; // places of the group's moves, rising
+    int16_t members[MoveGenerator::kMaxMoves];
     bool cut = false;
-    for (int i = step; present != 0 && !cut; present &= present - 1) {
-        const int koma = MoveGenerator::LowestBit(present);
-        int n = 0;
-        if (koma < kHandKinds) {
-            for (int o = firstOfKind[koma]; o < firstOfKind[koma + 1]; ++o) {
-                members[n++] = place[o];
-            }
-        }
-        if ((linked >> koma) & 1u) {
-            for (int b = head[koma]; b >= 0; b = next[b]) {
-                members[n++] = place[drops + b];
-            }
-        }
-        for (int a = 1; a < n; ++a) {
-            const int16_t v = members[a];
-            int b = a;
-            for (; b > 0 && members[b - 1] > v; --b) {
-                members[b] = members[b - 1];
-            }
-            members[b] = v;
-        }
+    for (uint32_t present = groups.Present(); present != 0 && !cut; present &= present - 1) {
+        const int n = groups.Members(MoveGenerator::LowestBit(present), drops, places, members);
         for (int j = 0; j < n && !cut; ++j) {
-            const int move = occupant[members[j]];
+            const int move = places.Occupant(members[j]);
             const int v =
                 move >= drops ? LeafScore(ctx, side, board[move - drops], known)
                 : dropList == nullptr || blocking.Has(dropList[move].to) ? quiet
@@ -104,11 +138,11 @@ int QuietInOrder(Context& ctx, int side, int beta, int result, int step,
             evaluated += v != Search::SCORE_LOSS ? 1 : 0;
             result = std::max(result, v);
             cut = result >= beta;
-            if (members[j] != i + j) {
-                swapPlaces(i + j, members[j]);
+            if (members[j] != step + j) {
+                places.Swap(step + j, members[j]);
             }
         }
-        i += n;
+        step += n;
     }
     g_nodeCount += static_cast<uint64_t>(tried);
     ctx.pos.evalCount += evaluated;
