@@ -99,7 +99,7 @@ bool CShogiEngine::CommandPositionByUSIString(std::vector<std::string>& moves) {
 }
 
 bool CShogiEngine::CommandGo() {
-    // Step 1. The root window and the clocks.
+    // The root window and the clocks.
     alpha = Search::ROOT_ALPHA;
     beta = Search::ROOT_BETA;
     startPly = 0;
@@ -113,7 +113,7 @@ bool CShogiEngine::CommandGo() {
     Search::ResetNodeCount();
     Kyokumen& pos = Kyokumen::GetInstance();
     Te best;
-    // Step 2. Iterative deepening; the time limit is tested between iterations only.
+    // Iterative deepening; the time limit is tested between iterations only.
     while (depth <= maxDepth) {
         pos.evalCount = 0;
         score = Search::AlphaBeta(sideToMove, startPly, depth, alpha, beta, best);
@@ -134,7 +134,7 @@ bool CShogiEngine::CommandGo() {
             break;
         }
     }
-    // Step 3. A won or lost position has no move to give.
+    // A won or lost position has no move to give.
     if (score == Search::SCORE_WIN) {
         result = 2;
         return false;
@@ -143,7 +143,7 @@ bool CShogiEngine::CommandGo() {
         result = 1;
         return false;
     }
-    // Step 4.
+    // Otherwise the move of the last iteration is the answer.
     bestTe = best;
     result = 0;
     return true;
