@@ -133,18 +133,27 @@ bool Compare(const std::string& label, const BenchPosition& position, int level)
     const double fast = Now() - start;
     const uint64_t fastNodes = Search::NodeCount();
     const int fastEvals = Kyokumen::GetInstance().evalCount;
+    const int score = engine.score;
+    const int result = engine.result;
+    const Te bestTe = engine.bestTe;
     if (!SetUpBenchPosition(position, level)) {
         return false;
     }
     start = Now();
     const Plain::GoResult plain = Plain::CommandGo(side, level, previous);
     const double slow = Now() - start;
-    const bool same = plain.found == found && plain.score == engine.score &&
-                      plain.result == engine.result && plain.nodes == fastNodes &&
-                      plain.evalCount == fastEvals && (!found || plain.bestTe == engine.bestTe);
+    const bool same = plain.found == found && plain.score == score && plain.result == result &&
+                      plain.nodes == fastNodes && plain.evalCount == fastEvals &&
+                      (!found || plain.bestTe == bestTe);
     std::printf("%-28s fast_ms %8.1f plain_ms %9.1f ratio %6.1f nodes %llu %s\n", label.c_str(),
                 fast * 1000, slow * 1000, slow / fast, static_cast<unsigned long long>(fastNodes),
                 same ? "same" : "DIFFERENT");
+    if (!same) {
+        std::printf("  found %d/%d score %d/%d result %d/%d nodes %llu/%llu evals %d/%d\n", found,
+                    plain.found, score, plain.score, result, plain.result,
+                    static_cast<unsigned long long>(fastNodes),
+                    static_cast<unsigned long long>(plain.nodes), fastEvals, plain.evalCount);
+    }
     std::fflush(stdout);
     return same;
 }

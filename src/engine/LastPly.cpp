@@ -320,6 +320,7 @@ void ReplyCaptures::Prepare(const Context& ctx, int side) {
     MoveGenerator::GenerateCaptures(ctx.pos.board, side, ctx.pieces[side], ctx.pieces[1 - side],
                                     Occupied(ctx), m_count, list);
     m_sliders = MoveGenerator::Sliders(ctx.pos.board, ctx.pieces[side]);
+    m_reached = MoveGenerator::Reached(ctx.pos.board, ctx.pieces[side]);
     // Larger keys first, equal keys in the order generated.
     for (int a = 1; a < m_count; ++a) {
         const Te te = list[a];
@@ -366,7 +367,11 @@ int LastPlyAfter(Context& ctx, int side, int beta, int known, ReplyCaptures& rep
     int n = 0;
     const MoveGenerator::CellSet occupied = Occupied(ctx);
     // A capture of a higher code than the arriving piece's comes before any capture of it.
-    if (first == nullptr || first->capture <= ctx.pos.board[arrived]) {
+    // A piece that reaches the arriving one reached its cell before the move, unless a slide
+    // now passes the cell left.
+    if ((first == nullptr || first->capture <= ctx.pos.board[arrived]) &&
+        (replies.Reached().Has(arrived) ||
+         (left >= 0 && MoveGenerator::RayTowards(arrived, left) >= 0))) {
         MoveGenerator::CapturesOnto(ctx.pos.board, side, arrived, occupied, replies.Sliders(), n,
                                     added);
     }

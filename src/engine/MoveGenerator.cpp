@@ -405,6 +405,32 @@ MoveGenerator::CellSet MoveGenerator::Sliders(const int32_t* board, const CellSe
     return cells;
 }
 
+MoveGenerator::CellSet MoveGenerator::Reached(const int32_t* board, const CellSet& pieces) {
+    CellSet cells;
+    for (int w = 0; w < 2; ++w) {
+        for (uint64_t bits = pieces.word[w]; bits != 0; bits &= bits - 1) {
+            const int from = w * 64 + LowestBit(bits);
+            const int code = board[from];
+            cells = cells | kCells.steps[code][from];
+            for (int s = 0; s < kTables.slideCount[code]; ++s) {
+                const int d = kTables.slide[code][s];
+                int to = from;
+                for (int k = 0; k < 9; ++k) {
+                    to += d;
+                    if (!InBoard(to)) {
+                        break;
+                    }
+                    cells.Add(to);
+                    if (board[to] != EMPTY) {
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return cells;
+}
+
 MoveGenerator::CellSet MoveGenerator::PawnsOf(const int32_t* board, int side) {
     CellSet cells;
     for (int cell = 0; cell < kCellCount; ++cell) {

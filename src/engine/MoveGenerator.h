@@ -83,6 +83,9 @@ public:
     static CellSet PiecesOf(const int32_t* board, int side);
     // The cells holding a code other than EMPTY: pieces and walls.
     static CellSet Occupied(const int32_t* board);
+    // The cells the pieces on `pieces` reach with a step, a jump or a slide, whatever stands
+    // there (a slide ends on the first occupied cell).
+    static CellSet Reached(const int32_t* board, const CellSet& pieces);
     // The cells of `pieces` holding a piece that slides.
     static CellSet Sliders(const int32_t* board, const CellSet& pieces);
     // The cells holding `side`'s unpromoted pawns.

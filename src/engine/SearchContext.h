@@ -356,9 +356,12 @@ public:
     }
     // The cells of the side's pieces that slide (the node's moves never move them).
     const MoveGenerator::CellSet& Sliders() const { return m_sliders; }
+    // The cells the side's pieces reach in the node's position.
+    const MoveGenerator::CellSet& Reached() const { return m_reached; }
 
 private:
     MoveGenerator::CellSet m_sliders;
+    MoveGenerator::CellSet m_reached;
     MoveBuffer m_buffer;
     int m_count = -1;
 };
