@@ -339,7 +339,8 @@ namespace {
 bool Precedes(const Te& a, const Te& b) {
     const int ka = SortKey(a);
     const int kb = SortKey(b);
-    return ka > kb || (ka == kb && MoveGenerator::GenerationRank(a) < MoveGenerator::GenerationRank(b));
+    return ka > kb ||
+           (ka == kb && MoveGenerator::GenerationRank(a) < MoveGenerator::GenerationRank(b));
 }
 
 } // namespace

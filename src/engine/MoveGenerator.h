@@ -64,7 +64,9 @@ public:
         return static_cast<int>((bits * 0x0101010101010101u) >> 56);
 #endif
     }
-    static int Count(const CellSet& cells) { return BitCount(cells.word[0]) + BitCount(cells.word[1]); }
+    static int Count(const CellSet& cells) {
+        return BitCount(cells.word[0]) + BitCount(cells.word[1]);
+    }
 
     // The index of the lowest set bit of a non-zero word.
     static int LowestBit(uint64_t bits) {

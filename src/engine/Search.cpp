@@ -63,7 +63,7 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
             }
             MakeMove(ctx, side, te);
             if (childrenAboveLeaves) {
-                ++g_nodeCount;
+                ++g_nodeCount; // the child, whose king test the parent has just done
                 v = -LastPlyAfter(ctx, opponent, -std::max(alpha, result),
                                   GivesCheck(ctx, side, te), replies, te);
             } else {

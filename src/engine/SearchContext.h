@@ -21,7 +21,6 @@ namespace SearchDetail {
 // AlphaBeta calls as the plain recursion would make them.
 extern uint64_t g_nodeCount;
 
-
 // Material changes of a move, from side 0's view.
 struct MaterialDeltas {
     int capture[2][kCodeCount] = {}; // board value lost plus hand value gained
@@ -65,7 +64,8 @@ struct Context {
 };
 
 // The cells 0..110.
-inline constexpr MoveGenerator::CellSet kAllCells{{~uint64_t{0}, (uint64_t{1} << (kCellCount - 64)) - 1}};
+inline constexpr MoveGenerator::CellSet kAllCells{
+    {~uint64_t{0}, (uint64_t{1} << (kCellCount - 64)) - 1}};
 
 // The cells holding a piece or a wall, and the empty ones.
 inline MoveGenerator::CellSet Occupied(const Context& ctx) {
