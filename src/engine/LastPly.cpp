@@ -331,6 +331,10 @@ void ReplyCaptures::Prepare(const Context& ctx, int side) {
         }
         list[b] = te;
     }
+    for (int j = 0; j < m_count && j < kKept; ++j) {
+        m_stoppedBy[j] = MoveGenerator::Path(list[j].from, list[j].to);
+        m_stoppedBy[j].Add(list[j].from);
+    }
 }
 
 namespace {
@@ -356,10 +360,10 @@ int LastPlyAfter(Context& ctx, int side, int beta, int known, ReplyCaptures& rep
     const int left = made.utu ? -1 : made.from;
     const int arrived = made.to;
     const Te* first = nullptr;
-    for (int j = 0; j < count && first == nullptr; ++j) {
-        const Te& c = sorted[j];
-        if (c.to != left && c.from != arrived && !MoveGenerator::Between(c.from, c.to, arrived)) {
-            first = &c;
+    for (int j = 0; j < count; ++j) {
+        if (replies.Survives(j, left, arrived)) {
+            first = &sorted[j];
+            break;
         }
     }
     // At most 2 moves for each of the 8 lines and 2 jumps onto the cell, and for each of the

@@ -837,6 +837,17 @@ bool MoveGenerator::Between(int from, int to, int cell) {
     return (cell - from) / d < (to - from) / d;
 }
 
+MoveGenerator::CellSet MoveGenerator::Path(int from, int to) {
+    CellSet cells;
+    const int ray = kRays.ray[to][from];
+    if (ray >= 0) {
+        for (int cell = from + kDirs[ray]; cell != to; cell += kDirs[ray]) {
+            cells.Add(cell);
+        }
+    }
+    return cells;
+}
+
 int MoveGenerator::RayTowards(int cell, int other) {
     if (!InBoard(cell) || !InBoard(other)) {
         return -1;

@@ -162,6 +162,8 @@ public:
 
     // Whether `cell` lies strictly between `from` and `to` on a line.
     static bool Between(int from, int to, int cell);
+    // The cells strictly between `from` and `to` on a line (none when they share no line).
+    static CellSet Path(int from, int to);
 
     // The kind the captor's hand gains when `side` captures `capture`; 0 for a king (which
     // goes to no hand) and for anything that is not an opposing piece.

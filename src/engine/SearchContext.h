@@ -354,12 +354,29 @@ public:
         count = m_count;
         return m_buffer.list;
     }
+    // Whether the capture at `j` of the sorted list survives a move of the node's side that
+    // leaves `left` (-1 for a drop) and arrives on `arrived`: its target has not left, its
+    // piece has not been taken, and the arriving piece does not stand in its way.
+    bool Survives(int j, int left, int arrived) const {
+        const Te& c = m_buffer.list[j];
+        if (c.to == left) {
+            return false;
+        }
+        if (j < kKept) {
+            return !m_stoppedBy[j].Has(arrived);
+        }
+        return c.from != arrived && !MoveGenerator::Between(c.from, c.to, arrived);
+    }
     // The cells of the side's pieces that slide (the node's moves never move them).
     const MoveGenerator::CellSet& Sliders() const { return m_sliders; }
     // The cells the side's pieces reach in the node's position.
     const MoveGenerator::CellSet& Reached() const { return m_reached; }
 
 private:
+    // For the first captures of the list, the cells on which an arriving piece stops them:
+    // the capturing piece's own and those between it and its target.
+    static constexpr int kKept = 64;
+    MoveGenerator::CellSet m_stoppedBy[kKept];
     MoveGenerator::CellSet m_sliders;
     MoveGenerator::CellSet m_reached;
     MoveBuffer m_buffer;
