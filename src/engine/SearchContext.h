@@ -173,6 +173,11 @@ inline int SortKey(const Te& te) { return te.capture * 256 - te.koma; }
 // a node that stops after a few moves never pays for sorting the rest. Each tree entry packs
 // a key and a position so that the larger packed value is the larger key, and of equal keys
 // the lower position; a position already sorted holds 0.
+//
+// Once only quiet moves are left (keys -koma), the steps go by groups of equal key instead:
+// while a group is taken its members keep their positions (a step's swap moves only the move
+// it displaces, which belongs to a later group), so each group is found by one forward scan
+// over the positions, which also finds the largest key left for the next group.
 class MoveOrder {
 public:
     // Steps before `firstStep` are taken as done: those positions hold their final moves.
@@ -197,6 +202,9 @@ public:
 
     // Performs sort step i (steps in order 0, 1, ...) and returns the move now at i.
     const Te& Next(int i) {
+        if (m_scan >= 0 || m_tree[1] / kPositions - 1 + kLowestKey <= 0) {
+            return NextOfGroup(i);
+        }
         const int p = kPositions - 1 - (m_tree[1] & (kPositions - 1));
         assert(m_tree[1] > 0 && p >= i && p < m_count);
         if (p != i) {
@@ -213,6 +221,41 @@ public:
 private:
     static constexpr int kPositions = 2048; // above kMaxMoves
     static constexpr int kLowestKey = -kCodeCount;
+
+    const Te& NextOfGroup(int i) {
+        if (m_scan < 0) {
+            // Only quiet moves are left: their komas, and the first group's.
+            m_group = INT8_MIN;
+            for (int q = i; q < m_count; ++q) {
+                m_key[q] = static_cast<int8_t>(SortKey(m_moves[q]));
+                m_group = std::max<int>(m_group, m_key[q]);
+            }
+            m_scan = i;
+            m_nextGroup = INT8_MIN;
+        }
+        for (;;) {
+            int q = std::max(m_scan, i);
+            for (; q < m_count && m_key[q] != m_group; ++q) {
+                m_nextGroup = std::max<int>(m_nextGroup, m_key[q]);
+            }
+            if (q < m_count) {
+                if (q != i) {
+                    std::swap(m_moves[i], m_moves[q]);
+                    std::swap(m_key[i], m_key[q]);
+                    if (m_companion != nullptr) {
+                        std::swap(m_companion[i], m_companion[q]);
+                    }
+                }
+                m_scan = q + 1;
+                return m_moves[i];
+            }
+            // The group is used up; every move left has been scanned once.
+            assert(m_nextGroup > INT8_MIN);
+            m_group = m_nextGroup;
+            m_nextGroup = INT8_MIN;
+            m_scan = i;
+        }
+    }
 
     static int32_t Pack(int key, int position) {
         return (key - kLowestKey + 1) * kPositions + (kPositions - 1 - position);
@@ -235,6 +278,12 @@ private:
     int m_count;
     int m_size;
     int32_t m_tree[2 * MoveGenerator::kMaxMoves];
+    // The steps by groups: the next position to scan (-1 before they start), the key of the
+    // group being taken and the largest key of the other moves scanned since it started.
+    int m_scan = -1;
+    int m_group = 0;
+    int m_nextGroup = 0;
+    int8_t m_key[MoveGenerator::kMaxMoves];
 };
 
 // Storage for a move list that is not filled with zeros first: a node writes only the
