@@ -367,8 +367,12 @@ int LastPlyAfter(Context& ctx, int side, int beta, int known, ReplyCaptures& rep
         }
     }
     // At most 2 moves for each of the 8 lines and 2 jumps onto the cell, and for each of the
-    // 8 lines through the emptied one.
-    Te added[48];
+    // 8 lines through the emptied one; not filled with zeros first.
+    union Added {
+        Added() {}
+        Te list[48];
+    } buffer;
+    Te* added = buffer.list;
     int n = 0;
     const MoveGenerator::CellSet occupied = Occupied(ctx);
     // A capture of a higher code than the arriving piece's comes before any capture of it.
