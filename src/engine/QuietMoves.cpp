@@ -79,18 +79,43 @@ public:
                 members[n++] = static_cast<int16_t>(places.PlaceOf(drops + b));
             }
         }
-        for (int a = 1; a < n; ++a) {
-            const int16_t v = members[a];
-            int b = a;
-            for (; b > 0 && members[b - 1] > v; --b) {
-                members[b] = members[b - 1];
-            }
-            members[b] = v;
+        int a = 1;
+        while (a < n && members[a - 1] < members[a]) {
+            ++a;
+        }
+        if (a < n) {
+            SortPlaces(members, n);
         }
         return n;
     }
 
 private:
+    // Few places by insertion, many through a bit set read back in order.
+    static void SortPlaces(int16_t* members, int n) {
+        if (n <= 16) {
+            for (int a = 1; a < n; ++a) {
+                const int16_t v = members[a];
+                int b = a;
+                for (; b > 0 && members[b - 1] > v; --b) {
+                    members[b] = members[b - 1];
+                }
+                members[b] = v;
+            }
+            return;
+        }
+        constexpr int kWords = MoveGenerator::kMaxMoves / 64;
+        uint64_t marked[kWords] = {};
+        for (int a = 0; a < n; ++a) {
+            marked[members[a] >> 6] |= uint64_t{1} << (members[a] & 63);
+        }
+        int m = 0;
+        for (int w = 0; w < kWords; ++w) {
+            for (uint64_t bits = marked[w]; bits != 0; bits &= bits - 1) {
+                members[m++] = static_cast<int16_t>(w * 64 + MoveGenerator::LowestBit(bits));
+            }
+        }
+    }
+
     int m_firstOfKind[kHandKinds + 1] = {};
     uint32_t m_present = 0;
     uint32_t m_linked = 0;
