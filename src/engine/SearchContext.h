@@ -396,6 +396,8 @@ int LastPly(Context& ctx, int side, int beta, int known);
 // few captures the node's move adds or takes away, names it without generating the child's.
 class ReplyCaptures {
 public:
+    ReplyCaptures() {}
+
     // Works the list out for `side`, the opponent of the node's side, unless done already;
     // called in the node's position.
     void Prepare(const Context& ctx, int side);
@@ -425,7 +427,9 @@ private:
     // For the first captures of the list, the cells on which an arriving piece stops them:
     // the capturing piece's own and those between it and its target.
     static constexpr int kKept = 64;
-    MoveGenerator::CellSet m_stoppedBy[kKept];
+    union {
+        MoveGenerator::CellSet m_stoppedBy[kKept]; // written by Prepare, not zeroed first
+    };
     MoveGenerator::CellSet m_sliders;
     MoveGenerator::CellSet m_reached;
     MoveBuffer m_buffer;
