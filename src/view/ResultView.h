@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/Node.h"
 #include "rules/Shogi.h"
 
@@ -31,6 +33,7 @@ private:
 
     Platform::Node* m_scene = nullptr;     // not owned
     Platform::Node* m_container = nullptr; // owned by the scene graph once drawn
+    std::unique_ptr<Platform::Node> m_pending; // the container until Draw adds it
     PirotanShogi::Shogi::Result m_result = PirotanShogi::Shogi::RESULT_NONE;
     bool m_shown = false;
 };

@@ -16,13 +16,12 @@ class Sprite;
 
 class ContinueUI;
 class DestinationView;
-class ResultView;
-namespace PiroFramework {
 class NariYesNoDialog;
-} // namespace PiroFramework
+class ResultView;
 
 namespace PirotanShogi {
 
+class IGameSceneActions;
 class MoveKomaController;
 class PlayerView;
 class Shogi;
@@ -91,6 +90,9 @@ public:
     void ShowResult();
     bool IsShowResult() const;
     void HideResult();
+    // What the continue panel's buttons call; without it the scene node itself must
+    // implement IGameSceneActions.
+    void SetGameSceneActions(IGameSceneActions* actions) { m_actions = actions; }
     void ShowContinue();
     void HideContinue();
     void ShowCheckNari();
@@ -110,7 +112,7 @@ public:
     DestinationView* GetDestinationView() const { return m_destination.get(); }
     ResultView* GetResultView() const { return m_result.get(); }
     ContinueUI* GetContinueUI() const { return m_continue.get(); }
-    PiroFramework::NariYesNoDialog* GetNariDialog() const { return m_nari.get(); }
+    NariYesNoDialog* GetNariDialog() const { return m_nari.get(); }
 
 private:
     // Removes the child with the square's tag from the board sprite, if there is one.
@@ -129,8 +131,9 @@ private:
     std::vector<std::unique_ptr<PlayerView>> m_playerViews;
     std::unique_ptr<ResultView> m_result;
     std::unique_ptr<ContinueUI> m_continue;
-    std::unique_ptr<PiroFramework::NariYesNoDialog> m_nari;
+    std::unique_ptr<NariYesNoDialog> m_nari;
     std::unique_ptr<DestinationView> m_destination;
+    IGameSceneActions* m_actions = nullptr; // the game scene, not owned
 };
 
 } // namespace PirotanShogi
