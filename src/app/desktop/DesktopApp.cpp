@@ -1,6 +1,7 @@
 #include "DesktopApp.h"
 
 #include "Gallery.h"
+#include "SceneDump.h"
 #include "Script.h"
 
 #include "platform/Application.h"
@@ -87,6 +88,25 @@ int runScript(Sdl::SdlWindow& window, const DesktopOptions& options,
             return false;
         }
         ++shots;
+        return true;
+    };
+    hooks.dump = [&](const std::string& name, std::string& error) {
+        const std::string path = (fs::path(options.shotsDir) / (name + ".txt")).string();
+        const std::string temporary = path + ".part";
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out << dumpShownScene();
+            if (!out.flush()) {
+                error = "cannot write " + path;
+                return false;
+            }
+        }
+        // Whole or not at all: a reader waiting for the file never sees half of it.
+        fs::rename(temporary, path, ec);
+        if (ec) {
+            error = "cannot write " + path;
+            return false;
+        }
         return true;
     };
     ScriptPlayer player(hooks);

@@ -1,0 +1,57 @@
+#include "scenes/AppDelegate.h"
+
+#include <memory>
+
+#include "framework/MultiResolution.h"
+#include "framework/SceneManager.h"
+#include "platform/Director.h"
+#include "platform/Log.h"
+#include "platform/Surface.h"
+#include "scenes/ModeSelectScene.h"
+#include "scenes/TitleScene.h"
+#if defined(SHOGI_SCENES_WITH_GAME)
+#include "game/GameScene.h"
+#endif
+
+using PiroFramework::SceneManager;
+
+void AppDelegate::initSurfaceAttributes(Platform::SurfaceAttributes& attributes) {
+    attributes.redBits = 8;
+    attributes.greenBits = 8;
+    attributes.blueBits = 8;
+    attributes.alphaBits = 8;
+    attributes.depthBits = 24;
+    attributes.stencilBits = 8;
+    attributes.multisamplingCount = 0;
+}
+
+void AppDelegate::InstallSceneFactories() {
+    SceneManager* scenes = SceneManager::GetInstance();
+    scenes->SetSceneFactory(SceneManager::Title, [] { return TitleScene::scene(); });
+    scenes->SetSceneFactory(SceneManager::ModeSelect, [] { return ModeSelectScene::scene(); });
+#if defined(SHOGI_SCENES_WITH_GAME)
+    scenes->SetSceneFactory(SceneManager::Game, [] { return GameScene::scene(); });
+#endif
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    // The cross-promotion data is requested here, before anything else, once the promotion
+    // folder provides its helper.
+
+    Platform::Director* director = Platform::Director::getInstance();
+    if (director->getSurface() == nullptr) {
+        director->setSurface(std::make_unique<Platform::Surface>(640, 960));
+    }
+    PiroFramework::MultiResolution::GetInstance()->SetResolution(director->getSurface());
+    InstallSceneFactories();
+    director->runWithScene(TitleScene::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Platform::Director::getInstance()->stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Platform::Director::getInstance()->startAnimation();
+}
