@@ -193,8 +193,17 @@ void PlayerView::OnTouchEnded(const Platform::Vec2& point) {
         if (m_controller != nullptr) {
             m_controller->SelectedHaveKoma(info->koma);
         }
+        // Only the current choice is marked, so a touch on a piece chosen earlier chooses it
+        // again instead of being taken for a second touch on the current one.
+        for (const auto& other : m_infos) {
+            other->selected = false;
+        }
         info->selected = true;
         return;
+    }
+    // The choice is forgotten: no entry stays marked, so the next touch on a piece chooses it.
+    for (const auto& other : m_infos) {
+        other->selected = false;
     }
     RemoveSelectedHaveKomaCursor();
     if (m_controller != nullptr) {
