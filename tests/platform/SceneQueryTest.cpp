@@ -73,3 +73,42 @@ TEST_F(HeadlessTest, SceneQueryFindsWhatIsOnScreenByTagPictureAndText) {
     EXPECT_EQ(query.findByText("しょうぎ"), title);
     EXPECT_EQ(query.findByTag(403), nullptr);
 }
+
+TEST_F(HeadlessTest, SceneQueryTreatsTransparentNodesAsHiddenAndFindsEveryKindOfButton) {
+    PlatformTest::TempDir dir;
+    dir.writePng("ui.png", 64, 32);
+    dir.write("ui.plist", "texture ui.png\nframe on1.png 0 0 32 32\nframe on2.png 32 0 32 32\n");
+    dir.writePng("images/close1.png", 40, 40);
+    FileUtils::getInstance()->setResourceRoots({dir.path()});
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui.plist"));
+
+    Scene* scene = Scene::create();
+    Node* window = Node::create();
+    scene->addChild(window);
+    Sprite* banner = Sprite::createWithSpriteFrameName("on1.png");
+    window->addChild(banner);
+    MenuItemToggle* toggle = MenuItemToggle::createWithCallback(
+        [](MenuItem*) {},
+        {MenuItemImage::createWithSpriteFrameNames("on1.png", "on2.png", [](MenuItem*) {}),
+         MenuItemImage::createWithSpriteFrameNames("on2.png", "on1.png", [](MenuItem*) {})});
+    MenuItemSprite* close = MenuItemSprite::create(Sprite::create("images/close1.png"), nullptr,
+                                                   [](MenuItem*) {});
+    window->addChild(Menu::create(toggle, close));
+    Director::getInstance()->runWithScene(scene);
+
+    SceneQuery query;
+    // A toggle is found by the picture of either state, as itself; a sprite item by its file.
+    EXPECT_EQ(query.findButton("on1.png"), toggle);
+    EXPECT_EQ(query.findButton("on2.png"), toggle);
+    EXPECT_EQ(query.itemsByPicture("on1.png").size(), 1u);
+    EXPECT_EQ(query.findButton("images/close1.png"), close);
+
+    // Opacity 0 on the node or on an ancestor hides it, as a fading banner at its start.
+    EXPECT_TRUE(SceneQuery::isShownOnScreen(banner));
+    banner->setOpacity(0);
+    EXPECT_FALSE(SceneQuery::isShownOnScreen(banner));
+    banner->setOpacity(255);
+    window->setOpacity(0);
+    EXPECT_FALSE(SceneQuery::isShownOnScreen(banner));
+    EXPECT_TRUE(query.shownByPicture("on1.png").empty());
+}
