@@ -19,6 +19,10 @@ template class AnsweredDialog<PirotanShogi::PiroYesNoDialog>;
 
 } // namespace Dialogs
 
-NariYesNoDialog::NariYesNoDialog() { SetCaptionSpriteFrameName("narimasuka.png"); }
+NariYesNoDialog::NariYesNoDialog() {
+    SetCaptionSpriteFrameName("narimasuka.png");
+}
 
-TitleBackDialog::TitleBackDialog() { SetCaptionSpriteFrameName("kakunin_title.png"); }
+TitleBackDialog::TitleBackDialog() {
+    SetCaptionSpriteFrameName("kakunin_title.png");
+}

@@ -49,8 +49,8 @@ void ContinueUI::Draw() {
     }
     m_root->setPosition(Dialogs::WindowCentre());
     if (m_backing == nullptr) {
-        m_backing = Dialogs::AddFrame(m_root, "setting_blackback.png",
-                                      Platform::Vec2(0.0f, 180.0f), 0.8f, 0);
+        m_backing = Dialogs::AddFrame(m_root, "setting_blackback.png", Platform::Vec2(0.0f, 180.0f),
+                                      0.8f, 0);
     }
     CreateButtons(0.7f);
 }
@@ -117,8 +117,14 @@ void ContinueUI::OnEtcGameButton(Platform::MenuItem*) {
     Platform::Device::openURL(OtherGamesUrl());
 }
 
-std::string ContinueUI::OtherGamesUrl() { return SHOGI_OTHER_GAMES_URL; }
+std::string ContinueUI::OtherGamesUrl() {
+    return SHOGI_OTHER_GAMES_URL;
+}
 
-bool ContinueUI::IsShown() const { return m_root != nullptr && m_root->getParent() != nullptr; }
+bool ContinueUI::IsShown() const {
+    return m_root != nullptr && m_root->getParent() != nullptr;
+}
 
-Platform::Node* ContinueUI::GetRootNode() const { return m_root; }
+Platform::Node* ContinueUI::GetRootNode() const {
+    return m_root;
+}

@@ -76,9 +76,13 @@ void GameMenuDialog::Initialize(bool canRetract, bool upsideDown, int plyCount) 
     m_state = Idle;
 }
 
-Platform::Node* GameMenuDialog::GetSelfNode() const { return m_root; }
+Platform::Node* GameMenuDialog::GetSelfNode() const {
+    return m_root;
+}
 
-void GameMenuDialog::Update() { UpdateChildDialog(); }
+void GameMenuDialog::Update() {
+    UpdateChildDialog();
+}
 
 void GameMenuDialog::UpdateChildDialog() {
     // A no closes the question and reopens the window's buttons.

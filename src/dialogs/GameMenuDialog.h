@@ -23,12 +23,12 @@ class DialogRoot;
 class GameMenuDialog {
 public:
     enum State : int32_t {
-        Idle = 0,             // open, buttons react
-        AskGiveUp = 1,        // the give-up question is shown
-        AskInterrupt = 2,     // the interrupt question is shown
-        AskRetract = 3,       // the retract question is shown
-        SoundSetting = 4,     // the sound settings are shown
-        GiveUpDecided = 5,    // outcomes, kept until the next Initialize
+        Idle = 0,          // open, buttons react
+        AskGiveUp = 1,     // the give-up question is shown
+        AskInterrupt = 2,  // the interrupt question is shown
+        AskRetract = 3,    // the retract question is shown
+        SoundSetting = 4,  // the sound settings are shown
+        GiveUpDecided = 5, // outcomes, kept until the next Initialize
         RetractDecided = 6,
         InterruptDecided = 7, // the game has been stored
         Closed = 8,

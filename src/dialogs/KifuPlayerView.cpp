@@ -162,7 +162,9 @@ std::string KifuPlayerView::GetImagePath(const std::string& name) {
     return "images/game/KifuPlayer/" + name;
 }
 
-Platform::Node* KifuPlayerView::GetRootNode() const { return m_root; }
+Platform::Node* KifuPlayerView::GetRootNode() const {
+    return m_root;
+}
 
 void KifuPlayerView::SetItemActive(size_t item, bool active) {
     if (item >= m_items.size()) {

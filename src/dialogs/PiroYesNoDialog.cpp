@@ -8,7 +8,9 @@
 
 namespace PirotanShogi {
 
-PiroYesNoDialog::~PiroYesNoDialog() { PiroYesNoDialog::Finalize(); }
+PiroYesNoDialog::~PiroYesNoDialog() {
+    PiroYesNoDialog::Finalize();
+}
 
 void PiroYesNoDialog::Initialize(Platform::Node* parent, std::string captionFrameName,
                                  bool withMenu, DialogType type) {
@@ -72,10 +74,11 @@ void PiroYesNoDialog::CreateMenu() {
     const std::string dir = "images/game/dialog/";
     Dialogs::AddAnswerMenu(
         m_root,
-        Platform::MenuItemImage::create(dir + yes, dir + yesPressed,
-                                        [this](Platform::MenuItem* sender) { OnYesButton(sender); }),
-        Platform::MenuItemImage::create(dir + no, dir + noPressed,
-                                        [this](Platform::MenuItem* sender) { OnNoButton(sender); }));
+        Platform::MenuItemImage::create(
+            dir + yes, dir + yesPressed,
+            [this](Platform::MenuItem* sender) { OnYesButton(sender); }),
+        Platform::MenuItemImage::create(
+            dir + no, dir + noPressed, [this](Platform::MenuItem* sender) { OnNoButton(sender); }));
 }
 
 void PiroYesNoDialog::Finalize() {
@@ -86,10 +89,16 @@ void PiroYesNoDialog::Finalize() {
     m_root = nullptr;
 }
 
-void PiroYesNoDialog::OnYesButton(Platform::MenuItem*) { Finalize(); }
+void PiroYesNoDialog::OnYesButton(Platform::MenuItem*) {
+    Finalize();
+}
 
-void PiroYesNoDialog::OnNoButton(Platform::MenuItem*) { Finalize(); }
+void PiroYesNoDialog::OnNoButton(Platform::MenuItem*) {
+    Finalize();
+}
 
-Platform::Node* PiroYesNoDialog::GetRootNode() const { return m_root; }
+Platform::Node* PiroYesNoDialog::GetRootNode() const {
+    return m_root;
+}
 
 } // namespace PirotanShogi

@@ -25,7 +25,9 @@ void AddRow(Platform::Node* root, Platform::MenuItemToggle* on, Platform::MenuIt
 
 } // namespace
 
-SettingDialog::~SettingDialog() { Finalize(); }
+SettingDialog::~SettingDialog() {
+    Finalize();
+}
 
 void SettingDialog::Initialize(Platform::Node* parent) {
     m_toggles.clear();
@@ -181,4 +183,6 @@ std::string SettingDialog::GetImagePath(const std::string& name) {
     return "images/game/menu/" + name;
 }
 
-Platform::Node* SettingDialog::GetRootNode() const { return m_root; }
+Platform::Node* SettingDialog::GetRootNode() const {
+    return m_root;
+}

@@ -62,7 +62,7 @@ private:
     void Forget();
 
     std::vector<Platform::MenuItemToggle*> m_toggles; // children of the root
-    Platform::Node* m_parent = nullptr;      // not owned; none while hidden
-    Dialogs::DialogRoot* m_root = nullptr;   // owned by the parent; none while hidden
+    Platform::Node* m_parent = nullptr;               // not owned; none while hidden
+    Dialogs::DialogRoot* m_root = nullptr;            // owned by the parent; none while hidden
     Platform::Vec2 m_position;
 };

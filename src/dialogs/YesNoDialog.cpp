@@ -7,7 +7,9 @@
 
 namespace PiroFramework {
 
-YesNoDialog::~YesNoDialog() { YesNoDialog::Finalize(); }
+YesNoDialog::~YesNoDialog() {
+    YesNoDialog::Finalize();
+}
 
 void YesNoDialog::Initialize(Platform::Node* parent) {
     if (m_root == nullptr) {
@@ -50,12 +52,12 @@ void YesNoDialog::CreateMenu() {
     }
     Dialogs::AddAnswerMenu(
         m_root,
-        Platform::MenuItemImage::create("images/game/dialog/yes_button.png",
-                                        "images/game/dialog/yes_button_pushed.png",
-                                        [this](Platform::MenuItem* sender) { OnYesButton(sender); }),
-        Platform::MenuItemImage::create("images/game/dialog/no_button.png",
-                                        "images/game/dialog/no_button_pushed.png",
-                                        [this](Platform::MenuItem* sender) { OnNoButton(sender); }));
+        Platform::MenuItemImage::create(
+            "images/game/dialog/yes_button.png", "images/game/dialog/yes_button_pushed.png",
+            [this](Platform::MenuItem* sender) { OnYesButton(sender); }),
+        Platform::MenuItemImage::create(
+            "images/game/dialog/no_button.png", "images/game/dialog/no_button_pushed.png",
+            [this](Platform::MenuItem* sender) { OnNoButton(sender); }));
 }
 
 void YesNoDialog::Finalize() {
@@ -66,10 +68,16 @@ void YesNoDialog::Finalize() {
     m_root = nullptr;
 }
 
-void YesNoDialog::OnYesButton(Platform::MenuItem*) { Finalize(); }
+void YesNoDialog::OnYesButton(Platform::MenuItem*) {
+    Finalize();
+}
 
-void YesNoDialog::OnNoButton(Platform::MenuItem*) { Finalize(); }
+void YesNoDialog::OnNoButton(Platform::MenuItem*) {
+    Finalize();
+}
 
-Platform::Node* YesNoDialog::GetRootNode() const { return m_root; }
+Platform::Node* YesNoDialog::GetRootNode() const {
+    return m_root;
+}
 
 } // namespace PiroFramework

@@ -43,7 +43,8 @@ TEST_F(ContinuePanel, ButtonsCallTheGameSceneOrOpenThePage) {
     EXPECT_TRUE(Near(CentreOf(kOthers), Vec2(320.0f, 546.0f)));
 
     Press(kOthers);
-    EXPECT_EQ(Platform::Device::openedUrls(), std::vector<std::string>{ContinueUI::OtherGamesUrl()});
+    EXPECT_EQ(Platform::Device::openedUrls(),
+              std::vector<std::string>{ContinueUI::OtherGamesUrl()});
     EXPECT_TRUE(panel.IsShown());
     Press(kTitle);
     EXPECT_EQ(game->backTitleCalls, 1);

@@ -75,7 +75,8 @@ TEST_F(GameMenu, ButtonsSitAtTheirPlacesEitherWayUp) {
         Tap(places.giveUp);
         EXPECT_EQ(menu.GetState(), State::AskGiveUp);
         Platform::Headless::advance(1.2f);
-        EXPECT_TRUE(Near(CentreOf("kakunin_touryo.png"), Vec2(320.0f, upsideDown ? 460.0f : 580.0f)));
+        EXPECT_TRUE(
+            Near(CentreOf("kakunin_touryo.png"), Vec2(320.0f, upsideDown ? 460.0f : 580.0f)));
         Press(kDont);
         menu.Update();
         EXPECT_EQ(menu.GetState(), State::Idle);
