@@ -4,14 +4,12 @@
 
 #include "framework/MultiResolution.h"
 #include "framework/SceneManager.h"
+#include "game/GameScene.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
 #include "platform/Surface.h"
 #include "scenes/ModeSelectScene.h"
 #include "scenes/TitleScene.h"
-#if defined(SHOGI_SCENES_WITH_GAME)
-#include "game/GameScene.h"
-#endif
 
 using PiroFramework::SceneManager;
 
@@ -29,9 +27,7 @@ void AppDelegate::InstallSceneFactories() {
     SceneManager* scenes = SceneManager::GetInstance();
     scenes->SetSceneFactory(SceneManager::Title, [] { return TitleScene::scene(); });
     scenes->SetSceneFactory(SceneManager::ModeSelect, [] { return ModeSelectScene::scene(); });
-#if defined(SHOGI_SCENES_WITH_GAME)
     scenes->SetSceneFactory(SceneManager::Game, [] { return GameScene::scene(); });
-#endif
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -63,12 +63,21 @@ void LaunchedGame::Launch() {
     Platform::Application::getInstance()->setDelegateFactory(
         [] { return std::make_unique<AppDelegate>(); });
     Platform::Headless::launch();
+    if (m_realGame) {
+        Platform::Headless::step(1.0f / 60);
+        return;
+    }
     PiroFramework::SceneManager::GetInstance()->SetSceneFactory(
         PiroFramework::SceneManager::Game, [this] {
             ++gameScenesBuilt;
             return Platform::Scene::create();
         });
     Platform::Headless::step(1.0f / 60);
+}
+
+void LaunchedGame::UseRealGame() {
+    m_realGame = true;
+    AppDelegate::InstallSceneFactories();
 }
 
 void LaunchedGame::Relaunch() {

@@ -39,6 +39,8 @@ public:
 
     // Launches again on the same store, as a fresh start of the program.
     void Relaunch();
+    // From now on the game scene is the real one (also after a relaunch).
+    void UseRealGame();
     // The layer of the scene on screen, if it is of type T.
     template <class T> T* Shown() const { return dynamic_cast<T*>(shownLayer()); }
     Platform::Layer* shownLayer() const;
@@ -54,6 +56,7 @@ public:
 
 private:
     void Launch();
+    bool m_realGame = false;
     Platform::SafeAreaInsets m_insets;
     int m_frameW, m_frameH;
     TempDir m_store;
