@@ -2,6 +2,7 @@
 
 #include "flow/StateManager.h"
 #include "rules/Shogi.h"
+#include "view/MoveKomaController.h"
 #include "view/ShogiView.h"
 
 namespace PirotanShogi {
@@ -17,8 +18,13 @@ void DecideState::OnEnter() {
 
 void DecideState::OnLeave() {
     if (m_phase == Asking) {
+        // Left for the menu: the question closes unanswered and the pending move is dropped
+        // with its selection, so the next question starts afresh.
         m_view->HideCheckNari();
         m_shogi->InitializeNari();
+        if (MoveKomaController* controller = m_view->GetController()) {
+            controller->CancelMoveKoma();
+        }
         m_phase = Done;
     }
 }

@@ -23,8 +23,8 @@ public:
         : GameState(manager), m_view(view), m_shogi(shogi) {}
 
     void OnEnter() override;
-    // Leaving for the menu while asking closes the question: the pending move is dropped and
-    // the next question starts unanswered.
+    // Leaving for the menu while asking closes the question and drops the pending move and
+    // its selection: the next question starts unanswered.
     void OnLeave() override;
     void Update(float dt) override;
 

@@ -3,6 +3,7 @@
 #include "engine/CShogiEngine.h"
 #include "platform/AudioEngine.h"
 #include "platform/Director.h"
+#include "platform/Menu.h"
 #include "platform/MenuItem.h"
 #include "platform/RecordingAudioBackend.h"
 #include "platform/Scene.h"
@@ -150,7 +151,9 @@ Platform::Vec2 GameSceneTest::HandPoint(int side, PirotanShogi::KomaType kind) c
 
 bool GameSceneTest::Tap(const std::string& button) {
     for (Platform::MenuItem* item : SceneQuery().itemsByPicture(button)) {
-        if (SceneQuery::isShownOnScreen(item)) {
+        const auto* menu = dynamic_cast<const Platform::Menu*>(item->getParent());
+        if (item->isEnabled() && (menu == nullptr || menu->isEnabled()) &&
+            SceneQuery::isShownOnScreen(item)) {
             TestSupport::tapNode(item);
             step(kFrame);
             return true;

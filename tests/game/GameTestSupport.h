@@ -78,7 +78,7 @@ protected:
     void TapMove(const Point& from, const Point& to);
     // The centre of the hand piece of `kind` of a side (0 bottom, 1 top); (-1, -1) if absent.
     Platform::Vec2 HandPoint(int side, PirotanShogi::KomaType kind) const;
-    // Taps a shown button by its normal picture; false when no such button is on screen.
+    // Taps the first shown, enabled button with that normal picture; false when there is none.
     bool Tap(const std::string& button);
     bool IsShown(const std::string& picture) const;
     // Whether an effect or music file was played since the last ClearSounds().
