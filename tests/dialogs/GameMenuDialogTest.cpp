@@ -36,7 +36,7 @@ Places PlacesFor(bool upsideDown) {
     return {at(0, 225), at(0, 115), at(0, 5), at(0, -105), at(180, 320)};
 }
 
-// The menu state's part: the window on the game scene at z-order 30, updated every frame.
+// As the menu state does it: the window on the game scene at z-order 30, updated every frame.
 class GameMenu : public DialogTest {
 protected:
     void Open(bool canRetract, bool upsideDown, int plyCount) {

@@ -33,7 +33,7 @@ const Vec2 kBackAt(60.0f, 140.0f);
 const Platform::Color3B kLit(255, 255, 255);
 const Platform::Color3B kDim(153, 153, 153);
 
-// The replay state's part: a finished game's record handed to the controls on the game
+// As the replay state does it: a finished game's record handed to the controls on the game
 // scene.
 class Replay : public DialogTest {
 protected:
