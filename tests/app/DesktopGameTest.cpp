@@ -1,8 +1,9 @@
-// The real desktop game killed in the middle of a game against the CPU and started again on
-// the same data folder: the title offers to continue, and the game continues where it stood.
+// The real desktop game: it starts at the title laid out for its frame, and killed in the
+// middle of a game and started again on the same data folder it continues where it stood.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -41,7 +42,8 @@ private:
 };
 
 // Starts the game on a script with the dummy drivers; the process id, or -1.
-pid_t startShogi(const std::string& script, const Folder& dir) {
+pid_t startShogi(const std::string& script, const Folder& dir,
+                 const std::vector<std::string>& more = {}) {
     std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -52,6 +54,7 @@ pid_t startShogi(const std::string& script, const Folder& dir) {
     std::vector<std::string> argv = {SHOGI_EXECUTABLE, "--script",  script,
                                      "--shots",        dir.path(), "--data-dir",
                                      dir.path() + "/data"};
+    argv.insert(argv.end(), more.begin(), more.end());
     std::vector<char*> cargv, cenv;
     for (std::string& a : argv) {
         cargv.push_back(a.data());
@@ -136,7 +139,36 @@ wait 9
 dump after
 )";
 
-TEST(ResumeAfterKill, TheTitleOffersToContinueAndTheGameStandsAsItWas) {
+// The frame decides the visible design area, so the start button stays 210 units below the
+// centre and the gear 34 units in from the corner, whatever the window.
+TEST(DesktopGame, StartsAtTheTitleLaidOutForTheFrame) {
+    struct Case {
+        const char* frame;
+        float w, h;
+    };
+    const Case cases[] = {{"640x960", 640, 960}, {"1080x1920", 640, 1920 / 1.6875f},
+                          {"480x800", 640, 800 / 0.75f}, {"768x1024", 720, 960}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        Folder dir;
+        const pid_t pid = startShogi(writeFile(dir, "title.txt", "wait 0.5\ndump title\n"), dir,
+                                     {"--frame", c.frame});
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const std::vector<std::string> dump = readLines(dir.path() + "/title.txt");
+        char start[96], gear[96];
+        std::snprintf(start, sizeof start, "button images/title/button/start1.png %.1f %.1f",
+                      c.w / 2, c.h / 2 - 210);
+        std::snprintf(gear, sizeof gear, "button support/setting_w.png %.1f %.1f", c.w - 34,
+                      static_cast<float>(static_cast<int>(c.h - 34)));
+        EXPECT_TRUE(contains(dump, start)) << start;
+        EXPECT_TRUE(contains(dump, gear)) << gear;
+    }
+}
+
+TEST(DesktopGame, KilledMidGameItContinuesFromTheTitleWhereItStood) {
     Folder dir;
     const pid_t pid = startShogi(writeFile(dir, "play.txt", kPlayScript), dir);
     ASSERT_GT(pid, 0);
