@@ -176,6 +176,40 @@ TEST(DesktopRun, BadScriptLineExitsNamingTheLine) {
     }
 }
 
+// The game options open a new game at once with those choices, in place of the title.
+TEST(DesktopRun, GameOptionsOpenThatGameAtOnce) {
+    TempDir dir;
+    const std::string script = writeScript(dir, "wait 6.5\ndump game\n");
+    const Outcome run = runShogi({"--board", "5x6", "--players", "2", "--script", script,
+                                  "--shots", dir.path(), "--data-dir", dir.path()},
+                                 dir);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    std::ifstream in(dir.path() + "/game.txt");
+    std::stringstream dump;
+    dump << in.rdbuf();
+    EXPECT_NE(dump.str().find("5_6.png"), std::string::npos) << dump.str();
+    // Two players: a menu button for each.
+    size_t buttons = 0;
+    for (size_t at = dump.str().find("menu1.png"); at != std::string::npos;
+         at = dump.str().find("menu1.png", at + 1)) {
+        ++buttons;
+    }
+    EXPECT_EQ(buttons, 2u) << dump.str();
+}
+
+TEST(DesktopRun, BadGameOptionValueShowsUsage) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--board", "3x3"}, {"--players", "3"}, {"--first", "both"}, {"--level", "6"}};
+    for (const auto& [option, value] : cases) {
+        SCOPED_TRACE(option);
+        TempDir dir;
+        const Outcome run = runShogi({option, value}, dir);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.errors.find(option + " takes"), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("'" + value + "'"), std::string::npos) << run.errors;
+    }
+}
+
 TEST(DesktopRun, UnknownOptionShowsUsage) {
     TempDir dir;
     const Outcome run = runShogi({"--fast"}, dir);

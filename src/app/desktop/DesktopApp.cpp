@@ -122,7 +122,16 @@ int runScript(Sdl::SdlWindow& window, const DesktopOptions& options,
 
 } // namespace
 
+namespace {
+DesktopOptions g_currentOptions;
+} // namespace
+
+const DesktopOptions& currentOptions() {
+    return g_currentOptions;
+}
+
 int runDesktop(const DesktopOptions& options) {
+    g_currentOptions = options;
     const bool scripted = !options.scriptFile.empty();
     // 1. Read the script first: a bad line ends the run before anything starts.
     std::vector<ScriptCommand> commands;
