@@ -11,7 +11,9 @@ namespace {
 
 const char* kTag = "SceneManager";
 
-bool IsKnown(int type) { return type >= 0 && type < SceneManager::kSceneTypeCount; }
+bool IsKnown(int type) {
+    return type >= 0 && type < SceneManager::kSceneTypeCount;
+}
 
 } // namespace
 
@@ -44,7 +46,8 @@ void SceneManager::ChangeScene(SceneType type) {
                        static_cast<int>(type));
         return;
     }
-    Platform::Director::getInstance()->replaceScene(Platform::TransitionFade::create(kFadeSec, scene));
+    Platform::Director::getInstance()->replaceScene(
+        Platform::TransitionFade::create(kFadeSec, scene));
 }
 
 } // namespace PiroFramework

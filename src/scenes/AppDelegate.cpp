@@ -13,6 +13,8 @@
 
 using PiroFramework::SceneManager;
 
+AppDelegate::AppDelegate() { Platform::log("main", "the game is loaded"); }
+
 void AppDelegate::initSurfaceAttributes(Platform::SurfaceAttributes& attributes) {
     attributes.redBits = 8;
     attributes.greenBits = 8;
@@ -31,8 +33,7 @@ void AppDelegate::InstallSceneFactories() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    // The cross-promotion data is requested here, before anything else, once the promotion
-    // folder provides its helper.
+    RequestCrossPromotion();
 
     Platform::Director* director = Platform::Director::getInstance();
     if (director->getSurface() == nullptr) {

@@ -42,8 +42,8 @@ void DiscardInterruptedGameDialog::CreateMenu() {
     auto* no = Platform::MenuItemImage::create(
         "images/game/dialog/sinai1.png", "images/game/dialog/sinai2.png",
         [this](Platform::MenuItem* sender) { OnNoButton(sender); });
-    for (Platform::MenuItem* item : {static_cast<Platform::MenuItem*>(yes),
-                                     static_cast<Platform::MenuItem*>(no)}) {
+    for (Platform::MenuItem* item :
+         {static_cast<Platform::MenuItem*>(yes), static_cast<Platform::MenuItem*>(no)}) {
         if (item != nullptr) {
             item->setScale(0.7f);
         }
@@ -54,9 +54,13 @@ void DiscardInterruptedGameDialog::CreateMenu() {
     m_root->addChild(menu, 2);
 }
 
-void DiscardInterruptedGameDialog::OnYesButton(Platform::MenuItem*) { Close(Yes); }
+void DiscardInterruptedGameDialog::OnYesButton(Platform::MenuItem*) {
+    Close(Yes);
+}
 
-void DiscardInterruptedGameDialog::OnNoButton(Platform::MenuItem*) { Close(No); }
+void DiscardInterruptedGameDialog::OnNoButton(Platform::MenuItem*) {
+    Close(No);
+}
 
 void DiscardInterruptedGameDialog::Close(int32_t answerValue) {
     SoundManager::getInstance()->playSE(SoundManager::TAP);

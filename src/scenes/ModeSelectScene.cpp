@@ -10,8 +10,8 @@
 #include "platform/SpriteFrameCache.h"
 #include "sound/SoundManager.h"
 
-using PirotanShogi::GameSettings;
 using PiroFramework::SceneManager;
+using PirotanShogi::GameSettings;
 
 Platform::Scene* ModeSelectScene::scene() {
     Platform::Scene* scene = Platform::Scene::create();
@@ -63,8 +63,8 @@ void ModeSelectScene::InitializeView() {
         float dy;
         float scale;
     };
-    for (const Picture& picture : {Picture{"settingback.png", 0, 1.3f},
-                                   Picture{"setting_blackback.png", 180, 0.7f}}) {
+    for (const Picture& picture :
+         {Picture{"settingback.png", 0, 1.3f}, Picture{"setting_blackback.png", 180, 0.7f}}) {
         Platform::Sprite* sprite = Platform::Sprite::createWithSpriteFrameName(picture.frame);
         if (sprite != nullptr) {
             sprite->setPosition(Platform::Vec2(visible.width / 2, visible.height / 2 + picture.dy));

@@ -12,7 +12,9 @@
 
 using PirotanShogi::GameSettings;
 
-std::string SettingMenu::GetImagePath(const std::string& name) { return "images/menu/" + name; }
+std::string SettingMenu::GetImagePath(const std::string& name) {
+    return "images/menu/" + name;
+}
 
 const char* SettingMenu::LabelFrame(SettingItem item) {
     switch (item) {
@@ -102,8 +104,8 @@ void SettingMenu::CreateSettingSelectorUI(SelectorUIConfig& config) {
     auto* right = Platform::MenuItemImage::create(GetImagePath("button/right_button.png"),
                                                   GetImagePath("button/right_button_pushed.png"),
                                                   config.nextCallback);
-    for (Platform::MenuItem* arrow : {static_cast<Platform::MenuItem*>(left),
-                                      static_cast<Platform::MenuItem*>(right)}) {
+    for (Platform::MenuItem* arrow :
+         {static_cast<Platform::MenuItem*>(left), static_cast<Platform::MenuItem*>(right)}) {
         if (arrow != nullptr) {
             arrow->setScale(0.8f);
         }
@@ -126,7 +128,8 @@ std::string SettingMenu::GetValueSpriteName(SettingItem item) const {
     case Level:
         if (settings.level >= 1 && settings.level <= GameSettings::LEVEL_MAX) {
             char name[32];
-            std::snprintf(name, sizeof name, "tuyosa_level%d.png", static_cast<int>(settings.level));
+            std::snprintf(name, sizeof name, "tuyosa_level%d.png",
+                          static_cast<int>(settings.level));
             return name;
         }
         return "";
@@ -150,8 +153,8 @@ void SettingMenu::UpdateSettingMenu(int item) {
         m_root->removeChild(m_values[item], true);
         m_values[item] = nullptr;
     }
-    Platform::Sprite* value =
-        Platform::Sprite::createWithSpriteFrameName(GetValueSpriteName(static_cast<SettingItem>(item)));
+    Platform::Sprite* value = Platform::Sprite::createWithSpriteFrameName(
+        GetValueSpriteName(static_cast<SettingItem>(item)));
     if (value == nullptr) {
         Platform::logf("SettingMenu", "no picture for the value of setting %d", item);
         return;
@@ -204,17 +207,16 @@ void SettingMenu::OnNextLevelButton(Platform::MenuItem*) {
 void SettingMenu::OnPrevBoardButton(Platform::MenuItem*) {
     SoundManager::getInstance()->playSE(SoundManager::TAP);
     GameSettings& settings = GameSettings::GetInstance();
-    settings.boardType = settings.boardType < 1 ? BOARD_9
-                                                : static_cast<BoardType>(settings.boardType - 1);
+    settings.boardType =
+        settings.boardType < 1 ? BOARD_9 : static_cast<BoardType>(settings.boardType - 1);
     UpdateSettingMenu(Board);
 }
 
 void SettingMenu::OnNextBoardButton(Platform::MenuItem*) {
     SoundManager::getInstance()->playSE(SoundManager::TAP);
     GameSettings& settings = GameSettings::GetInstance();
-    settings.boardType = settings.boardType < BOARD_9
-                             ? static_cast<BoardType>(settings.boardType + 1)
-                             : BOARD_4;
+    settings.boardType =
+        settings.boardType < BOARD_9 ? static_cast<BoardType>(settings.boardType + 1) : BOARD_4;
     UpdateSettingMenu(Board);
 }
 

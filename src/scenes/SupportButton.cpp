@@ -33,9 +33,8 @@ SupportButton::Placement SupportButton::DefaultPlacement(const Platform::Size& v
 
 void SupportButton::CreateDefaultPosition(Platform::Node* parent) {
     Platform::Director* director = Platform::Director::getInstance();
-    const Placement placement = DefaultPlacement(director->getVisibleSize(),
-                                                 director->getFrameSize(),
-                                                 director->getSafeAreaRect());
+    const Placement placement = DefaultPlacement(
+        director->getVisibleSize(), director->getFrameSize(), director->getSafeAreaRect());
     Create(parent, placement.position, placement.scale);
 }
 

@@ -49,7 +49,8 @@ void SupportScene::CreateButtons() {
     auto make = [this](const char* normal, const char* pressed,
                        void (SupportScene::*handler)(Platform::MenuItem*)) {
         auto* item = Platform::MenuItemImage::create(
-            normal, pressed, [this, handler](Platform::MenuItem* sender) { (this->*handler)(sender); });
+            normal, pressed,
+            [this, handler](Platform::MenuItem* sender) { (this->*handler)(sender); });
         if (item != nullptr) {
             item->setScale(0.8f / m_scale);
         }

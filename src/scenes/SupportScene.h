@@ -34,7 +34,7 @@ private:
     void createMenu();
     void CreateButtons();
 
-    float m_scale = 1.0f; // divides the button scales
+    float m_scale = 1.0f;                 // divides the button scales
     Platform::Menu* m_backMenu = nullptr; // owned by this layer
     Platform::Menu* m_mainMenu = nullptr;
 };

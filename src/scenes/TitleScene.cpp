@@ -58,8 +58,7 @@ void TitleScene::initScene() {
 
     (void)PirotanShogi::GameSettings::GetInstance();
     m_supportButton.CreateDefaultPosition(this);
-    // The cross-promotion dialog's helper is initialised on this layer here once the
-    // promotion folder provides it.
+    InitializeCrossPromotion();
 }
 
 void TitleScene::CreateTitleView() {
@@ -166,6 +165,6 @@ void TitleScene::update(float) {
             break;
         }
     }
-    // The cross-promotion dialog is observed here, every frame, once the promotion folder
-    // provides it.
+    // Every frame, whatever the flag.
+    ObserveCrossPromotion();
 }

@@ -45,12 +45,14 @@ private:
     void initScene();
     void CreateTitleView();
     void createStartButton();
+    // The places of the cross-promotion dialog: set up on this layer with the scene, observed
+    // every frame. They stay empty until the promotion folder provides its helper.
+    void InitializeCrossPromotion() {}
+    void ObserveCrossPromotion() {}
 
     int32_t m_sceneChange = 0; // set once a scene change is asked for; buttons are ignored then
     Platform::Menu* m_titleMenu = nullptr; // owned by this layer
     DiscardInterruptedGameDialog m_dialog;
     PiroFramework::BackGround m_background;
     PiroFramework::SupportButton m_supportButton;
-    // The cross-promotion dialog's helper is remembered here and polled every frame once
-    // the promotion folder provides it.
 };

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -51,8 +51,8 @@ pid_t startShogi(const std::string& script, const Folder& dir,
             env.push_back(entry);
         }
     }
-    std::vector<std::string> argv = {SHOGI_EXECUTABLE, "--script",  script,
-                                     "--shots",        dir.path(), "--data-dir",
+    std::vector<std::string> argv = {SHOGI_EXECUTABLE,    "--script", script,
+                                     "--shots",           dir.path(), "--data-dir",
                                      dir.path() + "/data"};
     argv.insert(argv.end(), more.begin(), more.end());
     std::vector<char*> cargv, cenv;
@@ -146,8 +146,10 @@ TEST(DesktopGame, StartsAtTheTitleLaidOutForTheFrame) {
         const char* frame;
         float w, h;
     };
-    const Case cases[] = {{"640x960", 640, 960}, {"1080x1920", 640, 1920 / 1.6875f},
-                          {"480x800", 640, 800 / 0.75f}, {"768x1024", 720, 960}};
+    const Case cases[] = {{"640x960", 640, 960},
+                          {"1080x1920", 640, 1920 / 1.6875f},
+                          {"480x800", 640, 800 / 0.75f},
+                          {"768x1024", 720, 960}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
         Folder dir;
@@ -186,7 +188,8 @@ TEST(DesktopGame, KilledMidGameItContinuesFromTheTitleWhereItStood) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     ASSERT_TRUE(fs::exists(before)) << "no dump of the game before the kill";
-    ASSERT_TRUE(contains(readLines(dir.path() + "/settings.txt"), "button images/menu/button/OK1.png"));
+    ASSERT_TRUE(
+        contains(readLines(dir.path() + "/settings.txt"), "button images/menu/button/OK1.png"));
     const std::multiset<std::string> stood = position(readLines(before));
     ASSERT_FALSE(stood.empty());
     EXPECT_NE(stood, position(readLines(dir.path() + "/start.txt"))) << "no move was made";

@@ -18,16 +18,17 @@ class SceneManagerTest : public ::testing::Test {
 protected:
     SceneManagerTest() {
         for (int type = 0; type < SceneManager::kSceneTypeCount; ++type) {
-            SceneManager::GetInstance()->SetSceneFactory(
-                static_cast<SceneManager::SceneType>(type), [this, type] {
-                    built.push_back(type);
-                    last = Platform::Scene::create();
-                    return last;
-                });
+            SceneManager::GetInstance()->SetSceneFactory(static_cast<SceneManager::SceneType>(type),
+                                                         [this, type] {
+                                                             built.push_back(type);
+                                                             last = Platform::Scene::create();
+                                                             return last;
+                                                         });
         }
         Platform::Director::getInstance()->runWithScene(Platform::Scene::create());
         Platform::Headless::step(0);
-        Platform::setLogSink([this](const std::string&, const std::string& m) { logs.push_back(m); });
+        Platform::setLogSink(
+            [this](const std::string&, const std::string& m) { logs.push_back(m); });
     }
     ~SceneManagerTest() override {
         Platform::setLogSink(nullptr);
@@ -62,8 +63,8 @@ TEST_F(SceneManagerTest, AnUnknownTypeOrMissingFactoryKeepsTheSceneWithALogLine)
     Platform::Director* director = Platform::Director::getInstance();
     Platform::Scene* before = director->getRunningScene();
     SceneManager::GetInstance()->SetSceneFactory(SceneManager::ModeSelect, nullptr);
-    SceneManager::GetInstance()->SetSceneFactory(SceneManager::Title,
-                                                 [] { return static_cast<Platform::Scene*>(nullptr); });
+    SceneManager::GetInstance()->SetSceneFactory(
+        SceneManager::Title, [] { return static_cast<Platform::Scene*>(nullptr); });
     SceneManager::GetInstance()->ChangeScene(SceneManager::ModeSelect);
     SceneManager::GetInstance()->ChangeScene(SceneManager::Title);
     SceneManager::GetInstance()->ChangeScene(static_cast<SceneManager::SceneType>(3));

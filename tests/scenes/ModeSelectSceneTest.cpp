@@ -50,8 +50,9 @@ protected:
     }
     std::string Value(SettingMenu::SettingItem item) const {
         Platform::Sprite* sprite = scene->GetSettingMenu().GetValueSprite(item);
-        return sprite != nullptr && SceneQuery::isShownOnScreen(sprite) ? sprite->getSpriteFrameName()
-                                                                         : "";
+        return sprite != nullptr && SceneQuery::isShownOnScreen(sprite)
+                   ? sprite->getSpriteFrameName()
+                   : "";
     }
     void Press(float rowY, int arrow, int times) {
         for (int i = 0; i < times; ++i) {

@@ -42,7 +42,9 @@ std::vector<Piece> PiecesOnScreen() {
     return pieces;
 }
 
-void Wait(float seconds) { Platform::Headless::advance(seconds); }
+void Wait(float seconds) {
+    Platform::Headless::advance(seconds);
+}
 
 // The bottom player's right-most piece of the back row steps one square forward.
 void StepRightmostPieceForward() {

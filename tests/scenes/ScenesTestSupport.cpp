@@ -101,7 +101,8 @@ Platform::Layer* LaunchedGame::shownLayer() const {
 }
 
 Platform::MenuItemImage* LaunchedGame::Button(const std::string& normalPicture) const {
-    for (Platform::MenuItemImage* item : TestSupport::SceneQuery().buttonsByPicture(normalPicture)) {
+    for (Platform::MenuItemImage* item :
+         TestSupport::SceneQuery().buttonsByPicture(normalPicture)) {
         if (TestSupport::SceneQuery::isShownOnScreen(item)) {
             return item;
         }
@@ -119,7 +120,9 @@ bool LaunchedGame::TapButton(const std::string& normalPicture) {
     return true;
 }
 
-void LaunchedGame::Settle(float seconds) { Platform::Headless::advance(seconds); }
+void LaunchedGame::Settle(float seconds) {
+    Platform::Headless::advance(seconds);
+}
 
 void LaunchedGame::StoreInterruptedGame() {
     PirotanShogi::GameSettings& settings = PirotanShogi::GameSettings::GetInstance();

@@ -33,8 +33,7 @@ private:
 // scene is a stand-in that counts how often it was built.
 class LaunchedGame {
 public:
-    explicit LaunchedGame(int frameW = 640, int frameH = 960,
-                          Platform::SafeAreaInsets insets = {});
+    explicit LaunchedGame(int frameW = 640, int frameH = 960, Platform::SafeAreaInsets insets = {});
     ~LaunchedGame();
 
     // Launches again on the same store, as a fresh start of the program.

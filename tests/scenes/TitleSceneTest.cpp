@@ -34,7 +34,7 @@ TEST(TitleScene, MenuPerStoredGameAndFrame) {
         int frameW, frameH;
         bool stored;
     };
-    const Case cases[] = {{640, 960, false}, {640, 960, true},  {1080, 1920, false},
+    const Case cases[] = {{640, 960, false},  {640, 960, true}, {1080, 1920, false},
                           {1080, 1920, true}, {480, 800, true}, {768, 1024, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.frameW) + "x" + std::to_string(c.frameH) +

@@ -33,8 +33,9 @@ void dumpNode(const Node* node, std::string& out) {
         return; // its pictures are the button
     }
     if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
-        const std::string& name =
-            sprite->getSpriteFrameName().empty() ? sprite->getFileName() : sprite->getSpriteFrameName();
+        const std::string& name = sprite->getSpriteFrameName().empty()
+                                      ? sprite->getFileName()
+                                      : sprite->getSpriteFrameName();
         if (!name.empty()) {
             out += "sprite " + name + " " + centreOf(node) + "\n";
         }
