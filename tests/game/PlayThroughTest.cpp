@@ -10,10 +10,12 @@
 #include "platform/backend/headless/Headless.h"
 #include "rules/EngineBoard.h"
 #include "rules/Shogi.h"
+#include "rules/UsiMove.h"
 #include "save/SaveDataManager.h"
 #include "support/SceneQuery.h"
 #include "support/board/BoardText.h"
 #include "view/MenuView.h"
+#include "view/ShogiView.h"
 
 namespace GameTest {
 namespace {
@@ -104,6 +106,7 @@ TEST_F(PlayThroughTest, CpuAgainstCpuOnEveryBoard) {
                           {BOARD_5, 3, 1},  {BOARD_56, 2, 1}, {BOARD_56, 3, 2},
                           {BOARD_9, 2, 1},  {BOARD_9, 3, 1},  {BOARD_9, 4, 2}};
     ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
+    int drops = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("board ") + std::to_string(c.board) + " levels " +
                      std::to_string(c.bottomLevel) + "/" + std::to_string(c.topLevel));
@@ -125,6 +128,12 @@ TEST_F(PlayThroughTest, CpuAgainstCpuOnEveryBoard) {
                 ASSERT_TRUE(engine.CommandPosition());
                 PirotanShogi::FillFromEngine(expected);
                 ASSERT_EQ(BoardToText(Board()), BoardToText(expected)) << "ply " << lastTurn;
+                const std::string& move = engine.moveHistory.back();
+                if (move.find('*') != std::string::npos) {
+                    ++drops; // drawn at once, without a slide
+                    const Point to = *PirotanShogi::ParseUsiSquare(move.substr(2, 2));
+                    EXPECT_NE(Scene().GetShogiView().GetKomaSprite(to), nullptr) << move;
+                }
                 for (int side = 0; side < 2; ++side) {
                     ASSERT_EQ(Board().GetPlayer(side).GetHaveKomaMap(),
                               expected.GetPlayer(side).GetHaveKomaMap())
@@ -134,6 +143,7 @@ TEST_F(PlayThroughTest, CpuAgainstCpuOnEveryBoard) {
         }
         EXPECT_TRUE(Over()) << "no result after " << kMaxPlies << " plies";
     }
+    EXPECT_GT(drops, 0) << "the games never took the drop path";
 }
 
 } // namespace
