@@ -88,17 +88,19 @@ TEST_F(TurnLoopTest, ForcedPromotionAsksNothing) {
     EXPECT_EQ(Board().GetPlayer(0).GetHaveKomaMap().at(PirotanShogi::Hisya), 1);
 }
 
-// A piece in hand dropped by two taps, and by a drag over the board that ends elsewhere.
+// A piece in hand dropped by two taps, and by a drag over the board that ends elsewhere (also
+// one that begins beside the board).
 TEST_F(TurnLoopTest, DropByTapAndByDrag) {
     struct Case {
         const char* name;
         bool drag;
-        Point pressed;
+        Point pressed; // (-1, -1): beside the board, where the scene still claims the touch
         Point dropped;
     };
     const Case cases[] = {
         {"tap", false, Point(5, 6), Point(5, 6)},
         {"drag", true, Point(5, 5), Point(6, 6)},
+        {"drag from beside the board", true, Point(-1, -1), Point(5, 6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,14 +110,18 @@ TEST_F(TurnLoopTest, DropByTapAndByDrag) {
         Platform::Headless::tap(hand);
         step(kFrame);
         ClearSounds();
-        if (c.drag) {
+        if (c.drag && c.pressed.IsNone()) {
+            const Platform::Vec2 to = SquarePoint(c.dropped);
+            Platform::Headless::drag(Platform::Vec2(10, to.y), to, 6, kFrame);
+            step(kFrame);
+        } else if (c.drag) {
             DragSquares(c.pressed, c.dropped);
         } else {
             TapSquare(c.dropped);
         }
         EXPECT_EQ(State(), InGame);
         EXPECT_EQ(Board().GetKomaType(c.dropped), PirotanShogi::Hisya);
-        if (c.drag) {
+        if (c.drag && !c.pressed.IsNone()) {
             EXPECT_EQ(Board().GetKomaType(c.pressed), PirotanShogi::None);
         }
         EXPECT_EQ(Board().GetPlayer(0).GetHaveKomaMap().at(PirotanShogi::Hisya), 0);
