@@ -5,9 +5,11 @@
 
 #include "engine/CShogiEngine.h"
 #include "platform/Log.h"
+#include "platform/MenuItem.h"
 #include "platform/Sprite.h"
 #include "platform/backend/headless/Headless.h"
 #include "rules/Player.h"
+#include "view/MenuView.h"
 #include "view/ShogiView.h"
 
 namespace GameTest {
@@ -130,6 +132,9 @@ TEST_F(TurnLoopTest, DropByTapAndByDrag) {
         EXPECT_EQ(Board().turn, 7);
         EXPECT_GE(CountPlayed(kPutKoma), 1);
         EXPECT_NE(Scene().GetShogiView().GetKomaSprite(c.dropped), nullptr);
+        // The top player is to move: only that player's menu button works.
+        EXPECT_TRUE(Scene().GetMenuView().GetItem(1)->isEnabled());
+        EXPECT_FALSE(Scene().GetMenuView().GetItem(0)->isEnabled());
     }
 }
 
