@@ -1,4 +1,4 @@
-#include "platform/Image.h"
+#include "platform/resources/Image.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>

@@ -1,13 +1,13 @@
 #include "platform/backend/sdl/SdlRenderBackend.h"
 #include "platform/backend/sdl/SdlWindow.h"
 
-#include "platform/Director.h"
-#include "platform/Layer.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
-#include "platform/Surface.h"
-#include "platform/Texture2D.h"
-#include "platform/Touch.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/resources/Surface.h"
+#include "platform/resources/Texture2D.h"
+#include "platform/scene/Touch.h"
 
 #include <gtest/gtest.h>
 

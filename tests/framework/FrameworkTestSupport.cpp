@@ -6,10 +6,10 @@
 
 #include "support/Png.h"
 
-#include "platform/Director.h"
-#include "platform/Scene.h"
-#include "platform/SpriteFrameCache.h"
-#include "platform/Surface.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
+#include "platform/resources/SpriteFrameCache.h"
+#include "platform/resources/Surface.h"
 
 namespace ScenesTest {
 

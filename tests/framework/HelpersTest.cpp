@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Director.h"
-#include "platform/Label.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
-#include "platform/Surface.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/resources/Surface.h"
 #include "framework/AnimationHelper.h"
 #include "framework/BackGround.h"
 #include "framework/SpriteHelper.h"

@@ -1,8 +1,8 @@
 #include "Fixtures.h"
 
-#include "platform/Actions.h"
-#include "platform/Director.h"
-#include "platform/Scene.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "Fixtures.h"
 
-#include "platform/Actions.h"
-#include "platform/Application.h"
-#include "platform/Director.h"
-#include "platform/EventDispatcher.h"
-#include "platform/Layer.h"
-#include "platform/Scene.h"
-#include "platform/Surface.h"
-#include "platform/TransitionFade.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Application.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/EventDispatcher.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/Scene.h"
+#include "platform/resources/Surface.h"
+#include "platform/scene/TransitionFade.h"
 #include "platform/backend/headless/RecordingBackend.h"
 
 #include <gtest/gtest.h>

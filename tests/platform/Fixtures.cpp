@@ -1,8 +1,8 @@
 #include "Fixtures.h"
 
-#include "platform/Director.h"
-#include "platform/Log.h"
-#include "platform/Surface.h"
+#include "platform/scene/Director.h"
+#include "platform/base/Log.h"
+#include "platform/resources/Surface.h"
 
 #include "support/Png.h"
 

@@ -1,10 +1,10 @@
 #include "Fixtures.h"
 
-#include "platform/Director.h"
-#include "platform/FileUtils.h"
-#include "platform/Font.h"
-#include "platform/Label.h"
-#include "platform/Scene.h"
+#include "platform/scene/Director.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/resources/Font.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Scene.h"
 #include "platform/backend/headless/RecordingBackend.h"
 
 #include <gtest/gtest.h>

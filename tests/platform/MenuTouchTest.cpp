@@ -1,14 +1,14 @@
 #include "Fixtures.h"
 
-#include "platform/Director.h"
-#include "platform/EventDispatcher.h"
-#include "platform/FileUtils.h"
-#include "platform/Layer.h"
-#include "platform/Menu.h"
-#include "platform/MenuItem.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
-#include "platform/Touch.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/EventDispatcher.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/Touch.h"
 
 #include <gtest/gtest.h>
 

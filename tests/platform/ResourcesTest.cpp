@@ -1,12 +1,12 @@
 #include "Fixtures.h"
 
-#include "platform/Director.h"
-#include "platform/FileUtils.h"
-#include "platform/NineSliceSprite.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteFrameCache.h"
-#include "platform/Texture2D.h"
+#include "platform/scene/Director.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/scene/NineSliceSprite.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/resources/SpriteFrameCache.h"
+#include "platform/resources/Texture2D.h"
 #include "platform/backend/headless/RecordingBackend.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "Fixtures.h"
 
-#include "platform/Actions.h"
-#include "platform/Director.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
-#include "platform/Texture2D.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/resources/Texture2D.h"
 #include "platform/backend/headless/RecordingBackend.h"
 
 #include <gtest/gtest.h>

@@ -2,15 +2,15 @@
 
 #include "support/SceneQuery.h"
 
-#include "platform/Director.h"
-#include "platform/FileUtils.h"
-#include "platform/Label.h"
-#include "platform/Menu.h"
-#include "platform/MenuItem.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteFrameCache.h"
-#include "platform/TransitionFade.h"
+#include "platform/scene/Director.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/resources/SpriteFrameCache.h"
+#include "platform/scene/TransitionFade.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/AudioEngine.h"
+#include "platform/audio/AudioEngine.h"
 
-#include "platform/RecordingAudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/Device.h"
+#include "platform/services/Device.h"
 
 #include "ServicesTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "platform/HttpClient.h"
+#include "platform/services/HttpClient.h"
 #include "platform/backend/headless/Headless.h"
 
 #include "ServicesTestSupport.h"

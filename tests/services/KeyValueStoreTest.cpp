@@ -1,4 +1,4 @@
-#include "platform/KeyValueStore.h"
+#include "platform/services/KeyValueStore.h"
 
 #include "ServicesTestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/AudioEngine.h"
-#include "platform/Log.h"
-#include "platform/RecordingAudioBackend.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/base/Log.h"
+#include "platform/audio/RecordingAudioBackend.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "platform/backend/headless/Headless.h"
 
-#include "platform/Application.h"
-#include "platform/Director.h"
-#include "platform/EventDispatcher.h"
-#include "platform/FileUtils.h"
-#include "platform/Log.h"
+#include "platform/scene/Application.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/EventDispatcher.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/base/Log.h"
 #include "platform/backend/headless/RecordingBackend.h"
 
 #include <algorithm>

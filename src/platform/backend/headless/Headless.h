@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Geometry.h"
-#include "platform/Surface.h"
+#include "platform/base/Geometry.h"
+#include "platform/resources/Surface.h"
 
 namespace Platform::Headless {
 

@@ -1,7 +1,7 @@
 #include "platform/backend/sdl/SdlRenderBackend.h"
 
-#include "platform/Director.h"
-#include "platform/Log.h"
+#include "platform/scene/Director.h"
+#include "platform/base/Log.h"
 
 #include <stb_image_write.h>
 

@@ -1,10 +1,10 @@
 #include "platform/backend/sdl/SdlWindow.h"
 
-#include "platform/Application.h"
-#include "platform/Director.h"
-#include "platform/EventDispatcher.h"
-#include "platform/Log.h"
-#include "platform/Surface.h"
+#include "platform/scene/Application.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/EventDispatcher.h"
+#include "platform/base/Log.h"
+#include "platform/resources/Surface.h"
 
 #include <SDL.h>
 
