@@ -6,6 +6,7 @@
 #include "platform/scene/Application.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/services/Device.h"
+#include "platform/services/HttpClient.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/EventDispatcher.h"
 #include "platform/resources/FileUtils.h"
@@ -164,6 +165,9 @@ int runDesktop(const DesktopOptions& options) {
         window.renderBackend().setWindowDrawing(window.isOnScreen());
     }
     AudioEngine::getInstance()->setBackend(std::make_unique<Sdl::SdlAudioBackend>());
+    // Answers of the game's HTTP requests arrive during the frame steps.
+    const int httpPoller =
+        Director::getInstance()->addFramePoller([] { HttpClient::pollInstance(); });
 
     // 4. The game, or the gallery while there is no game to start.
     Application* app = Application::getInstance();
@@ -182,6 +186,7 @@ int runDesktop(const DesktopOptions& options) {
 
     // 5. Everything goes before SDL does.
     Director* director = Director::getInstance();
+    director->removeFramePoller(httpPoller);
     director->end();
     app->reset();
     director->end();

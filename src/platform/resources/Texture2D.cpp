@@ -1,6 +1,6 @@
 #include "platform/resources/Texture2D.h"
 
-#include "platform/scene/Director.h"
+#include "platform/resources/TextureCache.h"
 
 namespace Platform {
 
@@ -14,13 +14,18 @@ Texture2D::~Texture2D() {
 }
 
 std::shared_ptr<Texture2D> Texture2D::createWithData(const uint8_t* data, size_t size,
-                                                     const std::string& what) {
+                                                     const std::string& what,
+                                                     float contentScaleFactor) {
     Image image;
     if (!image.loadFromMemory(data, size, what)) {
         return nullptr;
     }
-    return std::make_shared<Texture2D>(std::move(image),
-                                       Director::getInstance()->getContentScaleFactor());
+    return std::make_shared<Texture2D>(std::move(image), contentScaleFactor);
+}
+
+std::shared_ptr<Texture2D> Texture2D::createWithData(const uint8_t* data, size_t size,
+                                                     const std::string& what) {
+    return createWithData(data, size, what, TextureCache::getInstance()->getContentScaleFactor());
 }
 
 std::shared_ptr<Texture2D> Texture2D::createWithData(const std::vector<uint8_t>& data,

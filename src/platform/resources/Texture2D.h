@@ -23,7 +23,12 @@ public:
     Texture2D(const Texture2D&) = delete;
     Texture2D& operator=(const Texture2D&) = delete;
 
-    // Decodes image bytes (PNG); nullptr and a log line when they do not decode.
+    // Decodes image bytes (PNG) into a texture of the given content scale; nullptr and a log
+    // line when they do not decode.
+    static std::shared_ptr<Texture2D> createWithData(const uint8_t* data, size_t size,
+                                                     const std::string& what,
+                                                     float contentScaleFactor);
+    // The same at the content scale the texture cache loads pictures at.
     static std::shared_ptr<Texture2D> createWithData(const uint8_t* data, size_t size,
                                                      const std::string& what = "image data");
     static std::shared_ptr<Texture2D> createWithData(const std::vector<uint8_t>& data,

@@ -1,6 +1,5 @@
 #include "platform/resources/TextureCache.h"
 
-#include "platform/scene/Director.h"
 #include "platform/resources/FileUtils.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Texture2D.h"
@@ -37,7 +36,7 @@ std::shared_ptr<Texture2D> TextureCache::addImageFromPath(const std::string& ful
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-    std::shared_ptr<Texture2D> texture = Texture2D::createWithData(bytes, fullPath);
+    std::shared_ptr<Texture2D> texture = Texture2D::createWithData(bytes.data(), bytes.size(), fullPath, m_contentScale);
     if (texture) {
         m_textures.emplace(fullPath, texture);
     }

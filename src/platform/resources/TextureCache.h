@@ -20,11 +20,17 @@ public:
     // The same for a full path found already.
     std::shared_ptr<Texture2D> addImageFromPath(const std::string& fullPath);
     void removeAllTextures() { m_textures.clear(); }
+
+    // The content scale of the pictures loaded from now on: their pixels per design unit. The
+    // director passes its content scale factor on here.
+    void setContentScaleFactor(float factor) { m_contentScale = factor; }
+    float getContentScaleFactor() const { return m_contentScale; }
     size_t getTextureCount() const { return m_textures.size(); }
 
 private:
     TextureCache() = default;
     std::map<std::string, std::shared_ptr<Texture2D>> m_textures;
+    float m_contentScale = 1.0f;
 };
 
 } // namespace Platform

@@ -208,6 +208,7 @@ void Director::setContentScaleFactor(float factor) {
         return;
     }
     m_contentScale = factor;
+    TextureCache::getInstance()->setContentScaleFactor(factor);
 }
 
 // --- drawing ------------------------------------------------------------------------------

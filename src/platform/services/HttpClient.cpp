@@ -1,6 +1,5 @@
 #include "platform/services/HttpClient.h"
 
-#include "platform/scene/Director.h"
 #include "platform/base/Log.h"
 
 #include <curl/curl.h>
@@ -40,12 +39,8 @@ HttpClient*& instancePointer() {
 
 HttpClient* HttpClient::getInstance() {
     HttpClient*& instance = instancePointer();
-    if (!instance) {
+    if (!instance)
         instance = new HttpClient(); // kept until the process ends
-        // Completions of the process-wide client arrive during the director's step, on the
-        // game thread.
-        Director::getInstance()->addFramePoller([] { pollInstance(); });
-    }
     return instance;
 }
 

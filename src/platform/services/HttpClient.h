@@ -31,7 +31,9 @@ using HttpCompletion = std::function<void(const HttpResponse& response)>;
 
 // GET requests over HTTP and HTTPS (peer verified against the system's certificates),
 // running without blocking: transfers advance and completion handlers run only inside
-// poll(), which the director calls once per frame on the game thread. Handlers may start new
+// poll(). The process-wide client is polled once per frame on the game thread: whoever runs
+// the frame loop (the headless backend, the desktop game) registers pollInstance as one of
+// the director's frame pollers. Handlers may start new
 // requests. A connect timeout and a total timeout end requests to a dead server.
 //
 // Used on the game thread only.
@@ -41,7 +43,7 @@ public:
 
     // The process-wide client, created on first use and kept until the process ends.
     static HttpClient* getInstance();
-    // Polls the process-wide client if it exists; the director calls this every step.
+    // Polls the process-wide client if it exists; the frame loop calls this every step.
     static void pollInstance();
 
     HttpClient();

@@ -5,6 +5,7 @@
 #include "platform/scene/EventDispatcher.h"
 #include "platform/resources/FileUtils.h"
 #include "platform/base/Log.h"
+#include "platform/services/HttpClient.h"
 #include "platform/backend/headless/RecordingBackend.h"
 
 #include <algorithm>
@@ -41,6 +42,10 @@ void start(const Options& options) {
     Director* director = Director::getInstance();
     director->setSurface(std::move(surface));
     director->setContentScaleFactor(1.0f);
+    // The process-wide HTTP client delivers its completions during the steps; once per
+    // process, since the director keeps its pollers.
+    static const int httpPoller = director->addFramePoller([] { HttpClient::pollInstance(); });
+    (void)httpPoller;
     state().started = true;
 }
 
