@@ -27,15 +27,17 @@ constexpr float kPi = 3.14159265358979323846f;
 
 } // namespace
 
-Node::Node() = default;
+Node::Node()
+    : m_actionManager(Director::getInstance()->getActionManager()),
+      m_scheduler(Director::getInstance()->getScheduler()),
+      m_eventDispatcher(Director::getInstance()->getEventDispatcher()) {}
 
 Node::~Node() {
     // A node dies either in its parent's child list, in the release pool or as a member of a
     // game object; in every case it must not leave entries behind in the managers.
-    Director* director = Director::getInstance();
-    director->getActionManager()->removeAllActionsFromTarget(this);
-    director->getScheduler()->unscheduleAllForTarget(this);
-    director->getEventDispatcher()->removeEventListenersForTarget(this);
+    m_actionManager->removeAllActionsFromTarget(this);
+    m_scheduler->unscheduleAllForTarget(this);
+    m_eventDispatcher->removeEventListenersForTarget(this);
     assert(m_parent == nullptr || !"a node was destroyed while still a child");
     // Children die first, while this node is still whole.
     std::vector<std::unique_ptr<Node>> children;
@@ -268,58 +270,58 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
     if (!action) {
         return nullptr;
     }
-    return Director::getInstance()->getActionManager()->addAction(std::move(action), this);
+    return m_actionManager->addAction(std::move(action), this);
 }
 
 void Node::stopAllActions() {
-    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+    m_actionManager->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-    Director::getInstance()->getActionManager()->removeAction(action);
+    m_actionManager->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
-    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+    m_actionManager->removeActionByTag(tag, this);
 }
 
 size_t Node::getNumberOfRunningActions() const {
-    return Director::getInstance()->getActionManager()->numberOfRunningActionsInTarget(this);
+    return m_actionManager->numberOfRunningActionsInTarget(this);
 }
 
 void Node::scheduleUpdate() {
-    Director::getInstance()->getScheduler()->scheduleUpdate(this);
+    m_scheduler->scheduleUpdate(this);
 }
 
 void Node::unscheduleUpdate() {
-    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    m_scheduler->unscheduleUpdate(this);
 }
 
 void Node::update(float) {}
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key,
                     float intervalSec) {
-    Director::getInstance()->getScheduler()->schedule(this, key, std::move(callback), intervalSec,
+    m_scheduler->schedule(this, key, std::move(callback), intervalSec,
                                                       false);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, const std::string& key,
                         float delaySec) {
-    Director::getInstance()->getScheduler()->schedule(this, key, std::move(callback), delaySec,
+    m_scheduler->schedule(this, key, std::move(callback), delaySec,
                                                       true);
 }
 
 void Node::unschedule(const std::string& key) {
-    Director::getInstance()->getScheduler()->unschedule(this, key);
+    m_scheduler->unschedule(this, key);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Director::getInstance()->getScheduler()->isScheduled(this, key);
+    return m_scheduler->isScheduled(this, key);
 }
 
 void Node::cleanup() {
     stopAllActions();
-    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    m_scheduler->unscheduleAllForTarget(this);
     for (Node* child : getChildren()) {
         child->cleanup();
     }
@@ -346,7 +348,7 @@ void Node::onExit() {
 }
 
 EventDispatcher* Node::getEventDispatcher() const {
-    return Director::getInstance()->getEventDispatcher();
+    return m_eventDispatcher;
 }
 
 // --- drawing ------------------------------------------------------------------------------

@@ -11,8 +11,10 @@
 namespace Platform {
 
 class Action;
+class ActionManager;
 class EventDispatcher;
 class Scene;
+class Scheduler;
 
 namespace detail {
 class Renderer;
@@ -39,6 +41,10 @@ class Renderer;
 // (reorderChild counts as adding again); children with negative z-order before their parent,
 // the others after it. Colour and opacity always cascade: what is drawn is the node's own
 // colour and opacity multiplied by those of all its ancestors.
+//
+// Managers. A node registers its actions, schedules and touch listeners with the managers of
+// the director it was made under, which it keeps from its construction on; its destructor
+// takes its entries out of those same managers.
 class Node {
 public:
     Node();
@@ -170,6 +176,11 @@ public:
 private:
     void insertChild(std::unique_ptr<Node> child, int zOrder);
     std::unique_ptr<Node> detachChild(Node* child, bool cleanup);
+
+    // The director's managers, which outlive every node.
+    ActionManager* const m_actionManager;
+    Scheduler* const m_scheduler;
+    EventDispatcher* const m_eventDispatcher;
 
     Node* m_parent = nullptr;
     std::vector<std::unique_ptr<Node>> m_children; // kept in drawing order
