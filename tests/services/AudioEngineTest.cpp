@@ -1,6 +1,7 @@
 #include "platform/audio/AudioEngine.h"
 
-#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/backend/headless/Headless.h"
+#include "platform/backend/headless/RecordingAudioBackend.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,14 @@ using Platform::detail::RecordingAudioBackend;
 using ::testing::ElementsAre;
 
 namespace {
+
+// Every engine of these tests records what it is asked, as in a headless session.
+class RecordingAudio : public ::testing::Environment {
+public:
+    void SetUp() override { Platform::Headless::useRecordingAudio(); }
+};
+::testing::Environment* const kRecordingAudio =
+    ::testing::AddGlobalTestEnvironment(new RecordingAudio);
 
 // How the sound manager drives the engine: a looping track, effects, pause and resume,
 // stop with release, preloads. The recording backend keeps every call in order.

@@ -7,7 +7,8 @@
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Log.h"
-#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/backend/headless/Headless.h"
+#include "platform/backend/headless/RecordingAudioBackend.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ using Calls = std::vector<std::string>;
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Platform::Headless::useRecordingAudio();
         Platform::AudioEngine::getInstance()->setBackend(nullptr); // a fresh recording
         sound = SoundManager::getInstance();
         sound->bgmOff = false;

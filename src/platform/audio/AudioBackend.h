@@ -8,8 +8,8 @@ namespace detail {
 // What a sound output must do for AudioEngine. The engine validates and clamps the values
 // before they arrive here (volumes and gain 0..1, pan -1..1, pitch > 0). File names are as
 // the game gives them; a backend that reads files resolves them and logs those it cannot
-// find. The headless default records every call (RecordingAudioBackend); the desktop game
-// installs one that plays through the sound device.
+// find. The headless backend makes the recording one (RecordingAudioBackend) the default;
+// the desktop game installs one that plays through the sound device.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;

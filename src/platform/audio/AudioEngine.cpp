@@ -1,7 +1,6 @@
 #include "platform/audio/AudioEngine.h"
 
 #include "platform/base/Log.h"
-#include "platform/audio/RecordingAudioBackend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,38 @@ float clampTo(float value, float low, float high, float fallback) {
     return std::min(std::max(value, low), high);
 }
 
+// Plays nothing: the default until a backend or another default is installed.
+class SilentBackend : public detail::AudioBackend {
+public:
+    void preloadBackgroundMusic(const std::string&) override {}
+    void playBackgroundMusic(const std::string&, bool) override {}
+    void stopBackgroundMusic(bool) override {}
+    void pauseBackgroundMusic() override {}
+    void resumeBackgroundMusic() override {}
+    bool isBackgroundMusicPlaying() const override { return false; }
+    void setBackgroundMusicVolume(float) override {}
+    void preloadEffect(const std::string&) override {}
+    void unloadEffect(const std::string&) override {}
+    int playEffect(const std::string&, bool, float, float, float) override { return 0; }
+    void stopEffect(int) override {}
+    void stopAllEffects() override {}
+    void setEffectsVolume(float) override {}
+};
+
+AudioEngine::BackendFactory& defaultFactory() {
+    static AudioEngine::BackendFactory factory;
+    return factory;
+}
+
+std::unique_ptr<detail::AudioBackend> makeDefaultBackend() {
+    std::unique_ptr<detail::AudioBackend> backend;
+    if (defaultFactory())
+        backend = defaultFactory()();
+    if (!backend)
+        backend = std::make_unique<SilentBackend>();
+    return backend;
+}
+
 } // namespace
 
 AudioEngine* AudioEngine::getInstance() {
@@ -26,18 +57,24 @@ AudioEngine* AudioEngine::getInstance() {
     return instance;
 }
 
-AudioEngine::AudioEngine() : m_backend(std::make_unique<detail::RecordingAudioBackend>()) {}
+void AudioEngine::setDefaultBackend(BackendFactory factory) {
+    defaultFactory() = std::move(factory);
+}
+
+AudioEngine::AudioEngine() = default;
 
 AudioEngine::~AudioEngine() = default;
 
 void AudioEngine::setBackend(std::unique_ptr<detail::AudioBackend> backend) {
-    m_backend = backend ? std::move(backend) : std::make_unique<detail::RecordingAudioBackend>();
+    m_backend = backend ? std::move(backend) : makeDefaultBackend();
     m_backend->setBackgroundMusicVolume(m_musicVolume);
     m_backend->setEffectsVolume(m_effectsVolume);
 }
 
-detail::RecordingAudioBackend* AudioEngine::recording() const {
-    return dynamic_cast<detail::RecordingAudioBackend*>(m_backend.get());
+detail::AudioBackend& AudioEngine::backend() const {
+    if (!m_backend)
+        m_backend = makeDefaultBackend();
+    return *m_backend;
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {
@@ -45,7 +82,7 @@ void AudioEngine::preloadBackgroundMusic(const std::string& file) {
         log(kTag, "preloadBackgroundMusic without a file name");
         return;
     }
-    m_backend->preloadBackgroundMusic(file);
+    backend().preloadBackgroundMusic(file);
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
@@ -53,24 +90,24 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         log(kTag, "playBackgroundMusic without a file name");
         return;
     }
-    m_backend->playBackgroundMusic(file, loop);
+    backend().playBackgroundMusic(file, loop);
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
-    m_backend->stopBackgroundMusic(releaseData);
+    backend().stopBackgroundMusic(releaseData);
 }
 
-void AudioEngine::pauseBackgroundMusic() { m_backend->pauseBackgroundMusic(); }
+void AudioEngine::pauseBackgroundMusic() { backend().pauseBackgroundMusic(); }
 
-void AudioEngine::resumeBackgroundMusic() { m_backend->resumeBackgroundMusic(); }
+void AudioEngine::resumeBackgroundMusic() { backend().resumeBackgroundMusic(); }
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
-    return m_backend->isBackgroundMusicPlaying();
+    return backend().isBackgroundMusicPlaying();
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     m_musicVolume = clampTo(volume, 0.0f, 1.0f, m_musicVolume);
-    m_backend->setBackgroundMusicVolume(m_musicVolume);
+    backend().setBackgroundMusicVolume(m_musicVolume);
 }
 
 void AudioEngine::preloadEffect(const std::string& file) {
@@ -78,12 +115,12 @@ void AudioEngine::preloadEffect(const std::string& file) {
         log(kTag, "preloadEffect without a file name");
         return;
     }
-    m_backend->preloadEffect(file);
+    backend().preloadEffect(file);
 }
 
 void AudioEngine::unloadEffect(const std::string& file) {
     if (!file.empty())
-        m_backend->unloadEffect(file);
+        backend().unloadEffect(file);
 }
 
 int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan,
@@ -94,20 +131,20 @@ int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, flo
     }
     if (!(pitch > 0.0f) || std::isinf(pitch))
         pitch = 1.0f;
-    return m_backend->playEffect(file, loop, pitch, clampTo(pan, -1.0f, 1.0f, 0.0f),
+    return backend().playEffect(file, loop, pitch, clampTo(pan, -1.0f, 1.0f, 0.0f),
                                  clampTo(gain, 0.0f, 1.0f, 1.0f));
 }
 
 void AudioEngine::stopEffect(int id) {
     if (id > 0)
-        m_backend->stopEffect(id);
+        backend().stopEffect(id);
 }
 
-void AudioEngine::stopAllEffects() { m_backend->stopAllEffects(); }
+void AudioEngine::stopAllEffects() { backend().stopAllEffects(); }
 
 void AudioEngine::setEffectsVolume(float volume) {
     m_effectsVolume = clampTo(volume, 0.0f, 1.0f, m_effectsVolume);
-    m_backend->setEffectsVolume(m_effectsVolume);
+    backend().setEffectsVolume(m_effectsVolume);
 }
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioBackend.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,9 +13,10 @@ class RecordingAudioBackend;
 }
 
 // The game's sound: one background music track and any number of effects. A thin front
-// over a backend (see AudioBackend.h): it keeps the volumes, brings out-of-range values
-// into range and forwards every call. Until a backend is installed, and in every test, the
-// recording backend is in use, so tests can read what was played.
+// over a backend (see AudioBackend.h) that it owns: it keeps the volumes, brings
+// out-of-range values into range and forwards every call. Until a backend is installed the
+// default backend is in use: one that plays nothing, or whatever setDefaultBackend chose (the
+// headless backend chooses the recording one, so tests can read what was played).
 //
 // Used on the game thread only.
 class AudioEngine {
@@ -27,10 +29,17 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // Replaces the backend (nullptr: a fresh recording backend). The current volumes are
-    // passed on to the new one.
+    using BackendFactory = std::function<std::unique_ptr<detail::AudioBackend>()>;
+    // What every engine uses until a backend is installed and after setBackend(nullptr): a
+    // fresh backend from this factory (nullptr: one that plays nothing). An engine makes its
+    // default backend when it is first used.
+    static void setDefaultBackend(BackendFactory factory);
+
+    // Installs a backend, owned from now on (nullptr: a fresh default backend). The current
+    // volumes are passed on to the new one.
     void setBackend(std::unique_ptr<detail::AudioBackend> backend);
-    // The recording backend when it is the one in use, otherwise nullptr.
+    // The recording backend when it is the one in use, otherwise nullptr. Defined beside the
+    // recording backend, in the headless backend library.
     detail::RecordingAudioBackend* recording() const;
 
     void preloadBackgroundMusic(const std::string& file);
@@ -55,7 +64,10 @@ public:
     void setEffectsVolume(float volume);
 
 private:
-    std::unique_ptr<detail::AudioBackend> m_backend; // never null
+    // The backend in use, made from the default factory on first use.
+    detail::AudioBackend& backend() const;
+
+    mutable std::unique_ptr<detail::AudioBackend> m_backend;
     float m_musicVolume = 1.0f;
     float m_effectsVolume = 1.0f;
 };

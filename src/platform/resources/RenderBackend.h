@@ -3,6 +3,7 @@
 #include "platform/base/Geometry.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Platform {
 
@@ -56,11 +57,11 @@ public:
     virtual void endFrame() = 0;
 };
 
-// The installed backend; a backend that draws nothing until one is installed. The backend
-// object is owned by whoever installs it and must outlive its installation (uninstall with
-// nullptr before destroying it).
+// The installed backend; a backend that draws nothing until one is installed. An installed
+// backend is owned from then on, and destroyed when another one (or nullptr: the one that
+// draws nothing) is installed. Textures drawn on it must be gone or forgotten by then.
 RenderBackend& renderBackend();
-void setRenderBackend(RenderBackend* backend);
+void setRenderBackend(std::unique_ptr<RenderBackend> backend);
 
 // Grows by one at every setRenderBackend, so a texture can tell that its handle belongs to a
 // backend that is gone (and must be neither released nor drawn).

@@ -17,9 +17,10 @@ public:
     void endFrame() override {}
 };
 
-RenderBackend*& installed() {
-    static RenderBackend* backend = nullptr;
-    return backend;
+// Never destroyed: textures owned by static objects may be released at exit.
+std::unique_ptr<RenderBackend>& installed() {
+    static auto* backend = new std::unique_ptr<RenderBackend>();
+    return *backend;
 }
 
 uint32_t& generation() {
@@ -31,12 +32,12 @@ uint32_t& generation() {
 
 RenderBackend& renderBackend() {
     static NullBackend null;
-    RenderBackend* b = installed();
+    RenderBackend* b = installed().get();
     return b != nullptr ? *b : null;
 }
 
-void setRenderBackend(RenderBackend* backend) {
-    installed() = backend;
+void setRenderBackend(std::unique_ptr<RenderBackend> backend) {
+    installed() = std::move(backend);
     ++generation();
 }
 

@@ -5,6 +5,8 @@
 #include "platform/scene/EventDispatcher.h"
 #include "platform/resources/FileUtils.h"
 #include "platform/base/Log.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/backend/headless/RecordingAudioBackend.h"
 #include "platform/services/HttpClient.h"
 #include "platform/backend/headless/RecordingBackend.h"
 
@@ -16,7 +18,7 @@ namespace Platform::Headless {
 namespace {
 
 struct State {
-    std::unique_ptr<RecordingBackend> backend;
+    RecordingBackend* backend = nullptr; // installed, owned by the render backend slot
     bool started = false;
 };
 
@@ -35,8 +37,10 @@ void start(const Options& options) {
     if (state().started) {
         stop();
     }
-    state().backend = std::make_unique<RecordingBackend>();
-    detail::setRenderBackend(state().backend.get());
+    useRecordingAudio();
+    auto backend = std::make_unique<RecordingBackend>();
+    state().backend = backend.get();
+    detail::setRenderBackend(std::move(backend));
     auto surface = std::make_unique<Surface>(options.frameWidth, options.frameHeight);
     surface->setSafeAreaInsets(options.safeArea);
     Director* director = Director::getInstance();
@@ -47,6 +51,10 @@ void start(const Options& options) {
     static const int httpPoller = director->addFramePoller([] { HttpClient::pollInstance(); });
     (void)httpPoller;
     state().started = true;
+}
+
+void useRecordingAudio() {
+    AudioEngine::setDefaultBackend([] { return std::make_unique<detail::RecordingAudioBackend>(); });
 }
 
 bool launch() {
@@ -67,7 +75,7 @@ void stop() {
     director->setContentScaleFactor(1.0f);
     FileUtils::getInstance()->reset();
     detail::setRenderBackend(nullptr);
-    state().backend.reset();
+    state().backend = nullptr;
     state().started = false;
 }
 

@@ -16,11 +16,14 @@ struct Options {
 // The headless platform: no window, a virtual clock that moves only when the caller steps
 // it, and touches injected in design units (y up). Every test of the game runs on it.
 //
-// start() ends any earlier session, installs the recording backend and a surface of the
-// frame size. launch() runs the registered application delegate as a backend would at
+// start() ends any earlier session, installs the recording render backend and a surface of
+// the frame size, and makes the recording audio backend the audio engine's default. launch() runs the registered application delegate as a backend would at
 // program start. stop() releases every scene, node, action, listener, cached texture and
 // frame, the delegate, the file search settings and the surface.
 void start(const Options& options = Options());
+// Makes the recording audio backend (RecordingAudioBackend.h) the one every audio engine
+// uses until a backend is installed; for tests of the sound without a session.
+void useRecordingAudio();
 bool launch();
 void stop();
 bool isStarted();

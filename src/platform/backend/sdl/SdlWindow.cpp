@@ -72,8 +72,9 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
         logf(kTag, "window %dx%d showing a %dx%d frame, video driver %s", w, h, m_frameWidth,
              m_frameHeight, videoDriver().c_str());
     }
-    m_backend = std::make_unique<SdlRenderBackend>(m_renderer);
-    detail::setRenderBackend(m_backend.get());
+    auto backend = std::make_unique<SdlRenderBackend>(m_renderer);
+    m_backend = backend.get();
+    detail::setRenderBackend(std::move(backend));
     Director::getInstance()->setSurface(std::make_unique<Surface>(m_frameWidth, m_frameHeight));
     return true;
 }
@@ -81,7 +82,7 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
 void SdlWindow::close() {
     if (m_backend) {
         detail::setRenderBackend(nullptr);
-        m_backend.reset();
+        m_backend = nullptr;
     }
     if (m_renderer != nullptr) {
         SDL_DestroyRenderer(m_renderer);

@@ -41,6 +41,7 @@ public:
     // Handles the pending events; false once the window has been closed by the user.
     bool pollEvents();
 
+    // The render backend on the window's renderer, installed (and owned) while it is open.
     SdlRenderBackend& renderBackend() { return *m_backend; }
     bool hasWindow() const { return m_window != nullptr; }
     // The SDL video driver in use ("x11", "wayland", "dummy", "offscreen"), or "" without.
@@ -58,7 +59,7 @@ private:
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
-    std::unique_ptr<SdlRenderBackend> m_backend;
+    SdlRenderBackend* m_backend = nullptr;
     bool m_videoStarted = false;
     bool m_touchDown = false;
     int m_frameWidth = 0;

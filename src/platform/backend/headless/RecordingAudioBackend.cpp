@@ -1,4 +1,6 @@
-#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/backend/headless/RecordingAudioBackend.h"
+
+#include "platform/audio/AudioEngine.h"
 
 #include <cstdio>
 
@@ -111,4 +113,11 @@ void RecordingAudioBackend::setEffectsVolume(float volume) {
 }
 
 } // namespace detail
+
+// The engine's side of the recording backend, kept here so that the audio module knows
+// nothing of it.
+detail::RecordingAudioBackend* AudioEngine::recording() const {
+    return dynamic_cast<detail::RecordingAudioBackend*>(&backend());
+}
+
 } // namespace Platform
