@@ -152,6 +152,7 @@ TEST(SdlWindowMouse, PressesInTheBarsAreIgnored) {
     std::string error;
     ASSERT_TRUE(window.open(options, error)) << error;
     Director* director = Director::getInstance();
+    window.setInputSink([director](const InputEvent& event) { director->handleInput(event); });
     director->getSurface()->setDesignResolutionSize(640, 960, ResolutionPolicy::ShowAll);
     Scene* scene = Scene::create();
     auto* recorder = new TouchRecorder();

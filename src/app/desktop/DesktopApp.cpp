@@ -73,8 +73,8 @@ int runScript(Sdl::SdlWindow& window, const DesktopOptions& options,
     ScriptPlayer::Hooks hooks;
     hooks.step = [](float dt) { Director::getInstance()->step(dt); };
     hooks.touch = [](int phase, const Vec2& point) {
-        Director::getInstance()->getEventDispatcher()->dispatchTouch(static_cast<TouchPhase>(phase),
-                                                                     0, point);
+        Director::getInstance()->handleInput(
+            InputEvent::touch(static_cast<TouchPhase>(phase), 0, point));
     };
     hooks.shot = [&](const std::string& name, std::string& error) {
         Image picture;
@@ -165,6 +165,7 @@ int runDesktop(const DesktopOptions& options) {
         window.renderBackend().setWindowDrawing(window.isOnScreen());
     }
     AudioEngine::getInstance()->setBackend(std::make_unique<Sdl::SdlAudioBackend>());
+    window.setInputSink([](const InputEvent& event) { Director::getInstance()->handleInput(event); });
     // Answers of the game's HTTP requests arrive during the frame steps.
     const int httpPoller =
         Director::getInstance()->addFramePoller([] { HttpClient::pollInstance(); });

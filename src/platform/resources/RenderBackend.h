@@ -3,11 +3,13 @@
 #include "platform/base/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Platform {
 
 class Node;
+class Surface;
 
 namespace detail {
 
@@ -62,6 +64,16 @@ public:
 // draws nothing) is installed. Textures drawn on it must be gone or forgotten by then.
 RenderBackend& renderBackend();
 void setRenderBackend(std::unique_ptr<RenderBackend> backend);
+
+// The installed drawing surface (frame size, design resolution, safe area), owned; nullptr
+// until a backend installs one. The director's getSurface and setSurface are this one.
+Surface* surface();
+void setSurface(std::unique_ptr<Surface> surface);
+
+// Draws one frame of the shown scene through the installed backend, now: for a backend that
+// draws a frame of its own (a capture). The director installs its drawScene here.
+void drawFrame();
+void setFrameDrawer(std::function<void()> drawer);
 
 // Grows by one at every setRenderBackend, so a texture can tell that its handle belongs to a
 // backend that is gone (and must be neither released nor drawn).

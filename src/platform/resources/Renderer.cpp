@@ -23,6 +23,16 @@ std::unique_ptr<RenderBackend>& installed() {
     return *backend;
 }
 
+std::unique_ptr<Surface>& installedSurface() {
+    static auto* surface = new std::unique_ptr<Surface>();
+    return *surface;
+}
+
+std::function<void()>& frameDrawer() {
+    static auto* drawer = new std::function<void()>();
+    return *drawer;
+}
+
 uint32_t& generation() {
     static uint32_t value = 1;
     return value;
@@ -39,6 +49,24 @@ RenderBackend& renderBackend() {
 void setRenderBackend(std::unique_ptr<RenderBackend> backend) {
     installed() = std::move(backend);
     ++generation();
+}
+
+Surface* surface() {
+    return installedSurface().get();
+}
+
+void setSurface(std::unique_ptr<Surface> surface) {
+    installedSurface() = std::move(surface);
+}
+
+void drawFrame() {
+    if (frameDrawer()) {
+        frameDrawer()();
+    }
+}
+
+void setFrameDrawer(std::function<void()> drawer) {
+    frameDrawer() = std::move(drawer);
 }
 
 uint32_t renderBackendGeneration() {

@@ -1,6 +1,7 @@
 #include "platform/scene/Director.h"
 
 #include "platform/scene/ActionManager.h"
+#include "platform/scene/Application.h"
 #include "platform/scene/EventDispatcher.h"
 #include "platform/base/Log.h"
 #include "platform/scene/ReleasePool.h"
@@ -49,7 +50,9 @@ Director* Director::getInstance() {
 
 Director::Director()
     : m_actions(std::make_unique<ActionManager>()), m_scheduler(std::make_unique<Scheduler>()),
-      m_dispatcher(std::make_unique<EventDispatcher>()) {}
+      m_dispatcher(std::make_unique<EventDispatcher>()) {
+    detail::setFrameDrawer([this] { drawScene(); });
+}
 
 // --- scenes -------------------------------------------------------------------------------
 
@@ -176,30 +179,50 @@ void Director::removeFramePoller(int id) {
     }
 }
 
+// --- input --------------------------------------------------------------------------------
+
+void Director::handleInput(const InputEvent& event) {
+    switch (event.kind) {
+    case InputEvent::Kind::Touch:
+        m_dispatcher->dispatchTouch(event.phase, event.touchId, event.point);
+        break;
+    case InputEvent::Kind::EnterBackground:
+        Application::getInstance()->enterBackground();
+        break;
+    case InputEvent::Kind::EnterForeground:
+        Application::getInstance()->enterForeground();
+        break;
+    }
+}
+
 // --- geometry -----------------------------------------------------------------------------
 
 void Director::setSurface(std::unique_ptr<Surface> surface) {
-    m_surface = std::move(surface);
+    detail::setSurface(std::move(surface));
+}
+
+Surface* Director::getSurface() const {
+    return detail::surface();
 }
 
 Size Director::getVisibleSize() const {
-    return m_surface ? m_surface->getVisibleSize() : Size();
+    return getSurface() ? getSurface()->getVisibleSize() : Size();
 }
 
 Vec2 Director::getVisibleOrigin() const {
-    return m_surface ? m_surface->getVisibleOrigin() : Vec2();
+    return getSurface() ? getSurface()->getVisibleOrigin() : Vec2();
 }
 
 Size Director::getWinSize() const {
-    return m_surface ? m_surface->getDesignResolutionSize() : Size();
+    return getSurface() ? getSurface()->getDesignResolutionSize() : Size();
 }
 
 Size Director::getFrameSize() const {
-    return m_surface ? m_surface->getFrameSize() : Size();
+    return getSurface() ? getSurface()->getFrameSize() : Size();
 }
 
 Rect Director::getSafeAreaRect() const {
-    return m_surface ? m_surface->getSafeAreaRect() : Rect();
+    return getSurface() ? getSurface()->getSafeAreaRect() : Rect();
 }
 
 void Director::setContentScaleFactor(float factor) {
@@ -214,16 +237,17 @@ void Director::setContentScaleFactor(float factor) {
 // --- drawing ------------------------------------------------------------------------------
 
 void Director::drawScene() {
-    if (!m_surface) {
+    const Surface* surface = getSurface();
+    if (surface == nullptr) {
         return;
     }
     detail::RenderBackend& backend = detail::renderBackend();
     detail::FrameInfo frame;
-    frame.framePixelWidth = static_cast<int>(m_surface->getFrameSize().width);
-    frame.framePixelHeight = static_cast<int>(m_surface->getFrameSize().height);
+    frame.framePixelWidth = static_cast<int>(surface->getFrameSize().width);
+    frame.framePixelHeight = static_cast<int>(surface->getFrameSize().height);
     backend.beginFrame(frame);
     if (m_running) {
-        detail::Renderer renderer(backend, *m_surface);
+        detail::Renderer renderer(backend, *surface);
         m_running->visit(renderer, AffineTransform::identity(), Color3B::white(), 255);
     }
     backend.endFrame();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Geometry.h"
+#include "platform/base/InputEvent.h"
 
 #include <functional>
 #include <memory>
@@ -63,10 +64,16 @@ public:
     int addFramePoller(std::function<void()> poller);
     void removeFramePoller(int id);
 
+    // --- input ------------------------------------------------------------------------
+    // What backends hand over: touches go to the event dispatcher, the app's going to the
+    // background and returning to the application delegate.
+    void handleInput(const InputEvent& event);
+
     // --- geometry ---------------------------------------------------------------------
-    // The surface is owned by the director; the backend installs it at start-up.
+    // The installed drawing surface (see RenderBackend.h); the backend installs it at
+    // start-up.
     void setSurface(std::unique_ptr<Surface> surface);
-    Surface* getSurface() const { return m_surface.get(); }
+    Surface* getSurface() const;
     Size getVisibleSize() const;   // design units
     Vec2 getVisibleOrigin() const; // design units
     Size getWinSize() const;       // the design resolution after the policy
@@ -105,7 +112,6 @@ private:
     std::unique_ptr<ActionManager> m_actions;
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<EventDispatcher> m_dispatcher;
-    std::unique_ptr<Surface> m_surface;
     std::unique_ptr<Scene> m_running;
     std::vector<std::shared_ptr<Poller>> m_pollers;
     int m_nextPollerId = 1;

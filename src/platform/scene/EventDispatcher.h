@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/scene/EventListenerTouch.h"
 #include "platform/base/Geometry.h"
+#include "platform/base/InputEvent.h"
+#include "platform/scene/EventListenerTouch.h"
 
 #include <map>
 #include <memory>
@@ -11,8 +12,6 @@ namespace Platform {
 
 class Node;
 class Touch;
-
-enum class TouchPhase : int32_t { Began, Moved, Ended, Cancelled };
 
 // Delivers touches to single-touch listeners at scene-graph priority: the listener of the
 // front-most node in drawing order is asked first (for two listeners of one node, the later

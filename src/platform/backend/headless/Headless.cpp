@@ -27,8 +27,9 @@ State& state() {
     return *s;
 }
 
+// Touches reach the loop as events, the way the desktop window hands them over.
 void dispatch(TouchPhase phase, const Vec2& point, int touchId) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, touchId, point);
+    Director::getInstance()->handleInput(InputEvent::touch(phase, touchId, point));
 }
 
 } // namespace
@@ -134,11 +135,11 @@ void drag(const Vec2& from, const Vec2& to, int moves, float stepDtSec, int touc
 }
 
 void enterBackground() {
-    Application::getInstance()->enterBackground();
+    Director::getInstance()->handleInput(InputEvent::lifecycle(InputEvent::Kind::EnterBackground));
 }
 
 void enterForeground() {
-    Application::getInstance()->enterForeground();
+    Director::getInstance()->handleInput(InputEvent::lifecycle(InputEvent::Kind::EnterForeground));
 }
 
 RecordingBackend& backend() {
