@@ -1,4 +1,6 @@
-#include "Fixtures.h"
+#include "support/HeadlessTest.h"
+#include "support/LogCapture.h"
+#include "support/Png.h"
 
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
@@ -10,7 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace Platform;
-using PlatformTest::HeadlessTest;
+using TestSupport::HeadlessTest;
 
 namespace {
 
@@ -26,7 +28,7 @@ struct Probe : Node {
 
 Sprite* square(int tag) {
     static std::shared_ptr<Texture2D> texture =
-        Texture2D::createWithData(PlatformTest::pngBytes(4, 4));
+        Texture2D::createWithData(TestSupport::SolidPng(4, 4, 0xff0000ff));
     Sprite* s = Sprite::createWithTexture(texture);
     s->setTag(tag);
     return s;
@@ -165,7 +167,7 @@ TEST_F(SceneGraphTest, BoundingBoxAndPointConversionFollowAnchorScaleAndClockwis
 }
 
 TEST_F(SceneGraphTest, TagsFindAndRemoveChildrenAndASecondParentIsRefused) {
-    PlatformTest::LogCapture logs;
+    TestSupport::LogCapture logs;
     Node* a = Node::create();
     m_scene->addChild(a, 0, 1211);
     m_scene->addChild(Node::create(), 0, 5);

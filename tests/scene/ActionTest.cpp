@@ -1,4 +1,4 @@
-#include "Fixtures.h"
+#include "support/HeadlessTest.h"
 
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
@@ -9,7 +9,7 @@
 #include <vector>
 
 using namespace Platform;
-using PlatformTest::HeadlessTest;
+using TestSupport::HeadlessTest;
 
 namespace {
 

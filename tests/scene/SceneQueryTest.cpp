@@ -1,4 +1,5 @@
-#include "Fixtures.h"
+#include "support/HeadlessTest.h"
+#include "support/TempDir.h"
 
 #include "support/SceneQuery.h"
 
@@ -15,11 +16,11 @@
 #include <gtest/gtest.h>
 
 using namespace Platform;
-using PlatformTest::HeadlessTest;
+using TestSupport::HeadlessTest;
 using TestSupport::SceneQuery;
 
 TEST_F(HeadlessTest, SceneQueryFindsWhatIsOnScreenByTagPictureAndText) {
-    PlatformTest::TempDir dir;
+    TestSupport::TempDir dir;
     dir.writePng("koma.png", 64, 64);
     dir.write("koma.plist",
               "texture koma.png\nframe sgl08.png 0 0 32 32\nframe sgl11.png 32 0 32 32\n");

@@ -1,4 +1,7 @@
-#include "Fixtures.h"
+#include "support/HeadlessTest.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "support/Png.h"
 
 #include "platform/scene/Director.h"
 #include "platform/resources/FileUtils.h"
@@ -12,7 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace Platform;
-using PlatformTest::HeadlessTest;
+using TestSupport::HeadlessTest;
 
 namespace {
 
@@ -39,7 +42,7 @@ protected:
         FileUtils::getInstance()->setSearchResolutionsOrder({directory});
         Director::getInstance()->setContentScaleFactor(contentScale);
     }
-    PlatformTest::TempDir m_dir;
+    TestSupport::TempDir m_dir;
 };
 
 } // namespace
@@ -69,7 +72,7 @@ TEST_F(ResourcesTest, SheetFramesHaveTheSameDesignSizeInBothResolutionSets) {
 
 TEST_F(ResourcesTest, MissingFilesFramesAndBadLinesGiveALogLineAndNoSprite) {
     useResolution("resources-iphonehd", 1.0f);
-    PlatformTest::LogCapture logs;
+    TestSupport::LogCapture logs;
     EXPECT_EQ(Sprite::create("images/none.png"), nullptr);
     EXPECT_TRUE(logs.contains("Sprite", "images/none.png"));
     EXPECT_EQ(Sprite::createWithSpriteFrameName("sgl08.png"), nullptr); // sheet not loaded
@@ -96,8 +99,8 @@ TEST_F(ResourcesTest, MissingFilesFramesAndBadLinesGiveALogLineAndNoSprite) {
 }
 
 TEST_F(ResourcesTest, TexturesFromBytesDecodePngAndRefuseGarbage) {
-    PlatformTest::LogCapture logs;
-    const std::vector<uint8_t> png = PlatformTest::pngBytes(300, 200, 0x00ff00ff);
+    TestSupport::LogCapture logs;
+    const std::vector<uint8_t> png = TestSupport::SolidPng(300, 200, 0x00ff00ff);
     std::shared_ptr<Texture2D> texture = Texture2D::createWithData(png, "ad picture");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getPixelsWide(), 300);

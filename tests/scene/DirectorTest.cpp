@@ -1,4 +1,4 @@
-#include "Fixtures.h"
+#include "support/HeadlessTest.h"
 
 #include "platform/scene/Actions.h"
 #include "platform/scene/Application.h"
@@ -16,7 +16,7 @@
 #include <vector>
 
 using namespace Platform;
-using PlatformTest::HeadlessTest;
+using TestSupport::HeadlessTest;
 
 namespace {
 

@@ -1,4 +1,5 @@
-#include "Fixtures.h"
+#include "support/HeadlessTest.h"
+#include "support/TempDir.h"
 
 #include "platform/scene/Director.h"
 #include "platform/scene/EventDispatcher.h"
@@ -16,7 +17,7 @@
 #include <vector>
 
 using namespace Platform;
-using PlatformTest::HeadlessTest;
+using TestSupport::HeadlessTest;
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
         return MenuItemImage::create("images/menu1.png", "images/menu2.png",
                                      [this, name](MenuItem*) { journal.push_back(name); });
     }
-    PlatformTest::TempDir m_dir;
+    TestSupport::TempDir m_dir;
     Scene* m_scene;
     BoardLayer* m_board;
     std::vector<std::string> journal;

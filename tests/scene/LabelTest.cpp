@@ -1,4 +1,6 @@
-#include "Fixtures.h"
+#include "support/HeadlessTest.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include "platform/scene/Director.h"
 #include "platform/resources/FileUtils.h"
@@ -13,7 +15,7 @@
 #include <numeric>
 
 using namespace Platform;
-using PlatformTest::HeadlessTest;
+using TestSupport::HeadlessTest;
 
 namespace {
 
@@ -130,7 +132,7 @@ TEST_F(LabelTest, ShrinkToFitLowersTheSizeUntilTheTextFitsTheBox) {
 }
 
 TEST_F(LabelTest, GameFontNameResolvesToAFileInTheSearchPathsOrToTheInstalledFont) {
-    PlatformTest::LogCapture logs;
+    TestSupport::LogCapture logs;
     Label* a = Label::createWithTTF("1", "fonts/NotShipped.ttf", 24);
     Label* b = Label::createWithTTF("2", "fonts/NotShipped.ttf", 24);
     EXPECT_EQ(a->getFontPath(), detail::FontLibrary::instance().defaultFontPath());
@@ -142,7 +144,7 @@ TEST_F(LabelTest, GameFontNameResolvesToAFileInTheSearchPathsOrToTheInstalledFon
     EXPECT_FALSE(system->getFontPath().empty());
 
     // A font file placed in a search path is used as it is.
-    PlatformTest::TempDir dir;
+    TestSupport::TempDir dir;
     const std::string shipped = dir.path() + "/Published/fonts/Shipped.ttf";
     std::filesystem::create_directories(dir.path() + "/Published/fonts");
     std::filesystem::copy_file(detail::FontLibrary::instance().defaultFontPath(), shipped);

@@ -1,4 +1,6 @@
-#include "Fixtures.h"
+#include "support/TempDir.h"
+
+#include "platform/backend/headless/Headless.h"
 
 #include "platform/scene/Director.h"
 #include "platform/resources/FileUtils.h"
@@ -63,7 +65,7 @@ TEST(Resolution, FramePixelsMapToDesignUnitsWithYUpAndTheSafeAreaShrinksTheVisib
 
 TEST(FileSearch, SearchPathsInOrderInsideTheResolutionDirectoryFirstMatchWins) {
     Headless::Session session;
-    PlatformTest::TempDir dir;
+    TestSupport::TempDir dir;
     const std::string hdInPublished = dir.write("Published/resources-iphonehd/a.png", "1");
     const std::string hdInManual = dir.write("ManualPublished/resources-iphonehd/b.png", "2");
     dir.write("ManualPublished/resources-iphonehd/a.png", "3"); // loses to Published
