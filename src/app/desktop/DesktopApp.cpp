@@ -8,7 +8,6 @@
 #include "platform/services/Device.h"
 #include "platform/services/HttpClient.h"
 #include "platform/scene/Director.h"
-#include "platform/scene/EventDispatcher.h"
 #include "platform/resources/FileUtils.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/base/Log.h"
@@ -165,7 +164,8 @@ int runDesktop(const DesktopOptions& options) {
         window.renderBackend().setWindowDrawing(window.isOnScreen());
     }
     AudioEngine::getInstance()->setBackend(std::make_unique<Sdl::SdlAudioBackend>());
-    window.setInputSink([](const InputEvent& event) { Director::getInstance()->handleInput(event); });
+    window.setInputSink(
+        [](const InputEvent& event) { Director::getInstance()->handleInput(event); });
     // Answers of the game's HTTP requests arrive during the frame steps.
     const int httpPoller =
         Director::getInstance()->addFramePoller([] { HttpClient::pollInstance(); });

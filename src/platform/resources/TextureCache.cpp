@@ -36,7 +36,8 @@ std::shared_ptr<Texture2D> TextureCache::addImageFromPath(const std::string& ful
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-    std::shared_ptr<Texture2D> texture = Texture2D::createWithData(bytes.data(), bytes.size(), fullPath, m_contentScale);
+    std::shared_ptr<Texture2D> texture =
+        Texture2D::createWithData(bytes.data(), bytes.size(), fullPath, m_contentScale);
     if (texture) {
         m_textures.emplace(fullPath, texture);
     }

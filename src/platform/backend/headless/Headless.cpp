@@ -2,7 +2,6 @@
 
 #include "platform/scene/Application.h"
 #include "platform/scene/Director.h"
-#include "platform/scene/EventDispatcher.h"
 #include "platform/resources/FileUtils.h"
 #include "platform/base/Log.h"
 #include "platform/audio/AudioEngine.h"
@@ -55,7 +54,8 @@ void start(const Options& options) {
 }
 
 void useRecordingAudio() {
-    AudioEngine::setDefaultBackend([] { return std::make_unique<detail::RecordingAudioBackend>(); });
+    AudioEngine::setDefaultBackend(
+        [] { return std::make_unique<detail::RecordingAudioBackend>(); });
 }
 
 bool launch() {
@@ -135,11 +135,13 @@ void drag(const Vec2& from, const Vec2& to, int moves, float stepDtSec, int touc
 }
 
 void enterBackground() {
-    Director::getInstance()->handleInput(InputEvent::lifecycle(InputEvent::Kind::EnterBackground));
+    Director::getInstance()->handleInput(
+        InputEvent::lifecycle(InputEvent::Kind::EnterBackground));
 }
 
 void enterForeground() {
-    Director::getInstance()->handleInput(InputEvent::lifecycle(InputEvent::Kind::EnterForeground));
+    Director::getInstance()->handleInput(
+        InputEvent::lifecycle(InputEvent::Kind::EnterForeground));
 }
 
 RecordingBackend& backend() {

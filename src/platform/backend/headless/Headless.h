@@ -17,9 +17,11 @@ struct Options {
 // it, and touches injected in design units (y up). Every test of the game runs on it.
 //
 // start() ends any earlier session, installs the recording render backend and a surface of
-// the frame size, and makes the recording audio backend the audio engine's default. launch() runs the registered application delegate as a backend would at
-// program start. stop() releases every scene, node, action, listener, cached texture and
-// frame, the delegate, the file search settings and the surface.
+// the frame size, makes the recording audio backend the audio engine's default, and (once)
+// registers the HTTP client's poll with the director. launch() runs the registered
+// application delegate as a backend would at program start. stop() releases every scene,
+// node, action, listener, cached texture and frame, the delegate, the file search settings
+// and the surface.
 void start(const Options& options = Options());
 // Makes the recording audio backend (RecordingAudioBackend.h) the one every audio engine
 // uses until a backend is installed; for tests of the sound without a session.
