@@ -106,6 +106,8 @@ TEST_F(SceneGraphTest, NodesNeverAddedOrRemovedAreReleasedAtTheEndOfTheStep) {
     EXPECT_EQ(deaths, 3); // parent and its child
     EXPECT_EQ(kept->getParent(), m_scene);
     EXPECT_EQ(kept->getPosition(), Vec2(3, 4));
+    // The kept probe counts into `deaths` when it dies: release it while `deaths` lives.
+    Director::getInstance()->end();
 }
 
 TEST_F(SceneGraphTest, CleanupStopsTheActionsOfTheWholeSubtree) {
