@@ -2,7 +2,7 @@
 
 #include <jni.h>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "promo/PromoSettings.h"
 
 namespace {

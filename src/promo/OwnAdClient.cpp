@@ -8,11 +8,11 @@
 #include <iostream>
 #include <limits>
 
-#include "platform/Device.h"
-#include "platform/HttpClient.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Texture2D.h"
+#include "platform/services/Device.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/base/Log.h"
+#include "platform/resources/Texture2D.h"
 #include "promo/PromoSettings.h"
 
 namespace {

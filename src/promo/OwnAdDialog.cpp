@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "platform/Device.h"
-#include "platform/Director.h"
-#include "platform/Label.h"
-#include "platform/Log.h"
-#include "platform/Menu.h"
-#include "platform/MenuItem.h"
-#include "platform/NineSliceSprite.h"
-#include "platform/Sprite.h"
-#include "platform/Texture2D.h"
+#include "platform/services/Device.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/NineSliceSprite.h"
+#include "platform/scene/Sprite.h"
+#include "platform/resources/Texture2D.h"
 #include "promo/StoreReview.h"
 #include "sound/SoundManager.h"
 

@@ -1,11 +1,11 @@
 #include "promo/StoreReview.h"
 
-#include "platform/Device.h"
-#include "platform/Director.h"
-#include "platform/Label.h"
-#include "platform/Menu.h"
-#include "platform/MenuItem.h"
-#include "platform/NineSliceSprite.h"
+#include "platform/services/Device.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/NineSliceSprite.h"
 #include "promo/PromoSettings.h"
 #include "sound/SoundManager.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -16,16 +16,12 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 TEST(Admob, WithoutAJavaVmTheBridgeLogsAndReturns) {
-    std::vector<std::string> lines;
-    Platform::setLogSink([&](const std::string& tag, const std::string& message) {
-        lines.push_back(tag + ": " + message);
-    });
+    TestSupport::LogCapture log;
     PiroFramework::Admob::resetRequestCount();
     PiroFramework::Admob::showInterstitial();
     PiroFramework::Admob::showInterstitial();
-    Platform::setLogSink(nullptr);
     EXPECT_EQ(PiroFramework::Admob::requestCount(), 2);
-    EXPECT_EQ(lines, std::vector<std::string>(
+    EXPECT_EQ(log.lines(), std::vector<std::string>(
                          2, "AdmobJni: Failed to get the environment using GetEnv()"));
 }
 

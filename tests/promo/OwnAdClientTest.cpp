@@ -6,12 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "PromoTestSupport.h"
-#include "platform/Device.h"
-#include "platform/HttpClient.h"
-#include "platform/Texture2D.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
+#include "platform/services/Device.h"
+#include "platform/services/HttpClient.h"
+#include "platform/resources/Texture2D.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/base/Log.h"
 #include "promo/PromoSettings.h"
+#include "support/LogCapture.h"
 #include "support/Png.h"
 
 namespace PromoTest {
@@ -172,15 +173,13 @@ TEST_F(OwnAdClientTest, ARefusedConnectionShowsNothing) {
 }
 
 TEST_F(OwnAdClientTest, WithoutAServiceNoRequestIsMadeAndTheLogSaysSoOnce) {
-    std::vector<std::string> lines;
-    Platform::setLogSink([&](const std::string&, const std::string& m) { lines.push_back(m); });
+    TestSupport::LogCapture log;
     PromoSettings::SetOwnAdBaseUrl("");
     OwnAdClient::GetInstance()->Initialize();
     OwnAdClient::GetInstance()->Initialize();
-    Platform::setLogSink(nullptr);
     EXPECT_EQ(Platform::HttpClient::getInstance()->pendingCount(), 0u);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "no cross-promotion service is set; no request is made"),
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(),
+                         "OwnAdClient: no cross-promotion service is set; no request is made"),
               1);
     EXPECT_EQ(LaunchCount(), 0);
 }

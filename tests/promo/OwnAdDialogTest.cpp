@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "PromoTestSupport.h"
-#include "platform/Device.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Label.h"
-#include "platform/Scene.h"
-#include "platform/MenuItem.h"
-#include "platform/Texture2D.h"
+#include "platform/services/Device.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/resources/Texture2D.h"
 #include "promo/OwnAdClient.h"
 #include "promo/OwnAdHelper.h"
 #include "promo/StoreReview.h"

@@ -1,15 +1,13 @@
 #include "PromoTestSupport.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 
-#include "platform/Director.h"
-#include "platform/FileUtils.h"
-#include "platform/HttpClient.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Scene.h"
-#include "platform/Surface.h"
+#include "platform/scene/Director.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/scene/Scene.h"
+#include "platform/resources/Surface.h"
 #include "promo/OwnAdClient.h"
 #include "promo/OwnAdDialog.h"
 #include "promo/OwnAdHelper.h"
@@ -72,11 +70,7 @@ std::string AppInfoJson(int isOpen, int startShowLaunchCount, double displayTime
 }
 
 PromoTest::PromoTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "shogi-promo-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) {
-        m_dir = pattern;
-    }
-    Platform::KeyValueStore::setInstanceFilePath(m_dir + "/keyvalue.sqlite");
+    Platform::KeyValueStore::setInstanceFilePath(m_dir.path() + "/keyvalue.sqlite");
     Platform::FileUtils* files = Platform::FileUtils::getInstance();
     files->setResourceRoots({SHOGI_RESOURCE_DIR});
     files->setSearchPaths({"Published", "ManualPublished"});
@@ -101,9 +95,7 @@ PromoTest::~PromoTest() {
     StoreReview::m_AndroidStoreReviewDialog.Finalize();
     OwnAdClient::GetInstance()->Reset();
     PromoSettings::SetOwnAdBaseUrl("");
-    Platform::KeyValueStore::setInstanceFilePath(m_dir + "/closed.sqlite");
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
+    Platform::KeyValueStore::setInstanceFilePath(m_dir.path() + "/closed.sqlite");
 }
 
 bool PromoTest::PumpUntil(const std::function<bool()>& done) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/headless/Headless.h"
+#include "support/TempDir.h"
 
 namespace Platform {
 class Scene;
@@ -67,7 +68,7 @@ protected:
     void AppStart();
 
     Platform::Headless::Session m_session;
-    std::string m_dir;
+    TestSupport::TempDir m_dir;
     Platform::Scene* m_scene = nullptr; // owned by the director
     std::time_t m_now = 1798000000;     // the client's clock
     AdServer m_server;
