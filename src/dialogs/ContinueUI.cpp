@@ -3,11 +3,11 @@
 #include "dialogs/DialogParts.h"
 #include "dialogs/DialogRoot.h"
 #include "dialogs/IGameSceneActions.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/Menu.h"
-#include "platform/MenuItem.h"
-#include "platform/Sprite.h"
+#include "platform/services/Device.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Sprite.h"
 #include "sound/SoundManager.h"
 
 #ifndef SHOGI_OTHER_GAMES_URL

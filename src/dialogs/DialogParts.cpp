@@ -1,10 +1,10 @@
 #include "dialogs/DialogParts.h"
 
-#include "platform/Director.h"
-#include "platform/Log.h"
-#include "platform/Menu.h"
-#include "platform/MenuItem.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Director.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Sprite.h"
 
 namespace Dialogs {
 

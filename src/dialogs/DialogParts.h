@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 
 namespace Platform {
 class Menu;

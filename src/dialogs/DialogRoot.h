@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 
 namespace Dialogs {
 

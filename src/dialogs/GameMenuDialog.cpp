@@ -4,8 +4,8 @@
 #include "dialogs/DialogRoot.h"
 #include "framework/AnimationHelper.h"
 #include "framework/SpriteHelper.h"
-#include "platform/Menu.h"
-#include "platform/MenuItem.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
 #include "save/SaveDataManager.h"
 #include "sound/SoundManager.h"
 

@@ -4,9 +4,9 @@
 #include "dialogs/DialogRoot.h"
 #include "dialogs/IGameSceneActions.h"
 #include "framework/SpriteHelper.h"
-#include "platform/Log.h"
-#include "platform/Menu.h"
-#include "platform/MenuItem.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
 #include "rules/KifuPlayer.h"
 #include "sound/SoundManager.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dialogs/ConfirmDialogs.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 
 namespace Platform {
 class MenuItem;

@@ -3,8 +3,8 @@
 #include "dialogs/DialogParts.h"
 #include "dialogs/DialogRoot.h"
 #include "framework/AnimationHelper.h"
-#include "platform/Log.h"
-#include "platform/MenuItem.h"
+#include "platform/base/Log.h"
+#include "platform/scene/MenuItem.h"
 
 namespace PirotanShogi {
 

@@ -2,10 +2,10 @@
 
 #include "dialogs/DialogParts.h"
 #include "dialogs/DialogRoot.h"
-#include "platform/Label.h"
-#include "platform/Log.h"
-#include "platform/Menu.h"
-#include "platform/MenuItem.h"
+#include "platform/scene/Label.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
 #include "save/Config.h"
 #include "sound/SoundManager.h"
 

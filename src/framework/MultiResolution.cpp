@@ -1,8 +1,8 @@
 #include "framework/MultiResolution.h"
 
-#include "platform/Director.h"
-#include "platform/FileUtils.h"
-#include "platform/Log.h"
+#include "platform/scene/Director.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/base/Log.h"
 
 namespace PiroFramework {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Surface.h"
+#include "platform/resources/Surface.h"
 
 namespace PiroFramework {
 

@@ -1,9 +1,9 @@
 #include "framework/SceneManager.h"
 
-#include "platform/Director.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/TransitionFade.h"
+#include "platform/scene/Director.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TransitionFade.h"
 
 namespace PiroFramework {
 

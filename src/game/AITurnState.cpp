@@ -3,7 +3,7 @@
 #include "core/ShogiUtil.h"
 #include "engine/CShogiEngine.h"
 #include "flow/StateManager.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "rules/AI.h"
 #include "rules/Shogi.h"
 #include "sound/SoundManager.h"

@@ -1,9 +1,9 @@
 #include "game/GameOverState.h"
 
 #include "game/GameScene.h"
-#include "platform/Actions.h"
-#include "platform/Director.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Sprite.h"
 #include "save/SaveDataManager.h"
 #include "sound/SoundManager.h"
 #include "view/ShogiView.h"

@@ -16,8 +16,8 @@
 #include "game/MoveKomaState.h"
 #include "game/StartGameState.h"
 #include "game/TitleBackState.h"
-#include "platform/Scene.h"
-#include "platform/Touch.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Touch.h"
 #include "save/SaveDataManager.h"
 #include "sound/SoundManager.h"
 

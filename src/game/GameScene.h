@@ -3,7 +3,7 @@
 #include "dialogs/IGameSceneActions.h"
 #include "dialogs/KifuPlayerView.h"
 #include "flow/StateManager.h"
-#include "platform/Layer.h"
+#include "platform/scene/Layer.h"
 #include "rules/AI.h"
 #include "rules/KifuPlayer.h"
 #include "rules/Shogi.h"

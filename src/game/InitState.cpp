@@ -1,7 +1,7 @@
 #include "game/InitState.h"
 
 #include "game/GameScene.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "rules/Shogi.h"
 #include "save/SaveDataManager.h"
 

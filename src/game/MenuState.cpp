@@ -2,7 +2,7 @@
 
 #include "flow/StateManager.h"
 #include "game/GameScene.h"
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 #include "rules/Shogi.h"
 
 namespace PirotanShogi {

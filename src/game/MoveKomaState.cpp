@@ -1,8 +1,8 @@
 #include "game/MoveKomaState.h"
 
 #include "flow/StateManager.h"
-#include "platform/Actions.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Sprite.h"
 #include "rules/Shogi.h"
 #include "view/MenuView.h"
 #include "view/ShogiView.h"

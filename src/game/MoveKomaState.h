@@ -1,7 +1,7 @@
 #pragma once
 
 #include "flow/GameState.h"
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 
 class MenuView;
 

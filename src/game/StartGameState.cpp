@@ -3,9 +3,9 @@
 #include "core/GameSettings.h"
 #include "flow/StateManager.h"
 #include "game/GameScene.h"
-#include "platform/Actions.h"
-#include "platform/Director.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Sprite.h"
 #include "rules/Shogi.h"
 #include "sound/SoundManager.h"
 

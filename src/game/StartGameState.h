@@ -2,7 +2,7 @@
 
 #include "flow/GameState.h"
 #include "framework/Timer.h"
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 
 class GameScene;
 

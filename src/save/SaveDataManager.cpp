@@ -4,7 +4,7 @@
 
 #include "core/GameSettings.h"
 #include "engine/CShogiEngine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "rules/RecordCheck.h"
 #include "save/StoreAccess.h"
 

@@ -5,9 +5,9 @@
 #include "framework/MultiResolution.h"
 #include "framework/SceneManager.h"
 #include "game/GameScene.h"
-#include "platform/Director.h"
-#include "platform/Log.h"
-#include "platform/Surface.h"
+#include "platform/scene/Director.h"
+#include "platform/base/Log.h"
+#include "platform/resources/Surface.h"
 #include "scenes/ModeSelectScene.h"
 #include "scenes/TitleScene.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Application.h"
+#include "platform/scene/Application.h"
 
 // The game's side of the application life cycle: the screen geometry, the scene factories
 // and the title as the first scene.

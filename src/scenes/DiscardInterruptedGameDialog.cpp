@@ -1,11 +1,11 @@
 #include "scenes/DiscardInterruptedGameDialog.h"
 
 #include "framework/AnimationHelper.h"
-#include "platform/Director.h"
-#include "platform/Menu.h"
-#include "platform/MenuItem.h"
-#include "platform/Node.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Sprite.h"
 #include "sound/SoundManager.h"
 
 void DiscardInterruptedGameDialog::Initialize(Platform::Node* parent, std::string captionFrameName,

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 
 namespace Platform {
 class MenuItem;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Geometry.h"
-#include "platform/Layer.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Layer.h"
 #include "scenes/SettingMenu.h"
 
 namespace Platform {

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "framework/SceneManager.h"
-#include "platform/Director.h"
-#include "platform/Log.h"
-#include "platform/Menu.h"
-#include "platform/Node.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Director.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Sprite.h"
 #include "sound/SoundManager.h"
 
 using PirotanShogi::GameSettings;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/GameSettings.h"
-#include "platform/Geometry.h"
-#include "platform/MenuItem.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/MenuItem.h"
 
 namespace Platform {
 class Menu;

@@ -1,9 +1,9 @@
 #include "scenes/SupportButton.h"
 
-#include "platform/Director.h"
-#include "platform/Menu.h"
-#include "platform/MenuItem.h"
-#include "platform/TransitionFade.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/TransitionFade.h"
 #include "scenes/SupportScene.h"
 #include "sound/SoundManager.h"
 

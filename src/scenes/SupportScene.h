@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Layer.h"
+#include "platform/scene/Layer.h"
 
 namespace Platform {
 class Menu;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "framework/BackGround.h"
-#include "platform/Layer.h"
+#include "platform/scene/Layer.h"
 #include "scenes/DiscardInterruptedGameDialog.h"
 #include "scenes/SupportButton.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/Director.h"
-#include "platform/Label.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
 #include "rules/Shogi.h"
 #include "view/MoveKomaController.h"
 #include "view/ShogiViewHelper.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Koma.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 
 namespace Platform {
 class Label;

@@ -1,7 +1,7 @@
 #include "view/KomaView.h"
 
 #include "core/GameSettings.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Sprite.h"
 
 namespace PirotanShogi {
 

@@ -1,6 +1,6 @@
 #include "view/LayoutData.h"
 
-#include "platform/Director.h"
+#include "platform/scene/Director.h"
 
 namespace PirotanShogi {
 

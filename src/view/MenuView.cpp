@@ -3,9 +3,9 @@
 #include "core/GameSettings.h"
 #include "flow/GameStateEnum.h"
 #include "flow/StateManager.h"
-#include "platform/Director.h"
-#include "platform/Menu.h"
-#include "platform/MenuItem.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
 #include "sound/SoundManager.h"
 #include "view/LayoutData.h"
 

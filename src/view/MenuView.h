@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Geometry.h"
-#include "platform/Node.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Node.h"
 
 namespace Platform {
 class Menu;

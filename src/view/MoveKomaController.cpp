@@ -6,7 +6,7 @@
 #include "engine/CShogiEngine.h"
 #include "flow/GameStateEnum.h"
 #include "flow/StateManager.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Sprite.h"
 #include "rules/Shogi.h"
 #include "sound/SoundManager.h"
 #include "view/KomaView.h"

@@ -4,9 +4,9 @@
 
 #include "core/GameSettings.h"
 #include "framework/SpriteHelper.h"
-#include "platform/Director.h"
-#include "platform/Label.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
 #include "rules/Shogi.h"
 #include "view/KomaView.h"
 #include "view/MoveKomaController.h"

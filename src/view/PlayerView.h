@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Koma.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 
 namespace Platform {
 class Node;

@@ -1,8 +1,8 @@
 #include "view/ResultView.h"
 
 #include "core/GameSettings.h"
-#include "platform/Director.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Sprite.h"
 #include "sound/SoundManager.h"
 
 namespace {

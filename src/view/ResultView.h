@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 #include "rules/Shogi.h"
 
 // The banner that names the winner ("sentewin.png" or "gotewin.png") at the window centre, with

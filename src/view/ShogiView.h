@@ -6,7 +6,7 @@
 
 #include "core/Point.h"
 #include "framework/BackGround.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "rules/IKifuView.h"
 
 namespace Platform {

@@ -1,7 +1,7 @@
 #include "view/ShogiViewHelper.h"
 
-#include "platform/Director.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Sprite.h"
 #include "rules/Shogi.h"
 #include "view/ShogiView.h"
 

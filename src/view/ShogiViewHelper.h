@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Point.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 
 namespace Platform {
 class Sprite;

@@ -1,4 +1,5 @@
-#include "platform/Image.h"
+#include "platform/resources/Image.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -20,23 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder for one test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/shogi-app-test-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        m_path = made != nullptr ? made : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+using TestSupport::TempDir;
 
 struct Outcome {
     int exitCode = -1;

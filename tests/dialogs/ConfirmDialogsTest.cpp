@@ -1,8 +1,8 @@
 #include "dialogs/ConfirmDialogs.h"
 
-#include "platform/Director.h"
-#include "platform/Node.h"
-#include "platform/Scene.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "support/SceneQuery.h"
 #include "tests/dialogs/DialogTestSupport.h"
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/IGameSceneActions.h"
-#include "platform/Geometry.h"
-#include "platform/Layer.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Layer.h"
 #include "platform/backend/headless/Headless.h"
 
 namespace Platform {

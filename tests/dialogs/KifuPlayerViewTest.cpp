@@ -1,9 +1,9 @@
 #include "dialogs/KifuPlayerView.h"
 
 #include "flow/StateManager.h"
-#include "platform/MenuItem.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
 #include "rules/KifuPlayer.h"
 #include "rules/Shogi.h"
 #include "support/SceneQuery.h"

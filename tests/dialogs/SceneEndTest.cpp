@@ -2,8 +2,8 @@
 #include "dialogs/GameMenuDialog.h"
 #include "dialogs/KifuPlayerView.h"
 #include "flow/StateManager.h"
-#include "platform/Director.h"
-#include "platform/Scene.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
 #include "rules/KifuPlayer.h"
 #include "tests/dialogs/DialogTestSupport.h"
 

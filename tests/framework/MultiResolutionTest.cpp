@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/MultiResolution.h"
-#include "platform/Director.h"
-#include "platform/FileUtils.h"
-#include "platform/Surface.h"
+#include "platform/scene/Director.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/resources/Surface.h"
 #include "platform/backend/headless/Headless.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/SceneManager.h"
-#include "platform/Director.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/scene/Director.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/backend/headless/Headless.h"
 
 namespace {

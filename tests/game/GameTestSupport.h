@@ -8,7 +8,7 @@
 #include "core/Point.h"
 #include "flow/GameStateEnum.h"
 #include "game/GameScene.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "support/game/GameScreenTest.h"
 
 namespace GameTest {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/CShogiEngine.h"
-#include "platform/MenuItem.h"
+#include "platform/scene/MenuItem.h"
 #include "platform/backend/headless/Headless.h"
 #include "save/Config.h"
 #include "save/SaveDataManager.h"

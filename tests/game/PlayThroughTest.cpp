@@ -4,9 +4,9 @@
 
 #include "engine/CShogiEngine.h"
 #include "flow/StateManager.h"
-#include "platform/Menu.h"
-#include "platform/MenuItem.h"
-#include "platform/Node.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Node.h"
 #include "platform/backend/headless/Headless.h"
 #include "rules/EngineBoard.h"
 #include "rules/Shogi.h"

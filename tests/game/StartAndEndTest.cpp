@@ -2,9 +2,9 @@
 
 #include "engine/CShogiEngine.h"
 #include "framework/SceneManager.h"
-#include "platform/Director.h"
-#include "platform/MenuItem.h"
-#include "platform/Scene.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Scene.h"
 #include "platform/backend/headless/Headless.h"
 #include "save/SaveDataManager.h"
 #include "support/SceneQuery.h"

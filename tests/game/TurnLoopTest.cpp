@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/CShogiEngine.h"
-#include "platform/Log.h"
-#include "platform/MenuItem.h"
-#include "platform/Sprite.h"
+#include "platform/base/Log.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Sprite.h"
 #include "platform/backend/headless/Headless.h"
 #include "rules/Player.h"
 #include "view/MenuView.h"

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/CShogiEngine.h"
-#include "platform/KeyValueStore.h"
+#include "platform/services/KeyValueStore.h"
 #include "rules/AI.h"
 #include "rules/Shogi.h"
 #include "support/board/BoardFromMoves.h"

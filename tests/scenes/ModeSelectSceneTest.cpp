@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/GameSettings.h"
-#include "platform/Director.h"
-#include "platform/Menu.h"
-#include "platform/MenuItem.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Sprite.h"
 #include "scenes/ModeSelectScene.h"
 #include "scenes/TitleScene.h"
 #include "support/SceneQuery.h"

@@ -7,9 +7,9 @@
 
 #include "core/GameSettings.h"
 #include "game/GameScene.h"
-#include "platform/Director.h"
-#include "platform/MenuItem.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Sprite.h"
 #include "save/SaveDataManager.h"
 #include "scenes/ModeSelectScene.h"
 #include "scenes/TitleScene.h"

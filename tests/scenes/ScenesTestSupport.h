@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/backend/headless/Headless.h"
 
 namespace Platform {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/Application.h"
-#include "platform/AudioEngine.h"
-#include "platform/Director.h"
+#include "platform/scene/Application.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/scene/Director.h"
 #include "save/Config.h"
 #include "scenes/ModeSelectScene.h"
 #include "scenes/TitleScene.h"

@@ -1,8 +1,8 @@
 #include "support/GeneratedResources.h"
 
-#include "platform/Director.h"
-#include "platform/FileUtils.h"
-#include "platform/Surface.h"
+#include "platform/scene/Director.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/resources/Surface.h"
 
 namespace TestSupport {
 

@@ -1,7 +1,7 @@
 #include "tests/view/ViewTestSupport.h"
 
-#include "platform/Label.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
 #include "support/SceneQuery.h"
 #include "support/board/BoardText.h"
 #include "view/MoveKomaController.h"

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "engine/CShogiEngine.h"
-#include "platform/Label.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
 #include "view/DestinationView.h"
 #include "view/KomaView.h"
 #include "view/MoveKomaController.h"

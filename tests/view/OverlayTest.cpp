@@ -3,10 +3,10 @@
 #include <map>
 
 #include "dialogs/IGameSceneActions.h"
-#include "platform/Label.h"
-#include "platform/Menu.h"
-#include "platform/MenuItem.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Sprite.h"
 #include "support/SceneQuery.h"
 #include "view/DestinationView.h"
 #include "view/MenuView.h"

@@ -9,7 +9,7 @@
 #include "core/GameSettings.h"
 #include "flow/GameState.h"
 #include "flow/StateManager.h"
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/backend/headless/Headless.h"
 #include "rules/Shogi.h"
 #include "view/ShogiView.h"

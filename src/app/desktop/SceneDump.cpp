@@ -1,11 +1,11 @@
 #include "SceneDump.h"
 
-#include "platform/Director.h"
-#include "platform/Label.h"
-#include "platform/MenuItem.h"
-#include "platform/Node.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
 
 #include <cstdio>
 

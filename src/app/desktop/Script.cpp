@@ -1,6 +1,6 @@
 #include "Script.h"
 
-#include "platform/EventDispatcher.h"
+#include "platform/scene/EventDispatcher.h"
 
 #include <cmath>
 #include <cstdlib>

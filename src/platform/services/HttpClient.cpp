@@ -1,0 +1,179 @@
+#include "platform/services/HttpClient.h"
+
+#include "platform/base/Log.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace Platform {
+
+namespace {
+
+const char* const kTag = "HttpClient";
+
+size_t appendBody(char* data, size_t size, size_t count, void* target) {
+    auto* body = static_cast<std::vector<unsigned char>*>(target);
+    body->insert(body->end(), data, data + size * count);
+    return size * count;
+}
+
+CURLM* multiOf(void* handle) { return static_cast<CURLM*>(handle); }
+
+} // namespace
+
+struct HttpClient::Request {
+    CURL* easy = nullptr; // owned until the transfer ends
+    HttpCompletion onComplete;
+    HttpResponse response;
+    bool finished = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+HttpClient*& instancePointer() {
+    static HttpClient* instance = nullptr;
+    return instance;
+}
+} // namespace
+
+HttpClient* HttpClient::getInstance() {
+    HttpClient*& instance = instancePointer();
+    if (!instance)
+        instance = new HttpClient(); // kept until the process ends
+    return instance;
+}
+
+void HttpClient::pollInstance() {
+    if (HttpClient* instance = instancePointer())
+        instance->poll();
+}
+
+HttpClient::HttpClient() {
+    static std::once_flag globalInit;
+    std::call_once(globalInit, [] {
+        const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
+        if (rc != CURLE_OK)
+            logf(kTag, "curl_global_init failed: %s", curl_easy_strerror(rc));
+    });
+    m_multi = curl_multi_init();
+    if (!m_multi)
+        log(kTag, "cannot create the transfer handle; every request will fail");
+}
+
+HttpClient::~HttpClient() {
+    for (auto& entry : m_requests) {
+        if (entry.second->easy) {
+            curl_multi_remove_handle(multiOf(m_multi), entry.second->easy);
+            curl_easy_cleanup(entry.second->easy);
+        }
+    }
+    m_requests.clear();
+    if (m_multi)
+        curl_multi_cleanup(multiOf(m_multi));
+}
+
+void HttpClient::setTimeouts(double connectSec, double totalSec) {
+    m_connectTimeoutMs = static_cast<long>(connectSec * 1000.0);
+    m_totalTimeoutMs = static_cast<long>(totalSec * 1000.0);
+}
+
+HttpClient::RequestId HttpClient::get(const std::string& url, HttpCompletion onComplete) {
+    const RequestId id = m_nextId++;
+    auto request = std::make_unique<Request>();
+    request->onComplete = std::move(onComplete);
+    request->response.url = url;
+
+    CURL* easy = m_multi ? curl_easy_init() : nullptr;
+    if (easy) {
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->response.body);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, m_connectTimeoutMs);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, m_totalTimeoutMs);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "PirotanShogi");
+        if (curl_multi_add_handle(multiOf(m_multi), easy) == CURLM_OK) {
+            request->easy = easy;
+        } else {
+            curl_easy_cleanup(easy);
+        }
+    }
+    if (!request->easy) {
+        // Reported from the next poll(), like every other outcome.
+        request->response.error = "the request could not be started";
+        request->finished = true;
+    }
+    m_requests.emplace(id, std::move(request));
+    return id;
+}
+
+void HttpClient::cancel(RequestId id) {
+    const auto found = m_requests.find(id);
+    if (found == m_requests.end())
+        return;
+    if (found->second->easy) {
+        curl_multi_remove_handle(multiOf(m_multi), found->second->easy);
+        curl_easy_cleanup(found->second->easy);
+    }
+    m_requests.erase(found);
+}
+
+void HttpClient::poll() {
+    if (m_requests.empty())
+        return;
+    if (m_multi) {
+        int running = 0;
+        curl_multi_perform(multiOf(m_multi), &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multiOf(m_multi), &left)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            CURL* easy = message->easy_handle;
+            const CURLcode result = message->data.result;
+            Request* request = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &request);
+            HttpResponse& response = request->response;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
+            if (result != CURLE_OK) {
+                response.error = request->errorBuffer[0] ? request->errorBuffer
+                                                         : curl_easy_strerror(result);
+            } else if (response.statusCode < 200 || response.statusCode > 299) {
+                response.error = "HTTP status " + std::to_string(response.statusCode);
+            } else {
+                response.succeeded = true;
+            }
+            curl_multi_remove_handle(multiOf(m_multi), easy);
+            curl_easy_cleanup(easy);
+            request->easy = nullptr;
+            request->finished = true;
+        }
+    }
+
+    // Take the finished requests out first: their handlers may start or cancel requests.
+    std::vector<std::unique_ptr<Request>> finished;
+    for (auto it = m_requests.begin(); it != m_requests.end();) {
+        if (it->second->finished) {
+            finished.push_back(std::move(it->second));
+            it = m_requests.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& request : finished) {
+        const HttpResponse& response = request->response;
+        if (!response.succeeded)
+            logf(kTag, "GET %s failed: %s", response.url.c_str(), response.error.c_str());
+        if (request->onComplete)
+            request->onComplete(response);
+    }
+}
+
+} // namespace Platform
