@@ -75,15 +75,14 @@ void GameScene::InitializeScene() {
     m_stateManager.AddState(StartGame, std::make_unique<StartGameState>(manager, this, &m_shogi));
     m_stateManager.AddState(
         InGame, std::make_unique<InGameState>(manager, &m_shogiView, &m_shogi, &m_menuView));
-    m_stateManager.AddState(Decide,
-                            std::make_unique<DecideState>(manager, &m_shogiView, &m_shogi));
-    m_stateManager.AddState(GameStateEnum::MoveKoma,
-                            std::make_unique<MoveKomaState>(manager, &m_shogi, &m_shogiView,
-                                                            &m_menuView));
-    m_stateManager.AddState(AITurn, std::make_unique<AITurnState>(manager, &m_shogi, &m_ai,
-                                                                  &m_shogiView, &m_menuView));
+    m_stateManager.AddState(Decide, std::make_unique<DecideState>(manager, &m_shogiView, &m_shogi));
     m_stateManager.AddState(
-        GameOver, std::make_unique<GameOverState>(manager, &m_shogi, &m_shogiView, this));
+        GameStateEnum::MoveKoma,
+        std::make_unique<MoveKomaState>(manager, &m_shogi, &m_shogiView, &m_menuView));
+    m_stateManager.AddState(
+        AITurn, std::make_unique<AITurnState>(manager, &m_shogi, &m_ai, &m_shogiView, &m_menuView));
+    m_stateManager.AddState(GameOver,
+                            std::make_unique<GameOverState>(manager, &m_shogi, &m_shogiView, this));
     m_stateManager.AddState(Finalize, std::make_unique<FinalizeState>(this));
     m_stateManager.AddState(TitleBack, std::make_unique<TitleBackState>(manager, this));
     m_stateManager.AddState(Menu, std::make_unique<MenuState>(manager, this, &m_shogi));

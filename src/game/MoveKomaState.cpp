@@ -57,10 +57,9 @@ void MoveKomaState::PlayMoveAnimation() {
     }
     m_view->ReorderMoveKomaSprite(sprite);
     const Platform::Vec2 target = m_view->ShogiPointToPoint(m_shogi->moveTo);
-    sprite->runAction(Platform::Sequence::create(Platform::MoveTo::create(kSlideSec, target),
-                                                 Platform::CallFunc::create([this] {
-                                                     OnFinishAnimation();
-                                                 })));
+    sprite->runAction(
+        Platform::Sequence::create(Platform::MoveTo::create(kSlideSec, target),
+                                   Platform::CallFunc::create([this] { OnFinishAnimation(); })));
 }
 
 } // namespace PirotanShogi

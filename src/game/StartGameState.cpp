@@ -49,8 +49,8 @@ void StartGameState::Update(float dt) {
 void StartGameState::CreateStartSprite() {
     RemoveBanner();
     const bool resumed = stateManager->GetParameter() == 1;
-    m_banner = Platform::Sprite::createWithSpriteFrameName(resumed ? "taikyokusaikai.png"
-                                                                   : "start.png");
+    m_banner =
+        Platform::Sprite::createWithSpriteFrameName(resumed ? "taikyokusaikai.png" : "start.png");
     if (m_banner == nullptr) {
         OnFinishAnimation(); // no picture: play begins without the banner
         return;

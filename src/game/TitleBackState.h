@@ -10,8 +10,7 @@ namespace PirotanShogi {
 // scene.
 class TitleBackState : public GameState {
 public:
-    TitleBackState(StateManager* manager, GameScene* scene)
-        : GameState(manager), m_scene(scene) {}
+    TitleBackState(StateManager* manager, GameScene* scene) : GameState(manager), m_scene(scene) {}
 
     void OnEnter() override;
 

@@ -165,8 +165,8 @@ TEST(DesktopRun, BadScriptLineExitsNamingTheLine) {
 TEST(DesktopRun, GameOptionsOpenThatGameAtOnce) {
     TempDir dir;
     const std::string script = writeScript(dir, "wait 6.5\ndump game\n");
-    const Outcome run = runShogi({"--board", "5x6", "--players", "2", "--script", script,
-                                  "--shots", dir.path(), "--data-dir", dir.path()},
+    const Outcome run = runShogi({"--board", "5x6", "--players", "2", "--script", script, "--shots",
+                                  dir.path(), "--data-dir", dir.path()},
                                  dir);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     std::ifstream in(dir.path() + "/game.txt");

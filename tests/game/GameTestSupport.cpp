@@ -73,8 +73,7 @@ void GameSceneTest::Reopen() {
 
 void GameSceneTest::StoreGame(const GameChoice& choice, const std::vector<std::string>& moves) {
     Apply(choice);
-    const bool cpuFirst =
-        choice.mode == GameSettings::VS_CPU && choice.turn == GameSettings::GOTE;
+    const bool cpuFirst = choice.mode == GameSettings::VS_CPU && choice.turn == GameSettings::GOTE;
     Engine().Initialize(false, choice.board);
     Engine().moveHistory = moves;
     SaveDataManager::getInstance()->suspendGame((cpuFirst ? 1 : 0) +

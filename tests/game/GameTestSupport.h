@@ -31,9 +31,9 @@ extern const char* const kInterruptButton;
 extern const char* const kRetractButton;
 extern const char* const kSoundButton;
 extern const char* const kCloseButton;
-extern const char* const kDoButton;    // "suru": the yes of the menu's questions
-extern const char* const kDontButton;  // "sinai"
-extern const char* const kYesButton;   // promotion and back-to-title questions
+extern const char* const kDoButton;   // "suru": the yes of the menu's questions
+extern const char* const kDontButton; // "sinai"
+extern const char* const kYesButton;  // promotion and back-to-title questions
 extern const char* const kNoButton;
 extern const char* const kCheckKifuButton;
 extern const char* const kBackTitleButton;

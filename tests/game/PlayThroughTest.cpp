@@ -102,9 +102,9 @@ TEST_F(PlayThroughTest, CpuAgainstCpuOnEveryBoard) {
         int bottomLevel;
         int topLevel;
     };
-    const Case cases[] = {{BOARD_4, 1, 1},  {BOARD_4, 3, 2},  {BOARD_5, 1, 1},
-                          {BOARD_5, 3, 1},  {BOARD_56, 2, 1}, {BOARD_56, 3, 2},
-                          {BOARD_9, 2, 1},  {BOARD_9, 3, 1},  {BOARD_9, 4, 2}};
+    const Case cases[] = {{BOARD_4, 1, 1}, {BOARD_4, 3, 2},  {BOARD_5, 1, 1},
+                          {BOARD_5, 3, 1}, {BOARD_56, 2, 1}, {BOARD_56, 3, 2},
+                          {BOARD_9, 2, 1}, {BOARD_9, 3, 1},  {BOARD_9, 4, 2}};
     ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
     int drops = 0;
     for (const Case& c : cases) {

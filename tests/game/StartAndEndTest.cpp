@@ -101,7 +101,7 @@ TEST_F(StartAndEndTest, GameOverShowsResultThenContinuePanelReplayAndTitle) {
     PiroFramework::SceneManager::GetInstance()->SetSceneFactory(
         PiroFramework::SceneManager::Title, [&] { return title = Platform::Scene::create(); });
     OpenAndStart();
-    TapMove(Point(7, 5), Point(7, 6)); // the rook of 4 x 4 one step forward
+    TapMove(Point(7, 5), Point(7, 6));            // the rook of 4 x 4 one step forward
     ASSERT_TRUE(AdvanceUntilState(InGame, 5.0f)); // the CPU's reply
     const int plies = Board().turn;
     ASSERT_TRUE(Tap(kMenuButton));

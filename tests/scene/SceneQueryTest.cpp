@@ -92,8 +92,8 @@ TEST_F(HeadlessTest, SceneQueryTreatsTransparentNodesAsHiddenAndFindsEveryKindOf
         [](MenuItem*) {},
         {MenuItemImage::createWithSpriteFrameNames("on1.png", "on2.png", [](MenuItem*) {}),
          MenuItemImage::createWithSpriteFrameNames("on2.png", "on1.png", [](MenuItem*) {})});
-    MenuItemSprite* close = MenuItemSprite::create(Sprite::create("images/close1.png"), nullptr,
-                                                   [](MenuItem*) {});
+    MenuItemSprite* close =
+        MenuItemSprite::create(Sprite::create("images/close1.png"), nullptr, [](MenuItem*) {});
     window->addChild(Menu::create(toggle, close));
     Director::getInstance()->runWithScene(scene);
 

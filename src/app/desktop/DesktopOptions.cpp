@@ -97,8 +97,7 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
             if (!value(result.resourceDir)) {
                 return false;
             }
-        } else if (arg == "--board" || arg == "--players" || arg == "--first" ||
-                   arg == "--level") {
+        } else if (arg == "--board" || arg == "--players" || arg == "--first" || arg == "--level") {
             std::string text;
             if (!value(text)) {
                 return false;

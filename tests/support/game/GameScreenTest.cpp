@@ -48,8 +48,7 @@ void ResetProcessWideObjects() {
 
     PiroFramework::SceneManager* scenes = PiroFramework::SceneManager::GetInstance();
     for (int type = 0; type < PiroFramework::SceneManager::kSceneTypeCount; ++type) {
-        scenes->SetSceneFactory(static_cast<PiroFramework::SceneManager::SceneType>(type),
-                                nullptr);
+        scenes->SetSceneFactory(static_cast<PiroFramework::SceneManager::SceneType>(type), nullptr);
     }
     if (Platform::detail::RecordingAudioBackend* audio =
             Platform::AudioEngine::getInstance()->recording()) {
