@@ -13,12 +13,6 @@ namespace {
 
 const char* const kTag = "HttpClient";
 
-size_t appendBody(char* data, size_t size, size_t count, void* target) {
-    auto* body = static_cast<std::vector<unsigned char>*>(target);
-    body->insert(body->end(), data, data + size * count);
-    return size * count;
-}
-
 CURLM* multiOf(void* handle) { return static_cast<CURLM*>(handle); }
 
 } // namespace
@@ -28,7 +22,37 @@ struct HttpClient::Request {
     HttpCompletion onComplete;
     HttpResponse response;
     bool finished = false;
+    size_t bodyLimit = 0;
+    size_t headerBytes = 0;
+    std::string overLimit; // why the transfer was stopped by a limit; empty otherwise
     char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    // Bytes of the body as they arrive (after decompression). Answering fewer bytes than
+    // given stops the transfer.
+    static size_t appendBody(char* data, size_t size, size_t count, void* target) {
+        auto* request = static_cast<Request*>(target);
+        const size_t bytes = size * count;
+        std::vector<unsigned char>& body = request->response.body;
+        if (bytes > request->bodyLimit - body.size()) {
+            request->overLimit = "the answer is larger than the limit of " +
+                                 std::to_string(request->bodyLimit) + " bytes";
+            return 0;
+        }
+        body.insert(body.end(), data, data + bytes);
+        return bytes;
+    }
+
+    static size_t countHeader(char*, size_t size, size_t count, void* target) {
+        auto* request = static_cast<Request*>(target);
+        const size_t bytes = size * count;
+        request->headerBytes += bytes;
+        if (request->headerBytes > kHeaderLimit) {
+            request->overLimit = "the headers are larger than the limit of " +
+                                 std::to_string(kHeaderLimit) + " bytes";
+            return 0;
+        }
+        return bytes;
+    }
 };
 
 namespace {
@@ -93,8 +117,11 @@ HttpClient::RequestId HttpClient::get(const std::string& url, HttpCompletion onC
     if (easy) {
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->response.body);
+        request->bodyLimit = m_bodyLimit;
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::appendBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Request::countHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, m_connectTimeoutMs);
@@ -118,6 +145,13 @@ HttpClient::RequestId HttpClient::get(const std::string& url, HttpCompletion onC
     }
     m_requests.emplace(id, std::move(request));
     return id;
+}
+
+size_t HttpClient::bufferedBytes() const {
+    size_t bytes = 0;
+    for (const auto& entry : m_requests)
+        bytes += entry.second->response.body.size();
+    return bytes;
 }
 
 void HttpClient::cancel(RequestId id) {
@@ -147,7 +181,12 @@ void HttpClient::poll() {
             curl_easy_getinfo(easy, CURLINFO_PRIVATE, &request);
             HttpResponse& response = request->response;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
-            if (result != CURLE_OK) {
+            if (!request->overLimit.empty()) {
+                // Nothing of a cut answer is delivered.
+                response.error = request->overLimit;
+                response.body.clear();
+                response.body.shrink_to_fit();
+            } else if (result != CURLE_OK) {
                 response.error = request->errorBuffer[0] ? request->errorBuffer
                                                          : curl_easy_strerror(result);
             } else if (response.statusCode < 200 || response.statusCode > 299) {

@@ -156,7 +156,7 @@ TEST_F(StoredGameTest, DamagedStoredGamesAreNotResumed) {
          },
          "move 5 \"\" is not a move text"},
         {"garbled move text", full, game, 5, setText("kifu:2", "8h2b*"), "is not a move text"},
-        {"trailing text", full, game, 5, setText("kifu:0", "7g7f7e"), "is not a move text"},
+        {"trailing text", full, game, 5, setText("kifu:0", "7g7fx"), "is not a move text"},
         {"control characters", full, game, 5, setText("kifu:1", "3c\n3d"),
          "move 1 \"3c?3d\" is not a move text"},
         {"move from an empty square", full, game, 5, setText("kifu:1", "5e5d"),
