@@ -4,9 +4,11 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -121,16 +123,53 @@ int checkShape(sqlite3* db, bool& shapeOk) {
 // checkpoints the write-ahead log into the file, never deletes the log and never changes
 // the journal mode. A usable file keeps `c.db` open (the store falls back to it when the
 // file cannot be written); otherwise `c.error` says why.
-Verdict judge(const std::string& path, Connection& c) {
-    int rc = sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+// The file as an SQLite URI that reads it without locks, log or index: for a file whose
+// folder does not let SQLite make the "-shm" a WAL database needs, when no "-wal" holds
+// anything the file does not.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+int openReadOnly(const std::string& name, int extraFlags, Connection& c) {
+    const int rc = sqlite3_open_v2(name.c_str(), &c.db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | extraFlags,
+                                   nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(c.db, 1);
         sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_busy_timeout(c.db, 2000);
     }
+    return rc;
+}
+
+Verdict judge(const std::string& path, Connection& c) {
+    int rc = openReadOnly(path, 0, c);
     std::string answer;
-    if (rc != SQLITE_OK || (rc = queryText(c.db, "PRAGMA quick_check", answer)) != SQLITE_OK) {
+    if (rc == SQLITE_OK)
+        rc = queryText(c.db, "PRAGMA quick_check", answer);
+    std::error_code ec;
+    const int primary = rc & 0xff;
+    if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) &&
+        (!fs::exists(path + "-wal", ec) || fs::file_size(path + "-wal", ec) == 0) &&
+        fs::is_regular_file(path, ec)) {
+        // A WAL database in a folder the player cannot write: without a log to read, the
+        // file alone holds the last save.
+        c.release();
+        rc = openReadOnly(immutableUri(path), SQLITE_OPEN_URI, c);
+        if (rc == SQLITE_OK)
+            rc = queryText(c.db, "PRAGMA quick_check", answer);
+    }
+    if (rc != SQLITE_OK) {
         c.fail(rc);
         c.release();
         return isDamage(rc) ? Verdict::Damaged : Verdict::Unreadable;
@@ -330,6 +369,8 @@ void KeyValueStore::open(const std::string& path) {
         case Verdict::Usable:
             break;
         case Verdict::Unreadable:
+            if (access(path.c_str(), R_OK) != 0)
+                reader.error = std::string(std::strerror(errno)) + "; " + reader.error;
             logf(kTag, "cannot read the store file %s (%s); it is left as it is and values are "
                        "kept in memory for this run",
                  path.c_str(), reader.error.c_str());
@@ -357,6 +398,10 @@ void KeyValueStore::open(const std::string& path) {
                        "started an empty store",
                  path.c_str(), reader.error.c_str(), aside.c_str());
     } else if (reader.db) {
+        const std::string folder = fs::path(path).parent_path().string();
+        if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+            writer.error = "the folder " + folder + " cannot be written: " +
+                           std::strerror(errno) + "; " + writer.error;
         m_db = reader.db;
         m_mode = Mode::ReadOnly;
         logf(kTag, "cannot save to the store file %s (%s); saving is off for this run, its values "
