@@ -153,17 +153,23 @@ int openReadOnly(const std::string& name, int extraFlags, Connection& c) {
 }
 
 Verdict judge(const std::string& path, Connection& c) {
-    int rc = openReadOnly(path, 0, c);
+    // Without a log holding anything, the file alone is the last save. It is then read as
+    // immutable where the player may not write: a WAL database would otherwise need a "-shm"
+    // (which a read-only folder refuses, and which would take the read-only file's mode and
+    // keep the store read-only after the player has fixed the file's mode).
+    std::error_code ec;
+    const bool noLog = !fs::exists(path + "-wal", ec) || fs::file_size(path + "-wal", ec) == 0;
+    const std::string folder = fs::path(path).parent_path().string();
+    const bool writable = access(path.c_str(), W_OK) == 0 &&
+                          access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+    const bool immutable = noLog && !writable;
+    int rc = immutable ? openReadOnly(immutableUri(path), SQLITE_OPEN_URI, c)
+                       : openReadOnly(path, 0, c);
     std::string answer;
     if (rc == SQLITE_OK)
         rc = queryText(c.db, "PRAGMA quick_check", answer);
-    std::error_code ec;
     const int primary = rc & 0xff;
-    if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) &&
-        (!fs::exists(path + "-wal", ec) || fs::file_size(path + "-wal", ec) == 0) &&
-        fs::is_regular_file(path, ec)) {
-        // A WAL database in a folder the player cannot write: without a log to read, the
-        // file alone holds the last save.
+    if (!immutable && noLog && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN)) {
         c.release();
         rc = openReadOnly(immutableUri(path), SQLITE_OPEN_URI, c);
         if (rc == SQLITE_OK)

@@ -200,8 +200,8 @@ TEST_F(StoreTroubleTest, AStoreThePlayerCannotWriteIsReadAndLeftInPlace) {
 
         const std::optional<std::string> run =
             RunAsPlayer([this] { return ResumeAndSave(m_path); });
-        Own(m_data, 0755, false);
-        Own(m_path, 0644, false);
+        Own(m_data, 0755, true);
+        Own(m_path, 0644, true);
         ASSERT_TRUE(run.has_value()) << "the player's run failed";
         const std::vector<std::string> lines = Lines(*run);
         ASSERT_FALSE(lines.empty());
@@ -222,11 +222,19 @@ TEST_F(StoreTroubleTest, AStoreThePlayerCannotWriteIsReadAndLeftInPlace) {
         }
         EXPECT_EQ(names().size() >= before.size(), true);
         EXPECT_TRUE(ReadBytes(m_path) == bytes) << "the store file changed";
-        KeyValueStore store(m_path);
-        int turn = -1;
-        ASSERT_TRUE(SaveDataManager(&store).resumeGame(turn));
-        EXPECT_EQ(turn, 2);
-        EXPECT_EQ(Engine().moveHistory, m_game);
+        // Once the player may write again, the next run resumes the game and saves.
+        const std::optional<std::string> next = RunAsPlayer([this] {
+            KeyValueStore store(m_path);
+            int turn = -1;
+            const bool resumed = SaveDataManager(&store).resumeGame(turn);
+            return "resumed=" + std::to_string(resumed) + " turn=" + std::to_string(turn) +
+                   " moves=" + std::to_string(Engine().moveHistory.size()) +
+                   " persistent=" + std::to_string(store.isPersistent());
+        });
+        ASSERT_TRUE(next.has_value());
+        EXPECT_EQ(*next, "resumed=1 turn=2 moves=2 persistent=1");
+        Own(m_path, 0644, false);
+        Own(m_data, 0755, false);
     }
 }
 
