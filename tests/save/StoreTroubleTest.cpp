@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/CShogiEngine.h"
 #include "platform/KeyValueStore.h"
@@ -238,17 +239,138 @@ TEST_F(StoreTroubleTest, AStoreThePlayerCannotWriteIsReadAndLeftInPlace) {
     }
 }
 
-// A disk that fills up: saving fails with one log line however often the game saves, the
-// file keeps the last save whole (a new run resumes it), the game goes on in memory, and
-// one line says so when saving works again. Runs in a child on a small tmpfs of its own.
-TEST_F(StoreTroubleTest, AFullDiskKeepsTheLastSavedGameWhole) {
-    const std::string mountPoint = m_data + "/small";
-    fs::create_directory(mountPoint);
-    const std::string path = mountPoint + "/keyvalue.sqlite";
+// A disk that fills up, as one scenario: a game saved, the disk full, six more plies saved,
+// a new run meanwhile, the disk freed, one more ply. Its outcome as a line of text and the
+// store's log lines.
+std::string FullDiskScenario(const std::string& path, const std::function<void()>& fill,
+                             const std::function<void()>& free) {
+    const Moves first = {"7g7f", "3c3d"};
+    Testing::LogLines log;
+    KeyValueStore store(path);
+    StoreGame(store, first);
+    fill();
+    Moves longer = first;
+    for (const char* move : {"2g2f", "8c8d", "2f2e", "8d8e", "6i7h", "4a3b"}) {
+        longer.push_back(move);
+        StoreGame(store, longer);
+    }
+    std::string out = "failLines=" + std::to_string(log.lines.size()) +
+                      " unsaved=" + std::to_string(store.unsavedCount() > 0) +
+                      " inMemory=" + std::to_string(store.getIntegerForKey("turn", -1));
+    auto resumeInANewRun = [&path] {
+        KeyValueStore next(path);
+        int turn = -1;
+        const bool resumed = SaveDataManager(&next).resumeGame(turn);
+        return std::to_string(resumed) + "/" + std::to_string(turn) + "/" +
+               std::to_string(Engine().moveHistory.size());
+    };
+    out += " nextRun=" + resumeInANewRun();
+    free();
+    longer.push_back("3i3h");
+    StoreGame(store, longer);
+    out += " lines=" + std::to_string(log.lines.size()) + " afterFree=" + resumeInANewRun() + "\n";
+    for (const std::string& line : log.lines) {
+        out += line + "\n";
+    }
+    return out;
+}
+
+// Write failures injected below the store: a VFS over the default one whose writes answer
+// SQLITE_FULL while `full` is set. Installed as the default VFS while it exists.
+class FullDiskVfs {
+public:
+    FullDiskVfs() {
+        s_real = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_real;
+        m_vfs.zName = "full-disk";
+        m_vfs.szOsFile = static_cast<int>(sizeof(File)) + s_real->szOsFile;
+        m_vfs.xOpen = &Open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~FullDiskVfs() {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(s_real, 1);
+    }
+    FullDiskVfs(const FullDiskVfs&) = delete;
+    FullDiskVfs& operator=(const FullDiskVfs&) = delete;
+
+    static inline bool full = false;
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+    };
+    static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
+                    int* outFlags) {
+        File* own = reinterpret_cast<File*>(file);
+        own->real = reinterpret_cast<sqlite3_file*>(own + 1);
+        const int rc = s_real->xOpen(s_real, name, own->real, flags, outFlags);
+        own->base.pMethods = own->real->pMethods ? &s_methods : nullptr;
+        return rc;
+    }
+    static int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+        if (full) {
+            return SQLITE_FULL;
+        }
+        return Real(f)->pMethods->xWrite(Real(f), data, amount, offset);
+    }
+
+    static inline sqlite3_vfs* s_real = nullptr;
+    static inline const sqlite3_io_methods s_methods = {
+        3,
+        [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
+        [](sqlite3_file* f, void* d, int n, sqlite3_int64 o) {
+            return Real(f)->pMethods->xRead(Real(f), d, n, o);
+        },
+        &Write,
+        [](sqlite3_file* f, sqlite3_int64 size) {
+            return Real(f)->pMethods->xTruncate(Real(f), size);
+        },
+        [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); },
+        [](sqlite3_file* f, sqlite3_int64* size) {
+            return Real(f)->pMethods->xFileSize(Real(f), size);
+        },
+        [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); },
+        [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); },
+        [](sqlite3_file* f, int* out) {
+            return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+        },
+        [](sqlite3_file* f, int op, void* arg) {
+            return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+        },
+        [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
+        [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
+        [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+            return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
+        },
+        [](sqlite3_file* f, int offset, int n, int flags) {
+            return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+        },
+        [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
+        [](sqlite3_file* f, int deleteFlag) {
+            return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
+        },
+        [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+            return Real(f)->pMethods->xFetch(Real(f), offset, amount, out);
+        },
+        [](sqlite3_file* f, sqlite3_int64 offset, void* page) {
+            return Real(f)->pMethods->xUnfetch(Real(f), offset, page);
+        },
+    };
+    sqlite3_vfs m_vfs{};
+};
+
+// The scenario on a real small tmpfs, in a child with a mount namespace of its own; "skip: "
+// and the reason where no tmpfs can be mounted.
+std::string FullTmpfs(const std::string& mountPoint) {
     int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
+    if (pipe(pipeFds) != 0) {
+        return "skip: no pipe";
+    }
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
         close(pipeFds[0]);
         std::string out;
@@ -257,45 +379,17 @@ TEST_F(StoreTroubleTest, AFullDiskKeepsTheLastSavedGameWhole) {
             mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=512k") != 0) {
             out = "skip: cannot mount a tmpfs here (" + std::string(std::strerror(errno)) + ")";
         } else {
-            Testing::LogLines log;
-            KeyValueStore store(path);
-            StoreGame(store, m_game);
-            // Fill the disk.
             const std::string filler = mountPoint + "/filler";
-            const int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
-            const std::string block(4096, 'f');
-            while (write(fd, block.data(), block.size()) > 0) {
-            }
-            close(fd);
-            Moves longer = m_game;
-            for (const char* move : {"2g2f", "8c8d", "2f2e", "8d8e", "6i7h", "4a3b"}) {
-                longer.push_back(std::string(move));
-                StoreGame(store, longer);
-            }
-            out += "failLines=" + std::to_string(log.lines.size());
-            out += " unsaved=" + std::to_string(store.unsavedCount() > 0);
-            out += " inMemory=" + std::to_string(store.getIntegerForKey("turn", -1));
-            {
-                KeyValueStore next(path); // a new run meanwhile
-                int turn = -1;
-                const bool resumed = SaveDataManager(&next).resumeGame(turn);
-                out += " nextRun=" + std::to_string(resumed) + "/" + std::to_string(turn) + "/" +
-                       std::to_string(Engine().moveHistory.size());
-            }
-            fs::remove(filler);
-            longer.push_back("3i3h");
-            StoreGame(store, longer);
-            out += " lines=" + std::to_string(log.lines.size());
-            {
-                KeyValueStore next(path);
-                int turn = -1;
-                const bool resumed = SaveDataManager(&next).resumeGame(turn);
-                out += " afterFree=" + std::to_string(resumed) + "/" + std::to_string(turn);
-            }
-            out += "\n";
-            for (const std::string& line : log.lines) {
-                out += line + "\n";
-            }
+            out = FullDiskScenario(
+                mountPoint + "/keyvalue.sqlite",
+                [&filler] {
+                    const int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
+                    const std::string block(4096, 'f');
+                    while (write(fd, block.data(), block.size()) > 0) {
+                    }
+                    close(fd);
+                },
+                [&filler] { fs::remove(filler); });
         }
         const ssize_t written = write(pipeFds[1], out.data(), out.size());
         _exit(written == static_cast<ssize_t>(out.size()) ? 0 : 4);
@@ -309,18 +403,53 @@ TEST_F(StoreTroubleTest, AFullDiskKeepsTheLastSavedGameWhole) {
     }
     close(pipeFds[0]);
     int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
-    if (text.rfind("skip: ", 0) == 0) {
-        GTEST_SKIP() << text;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return "the child failed: " + text;
     }
-    const std::vector<std::string> lines = Lines(text);
-    ASSERT_GE(lines.size(), 3u) << text;
-    EXPECT_EQ(lines[0], "failLines=1 unsaved=1 inMemory=8 nextRun=1/2/2 lines=2 afterFree=1/9")
-        << text;
-    EXPECT_NE(lines[1].find("KVStore: cannot save to " + path), std::string::npos) << lines[1];
-    EXPECT_NE(lines[2].find("KVStore: saving to " + path + " works again"), std::string::npos)
-        << lines[2];
+    return text;
+}
+
+// A disk that fills up: saving fails with one log line however often the game saves, the
+// file keeps the last save whole (a new run resumes it), the game goes on in memory, and one
+// line says so when saving works again. On a real full tmpfs where one can be mounted, and
+// with write failures injected below the store.
+TEST_F(StoreTroubleTest, AFullDiskKeepsTheLastSavedGameWhole) {
+    const std::string mountPoint = m_data + "/small";
+    fs::create_directory(mountPoint);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::function<std::string()> run;
+    };
+    const Case cases[] = {
+        {"a full tmpfs", mountPoint + "/keyvalue.sqlite", [&] { return FullTmpfs(mountPoint); }},
+        {"injected write failures", m_data + "/injected.sqlite",
+         [&] {
+             FullDiskVfs vfs;
+             return FullDiskScenario(
+                 m_data + "/injected.sqlite", [] { FullDiskVfs::full = true; },
+                 [] { FullDiskVfs::full = false; });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.run();
+        if (text.rfind("skip: ", 0) == 0) {
+            std::printf("[  SKIPPED ] %s: %s\n", c.name, text.c_str());
+            continue;
+        }
+        const std::vector<std::string> lines = Lines(text);
+        ASSERT_GE(lines.size(), 3u) << text;
+        EXPECT_EQ(lines[0],
+                  "failLines=1 unsaved=1 inMemory=8 nextRun=1/2/2 lines=2 afterFree=1/9/9")
+            << text;
+        EXPECT_NE(lines[1].find("KVStore: cannot save to " + c.path), std::string::npos)
+            << lines[1];
+        EXPECT_NE(lines[2].find("KVStore: saving to " + c.path + " works again"),
+                  std::string::npos)
+            << lines[2];
+    }
 }
 
 } // namespace
