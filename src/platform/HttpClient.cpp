@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <mutex>
 
 namespace Platform {
@@ -12,6 +13,14 @@ namespace Platform {
 namespace {
 
 const char* const kTag = "HttpClient";
+
+using Clock = std::chrono::steady_clock;
+
+// How long one poll() may spend taking in answers before the transfers pause until the next
+// poll. Reads are small so that even a decompression bomb yields little (about 1 MB) per
+// read: the pause can only come between reads' outputs.
+constexpr auto kPollBudget = std::chrono::milliseconds(2);
+constexpr long kReadBufferBytes = 1024;
 
 CURLM* multiOf(void* handle) { return static_cast<CURLM*>(handle); }
 
@@ -24,6 +33,8 @@ struct HttpClient::Request {
     bool finished = false;
     size_t bodyLimit = 0;
     size_t headerBytes = 0;
+    const Clock::time_point* pollDeadline = nullptr; // the client's, for this poll()
+    bool paused = false;
     std::string overLimit; // why the transfer was stopped by a limit; empty otherwise
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -37,6 +48,12 @@ struct HttpClient::Request {
             request->overLimit = "the answer is larger than the limit of " +
                                  std::to_string(request->bodyLimit) + " bytes";
             return 0;
+        }
+        if (Clock::now() > *request->pollDeadline) {
+            // The frame's share is used up: curl keeps these bytes and gives them again after
+            // the next poll() resumes the transfer.
+            request->paused = true;
+            return CURL_WRITEFUNC_PAUSE;
         }
         body.insert(body.end(), data, data + bytes);
         return bytes;
@@ -118,6 +135,8 @@ HttpClient::RequestId HttpClient::get(const std::string& url, HttpCompletion onC
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
         request->bodyLimit = m_bodyLimit;
+        request->pollDeadline = &m_pollDeadline;
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadBufferBytes);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::appendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Request::countHeader);
@@ -165,10 +184,44 @@ void HttpClient::cancel(RequestId id) {
     m_requests.erase(found);
 }
 
+void HttpClient::complete(Request& request, int result) {
+    HttpResponse& response = request.response;
+    curl_easy_getinfo(request.easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
+    if (!request.overLimit.empty()) {
+        // Nothing of a cut answer is delivered.
+        response.error = request.overLimit;
+        response.body.clear();
+        response.body.shrink_to_fit();
+    } else if (result != CURLE_OK) {
+        response.error = request.errorBuffer[0]
+                             ? request.errorBuffer
+                             : curl_easy_strerror(static_cast<CURLcode>(result));
+    } else if (response.statusCode < 200 || response.statusCode > 299) {
+        response.error = "HTTP status " + std::to_string(response.statusCode);
+    } else {
+        response.succeeded = true;
+    }
+    curl_multi_remove_handle(multiOf(m_multi), request.easy);
+    curl_easy_cleanup(request.easy);
+    request.easy = nullptr;
+    request.finished = true;
+}
+
 void HttpClient::poll() {
     if (m_requests.empty())
         return;
     if (m_multi) {
+        m_pollDeadline = Clock::now() + kPollBudget;
+        for (auto& entry : m_requests) {
+            Request& request = *entry.second;
+            if (!request.easy || !request.paused)
+                continue;
+            request.paused = false;
+            // Resuming hands over the bytes curl kept, through the write function.
+            const CURLcode rc = curl_easy_pause(request.easy, CURLPAUSE_CONT);
+            if (rc != CURLE_OK)
+                complete(request, rc);
+        }
         int running = 0;
         curl_multi_perform(multiOf(m_multi), &running);
         int left = 0;
@@ -179,25 +232,7 @@ void HttpClient::poll() {
             const CURLcode result = message->data.result;
             Request* request = nullptr;
             curl_easy_getinfo(easy, CURLINFO_PRIVATE, &request);
-            HttpResponse& response = request->response;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
-            if (!request->overLimit.empty()) {
-                // Nothing of a cut answer is delivered.
-                response.error = request->overLimit;
-                response.body.clear();
-                response.body.shrink_to_fit();
-            } else if (result != CURLE_OK) {
-                response.error = request->errorBuffer[0] ? request->errorBuffer
-                                                         : curl_easy_strerror(result);
-            } else if (response.statusCode < 200 || response.statusCode > 299) {
-                response.error = "HTTP status " + std::to_string(response.statusCode);
-            } else {
-                response.succeeded = true;
-            }
-            curl_multi_remove_handle(multiOf(m_multi), easy);
-            curl_easy_cleanup(easy);
-            request->easy = nullptr;
-            request->finished = true;
+            complete(*request, result);
         }
     }
 

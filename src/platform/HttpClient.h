@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -83,6 +84,8 @@ public:
 
 private:
     struct Request;
+    // Ends a transfer: its outcome into the response, the handle released.
+    void complete(Request& request, int result);
 
     void* m_multi = nullptr; // the curl multi handle, owned
     RequestId m_nextId = 1;
@@ -90,6 +93,8 @@ private:
     long m_connectTimeoutMs = 10000;
     long m_totalTimeoutMs = 30000;
     size_t m_bodyLimit = kDefaultBodyLimit;
+    // Until when the current poll() takes in answer bytes; later ones wait for the next poll.
+    std::chrono::steady_clock::time_point m_pollDeadline;
 };
 
 } // namespace Platform

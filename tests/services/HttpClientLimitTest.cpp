@@ -181,34 +181,36 @@ protected:
     HttpClient m_client;
 };
 
-// Answers without end, or far larger than anything the game fetches, stop at the body limit
-// (counted after decompression) or the header limit: each arrives as a failure with the
+// Answers without end, or far larger than anything the game fetches, stop at the default body
+// limit (counted after decompression) or the header limit: each arrives as a failure with the
 // limit named in one log line, nothing of the cut answer is delivered, the client never holds
-// more than the limit, and the process does not grow by the size of the answer.
+// more than the limit, the process does not grow by the size of the answer, and the frames go
+// on meanwhile (the answer is taken in over many polls).
 TEST_F(HttpClientLimitTest, OversizedAnswersFailAtTheLimit) {
-    const size_t limit = 1 << 20;
-    m_client.setBodyLimit(limit);
+    const size_t limit = HttpClient::kDefaultBodyLimit;
     m_client.setTimeouts(2.0, 8.0);
     const std::string endlessHeader = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n";
     struct Case {
         const char* name;
         HostileServer::Script script;
-        const char* reason;
+        std::string reason;
     };
+    const std::string overBody = "the answer is larger than the limit of " +
+                                 std::to_string(limit) + " bytes";
     const std::string block(64 * 1024, 'x');
     const Case cases[] = {
         {"a gzip answer inflating to 2 GiB",
          [](const HostileServer::Send& send, const std::atomic<bool>&) {
              sendGzipBomb(send, 2048);
          },
-         "the answer is larger than the limit of 1048576 bytes"},
+         overBody},
         {"an endless plain body",
          [&](const HostileServer::Send& send, const std::atomic<bool>&) {
              if (send(endlessHeader + "Connection: close\r\n\r\n"))
                  while (send(block)) {
                  }
          },
-         "the answer is larger than the limit"},
+         overBody},
         {"an endless chunked body",
          [&](const HostileServer::Send& send, const std::atomic<bool>&) {
              char size[16];
@@ -217,7 +219,7 @@ TEST_F(HttpClientLimitTest, OversizedAnswersFailAtTheLimit) {
                  while (send(size + block + "\r\n")) {
                  }
          },
-         "the answer is larger than the limit"},
+         overBody},
         {"2 MB of headers",
          [&](const HostileServer::Send& send, const std::atomic<bool>&) {
              if (!send(endlessHeader))
@@ -247,6 +249,9 @@ TEST_F(HttpClientLimitTest, OversizedAnswersFailAtTheLimit) {
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_THAT(log.lines()[0], HasSubstr("HttpClient: GET " + server.url() + " failed: "));
         EXPECT_EQ(m_client.pendingCount(), 0u);
+        if (c.reason == overBody) {
+            EXPECT_GT(outcome.frames, 3);
+        }
         std::cout << "[ measured ] " << c.name << ": " << outcome.frames
                   << " polls, slowest poll " << outcome.slowestPollMs << " ms, held at most "
                   << outcome.mostHeld << " bytes, peak grew " << grownKiB << " KiB\n";
