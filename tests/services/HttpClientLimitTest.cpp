@@ -294,16 +294,39 @@ TEST_F(HttpClientLimitTest, SilentAndDrippingServersEndAtTheTimeoutWhileFramesGo
     }
 }
 
-// Bodies up to the limit still arrive whole, compressed or not.
+// Bodies up to the limit still arrive whole and in order, compressed or not, although they
+// are taken in over several polls.
 TEST_F(HttpClientLimitTest, AnswerWithinTheLimitArrivesWhole) {
-    m_client.setBodyLimit(2 << 20);
-    HostileServer server([](const HostileServer::Send& send, const std::atomic<bool>&) {
-        sendGzipBomb(send, 2);
-    });
-    const Outcome outcome = fetch(server);
-    ASSERT_TRUE(outcome.response.has_value());
-    EXPECT_TRUE(outcome.response->succeeded) << outcome.response->error;
-    EXPECT_EQ(outcome.response->body, std::vector<unsigned char>(2 << 20, 0));
+    const size_t size = HttpClient::kDefaultBodyLimit;
+    std::string pattern(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        pattern[i] = static_cast<char>((i * 131 + i / 4096) % 251);
+    struct Case {
+        const char* name;
+        HostileServer::Script script;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"gzip",
+         [](const HostileServer::Send& send, const std::atomic<bool>&) {
+             sendGzipBomb(send, HttpClient::kDefaultBodyLimit >> 20);
+         },
+         std::string(size, '\0')},
+        {"plain",
+         [&pattern](const HostileServer::Send& send, const std::atomic<bool>&) {
+             send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(pattern.size()) +
+                  "\r\n\r\n" + pattern);
+         },
+         pattern},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileServer server(c.script);
+        const Outcome outcome = fetch(server);
+        ASSERT_TRUE(outcome.response.has_value());
+        EXPECT_TRUE(outcome.response->succeeded) << outcome.response->error;
+        EXPECT_TRUE(outcome.response->bodyText() == c.expected) << "the body differs";
+    }
 }
 
 } // namespace
