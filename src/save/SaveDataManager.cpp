@@ -5,7 +5,7 @@
 #include "core/GameSettings.h"
 #include "engine/CShogiEngine.h"
 #include "engine/Kyokumen.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "rules/RecordCheck.h"
 #include "rules/UsiMove.h"
 #include "save/StoreAccess.h"

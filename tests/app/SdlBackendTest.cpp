@@ -1,13 +1,13 @@
 #include "platform/backend/sdl/SdlRenderBackend.h"
 #include "platform/backend/sdl/SdlWindow.h"
 
-#include "platform/Director.h"
-#include "platform/Layer.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
-#include "platform/Surface.h"
-#include "platform/Texture2D.h"
-#include "platform/Touch.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/resources/Surface.h"
+#include "platform/resources/Texture2D.h"
+#include "platform/scene/Touch.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +39,9 @@ class SdlFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(SDL_Init(0), 0) << SDL_GetError();
-        m_backend = std::make_unique<Sdl::SdlRenderBackend>(nullptr);
-        detail::setRenderBackend(m_backend.get());
+        auto backend = std::make_unique<Sdl::SdlRenderBackend>(nullptr);
+        m_backend = backend.get();
+        detail::setRenderBackend(std::move(backend));
         Director* director = Director::getInstance();
         director->setSurface(std::make_unique<Surface>(640, 960));
         director->getSurface()->setDesignResolutionSize(640, 960, ResolutionPolicy::FixedHeight);
@@ -51,7 +52,7 @@ protected:
         director->end();
         director->setSurface(nullptr);
         detail::setRenderBackend(nullptr);
-        m_backend.reset();
+        m_backend = nullptr;
         SDL_Quit();
     }
     // The colour at a design point (y up) of the captured frame.
@@ -62,7 +63,7 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
-    std::unique_ptr<Sdl::SdlRenderBackend> m_backend;
+    Sdl::SdlRenderBackend* m_backend = nullptr; // installed, owned by the render backend slot
 };
 
 void expectNear(const Rgb& got, const Rgb& want, const char* where) {
@@ -151,6 +152,7 @@ TEST(SdlWindowMouse, PressesInTheBarsAreIgnored) {
     std::string error;
     ASSERT_TRUE(window.open(options, error)) << error;
     Director* director = Director::getInstance();
+    window.setInputSink([director](const InputEvent& event) { director->handleInput(event); });
     director->getSurface()->setDesignResolutionSize(640, 960, ResolutionPolicy::ShowAll);
     Scene* scene = Scene::create();
     auto* recorder = new TouchRecorder();

@@ -23,7 +23,7 @@
 #include <sqlite3.h>
 
 #include "engine/CShogiEngine.h"
-#include "platform/KeyValueStore.h"
+#include "platform/services/KeyValueStore.h"
 #include "support/board/BoardFromMoves.h"
 #include "tests/save/SaveTestSupport.h"
 

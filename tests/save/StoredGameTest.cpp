@@ -15,7 +15,7 @@
 
 #include "engine/CShogiEngine.h"
 #include "engine/Kyokumen.h"
-#include "platform/KeyValueStore.h"
+#include "platform/services/KeyValueStore.h"
 #include "rules/AI.h"
 #include "rules/Shogi.h"
 #include "support/board/BoardFromMoves.h"

@@ -1,6 +1,7 @@
-#include "platform/HttpClient.h"
+#include "platform/services/HttpClient.h"
 
-#include "ServicesTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@
 
 using Platform::HttpClient;
 using Platform::HttpResponse;
-using ServicesTest::LogCapture;
+using TestSupport::LogCapture;
 using ::testing::HasSubstr;
 
 namespace {

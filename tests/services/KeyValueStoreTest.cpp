@@ -1,6 +1,7 @@
-#include "platform/KeyValueStore.h"
+#include "platform/services/KeyValueStore.h"
 
-#include "ServicesTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,8 +15,8 @@
 #include <memory>
 
 using Platform::KeyValueStore;
-using ServicesTest::LogCapture;
-using ServicesTest::TempDir;
+using TestSupport::LogCapture;
+using TestSupport::TempDir;
 using ::testing::HasSubstr;
 
 namespace {

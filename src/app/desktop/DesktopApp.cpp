@@ -1,17 +1,18 @@
 #include "DesktopApp.h"
 
 #include "Gallery.h"
+#include "SceneDump.h"
 #include "Script.h"
 
-#include "platform/Application.h"
-#include "platform/AudioEngine.h"
-#include "platform/Device.h"
-#include "platform/Director.h"
-#include "platform/EventDispatcher.h"
-#include "platform/FileUtils.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Surface.h"
+#include "platform/scene/Application.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/services/Device.h"
+#include "platform/services/HttpClient.h"
+#include "platform/scene/Director.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/base/Log.h"
+#include "platform/resources/Surface.h"
 #include "platform/backend/sdl/SdlAudioBackend.h"
 #include "platform/backend/sdl/SdlWindow.h"
 
@@ -72,8 +73,8 @@ int runScript(Sdl::SdlWindow& window, const DesktopOptions& options,
     ScriptPlayer::Hooks hooks;
     hooks.step = [](float dt) { Director::getInstance()->step(dt); };
     hooks.touch = [](int phase, const Vec2& point) {
-        Director::getInstance()->getEventDispatcher()->dispatchTouch(static_cast<TouchPhase>(phase),
-                                                                     0, point);
+        Director::getInstance()->handleInput(
+            InputEvent::touch(static_cast<TouchPhase>(phase), 0, point));
     };
     hooks.shot = [&](const std::string& name, std::string& error) {
         Image picture;
@@ -89,6 +90,25 @@ int runScript(Sdl::SdlWindow& window, const DesktopOptions& options,
         ++shots;
         return true;
     };
+    hooks.dump = [&](const std::string& name, std::string& error) {
+        const std::string path = (fs::path(options.shotsDir) / (name + ".txt")).string();
+        const std::string temporary = path + ".part";
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out << dumpShownScene();
+            if (!out.flush()) {
+                error = "cannot write " + path;
+                return false;
+            }
+        }
+        // Whole or not at all: a reader waiting for the file never sees half of it.
+        fs::rename(temporary, path, ec);
+        if (ec) {
+            error = "cannot write " + path;
+            return false;
+        }
+        return true;
+    };
     ScriptPlayer player(hooks);
     ScriptError error;
     if (!player.play(commands, error)) {
@@ -102,7 +122,16 @@ int runScript(Sdl::SdlWindow& window, const DesktopOptions& options,
 
 } // namespace
 
+namespace {
+DesktopOptions g_currentOptions;
+} // namespace
+
+const DesktopOptions& currentOptions() {
+    return g_currentOptions;
+}
+
 int runDesktop(const DesktopOptions& options) {
+    g_currentOptions = options;
     const bool scripted = !options.scriptFile.empty();
     // 1. Read the script first: a bad line ends the run before anything starts.
     std::vector<ScriptCommand> commands;
@@ -164,6 +193,11 @@ int runDesktop(const DesktopOptions& options) {
         window.renderBackend().setWindowDrawing(window.isOnScreen());
     }
     AudioEngine::getInstance()->setBackend(std::make_unique<Sdl::SdlAudioBackend>());
+    window.setInputSink(
+        [](const InputEvent& event) { Director::getInstance()->handleInput(event); });
+    // Answers of the game's HTTP requests arrive during the frame steps.
+    const int httpPoller =
+        Director::getInstance()->addFramePoller([] { HttpClient::pollInstance(); });
 
     // 4. The game, or the gallery while there is no game to start.
     Application* app = Application::getInstance();
@@ -182,6 +216,7 @@ int runDesktop(const DesktopOptions& options) {
 
     // 5. Everything goes before SDL does.
     Director* director = Director::getInstance();
+    director->removeFramePoller(httpPoller);
     director->end();
     app->reset();
     director->end();

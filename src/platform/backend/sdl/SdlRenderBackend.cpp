@@ -1,7 +1,7 @@
 #include "platform/backend/sdl/SdlRenderBackend.h"
 
-#include "platform/Director.h"
-#include "platform/Log.h"
+#include "platform/resources/Surface.h"
+#include "platform/base/Log.h"
 
 #include <stb_image_write.h>
 
@@ -231,9 +231,9 @@ void SdlRenderBackend::endFrame() {
 }
 
 bool SdlRenderBackend::captureFrame(Image& picture, float pixelsPerUnit, int supersample) {
-    Director* director = Director::getInstance();
-    const Size visible = director->getVisibleSize();
-    const Vec2 origin = director->getVisibleOrigin();
+    const Surface* shown = detail::surface();
+    const Size visible = shown != nullptr ? shown->getVisibleSize() : Size();
+    const Vec2 origin = shown != nullptr ? shown->getVisibleOrigin() : Vec2();
     const int ss = std::clamp(supersample, 1, 4);
     const int outW = static_cast<int>(std::lround(visible.width * pixelsPerUnit));
     const int outH = static_cast<int>(std::lround(visible.height * pixelsPerUnit));
@@ -261,7 +261,7 @@ bool SdlRenderBackend::captureFrame(Image& picture, float pixelsPerUnit, int sup
     }
     SDL_SetRenderDrawBlendMode(capture.renderer, SDL_BLENDMODE_BLEND);
     m_capture = &capture;
-    director->drawScene();
+    detail::drawFrame();
     m_capture = nullptr;
     SDL_RenderFlush(capture.renderer);
 
