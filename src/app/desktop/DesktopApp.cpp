@@ -15,6 +15,7 @@
 #include "platform/resources/Surface.h"
 #include "platform/backend/sdl/SdlAudioBackend.h"
 #include "platform/backend/sdl/SdlWindow.h"
+#include "promo/PromoSettings.h"
 
 #include <SDL.h>
 
@@ -157,6 +158,9 @@ int runDesktop(const DesktopOptions& options) {
         files->setResourceRoots(roots);
     }
     files->addResourceRoot(SHOGI_DEFAULT_RESOURCE_DIR);
+    if (!options.ownAdBase.empty()) {
+        PromoSettings::SetOwnAdBaseUrl(options.ownAdBase);
+    }
     // A scripted run never starts a browser; it records the pages it would open.
     Device::setUrlMode(scripted ? Device::UrlMode::Record : Device::UrlMode::Launch);
 
