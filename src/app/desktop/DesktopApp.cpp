@@ -72,7 +72,14 @@ int runScript(Sdl::SdlWindow& window, const DesktopOptions& options,
     fs::create_directories(options.shotsDir, ec);
     int shots = 0;
     ScriptPlayer::Hooks hooks;
-    hooks.step = [](float dt) { Director::getInstance()->step(dt); };
+    hooks.step = [](float dt) {
+        Director::getInstance()->step(dt);
+        // Game time runs ahead of the clock; while a web answer is on its way, a frame also
+        // lets a little real time pass, so answers arrive within the script's waits.
+        if (HttpClient::getInstance()->pendingCount() > 0) {
+            SDL_Delay(2);
+        }
+    };
     hooks.touch = [](int phase, const Vec2& point) {
         Director::getInstance()->handleInput(
             InputEvent::touch(static_cast<TouchPhase>(phase), 0, point));
