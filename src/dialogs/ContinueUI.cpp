@@ -1,7 +1,7 @@
 #include "dialogs/ContinueUI.h"
 
 #include "dialogs/DialogParts.h"
-#include "dialogs/DialogRoot.h"
+#include "framework/DialogRoot.h"
 #include "dialogs/IGameSceneActions.h"
 #include "platform/services/Device.h"
 #include "platform/base/Log.h"
@@ -36,7 +36,7 @@ void ContinueUI::init(Platform::Node* scene, PirotanShogi::IGameSceneActions* ga
     }
     m_parent = scene;
     m_game = game;
-    m_root = Dialogs::DialogRoot::create([this] { Forget(); });
+    m_root = PiroFramework::DialogRoot::create([this] { Forget(); });
 }
 
 void ContinueUI::Draw() {

@@ -9,7 +9,7 @@ class Node;
 class Sprite;
 } // namespace Platform
 
-namespace Dialogs {
+namespace PiroFramework {
 class DialogRoot;
 }
 
@@ -53,7 +53,7 @@ private:
 
     Platform::Node* m_parent = nullptr;                // not owned; none while hidden
     PirotanShogi::IGameSceneActions* m_game = nullptr; // the same scene
-    Dialogs::DialogRoot* m_root = nullptr; // in the pool after init, the parent's after Draw
+    PiroFramework::DialogRoot* m_root = nullptr; // in the pool after init, the parent's after Draw
     Platform::Sprite* m_backing = nullptr; // child of the root
     Platform::Menu* m_menu = nullptr;      // child of the root
 };

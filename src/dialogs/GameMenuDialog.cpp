@@ -1,7 +1,7 @@
 #include "dialogs/GameMenuDialog.h"
 
 #include "dialogs/DialogParts.h"
-#include "dialogs/DialogRoot.h"
+#include "framework/DialogRoot.h"
 #include "framework/AnimationHelper.h"
 #include "framework/SpriteHelper.h"
 #include "platform/scene/Menu.h"
@@ -29,7 +29,7 @@ void GameMenuDialog::Initialize(bool canRetract, bool upsideDown, int plyCount) 
         Forget();
     }
 
-    m_root = Dialogs::DialogRoot::create([this] { Forget(); });
+    m_root = PiroFramework::DialogRoot::create([this] { Forget(); });
     float offset = 0.0f;
     if (upsideDown) {
         m_root->setRotation(180.0f);

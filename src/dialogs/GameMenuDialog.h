@@ -12,7 +12,7 @@ class MenuItem;
 class Node;
 } // namespace Platform
 
-namespace Dialogs {
+namespace PiroFramework {
 class DialogRoot;
 }
 
@@ -67,7 +67,7 @@ private:
     void Forget();
 
     State m_state = Idle;
-    Dialogs::DialogRoot* m_root = nullptr; // owned by the game scene once added
+    PiroFramework::DialogRoot* m_root = nullptr; // owned by the game scene once added
     Platform::Menu* m_mainMenu = nullptr;  // children of the root
     Platform::Menu* m_closeMenu = nullptr;
     GiveupDialog m_giveupDialog;

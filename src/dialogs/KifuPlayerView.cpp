@@ -1,7 +1,7 @@
 #include "dialogs/KifuPlayerView.h"
 
 #include "dialogs/DialogParts.h"
-#include "dialogs/DialogRoot.h"
+#include "framework/DialogRoot.h"
 #include "dialogs/IGameSceneActions.h"
 #include "framework/SpriteHelper.h"
 #include "platform/base/Log.h"
@@ -64,7 +64,7 @@ void KifuPlayerView::CreateMenu() {
     }
     m_items.clear();
     m_colours.clear();
-    m_root = Dialogs::DialogRoot::create([this] { Forget(); });
+    m_root = PiroFramework::DialogRoot::create([this] { Forget(); });
     m_root->setPosition(Dialogs::WindowCentre());
     m_parent->addChild(m_root, 150);
 

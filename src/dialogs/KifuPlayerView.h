@@ -12,7 +12,7 @@ class MenuItem;
 class Node;
 } // namespace Platform
 
-namespace Dialogs {
+namespace PiroFramework {
 class DialogRoot;
 }
 
@@ -70,7 +70,7 @@ private:
     StateManager& m_stateManager; // kept for the replay state; not used here
     KifuPlayer& m_record;
     IGameSceneActions& m_scene;
-    Dialogs::DialogRoot* m_root = nullptr; // owned by the parent; none before CreateMenu
+    PiroFramework::DialogRoot* m_root = nullptr; // owned by the parent; none before CreateMenu
     TitleBackDialog m_dialog;
     std::vector<Platform::MenuItem*> m_items; // next, previous, back; children of the root
     std::vector<Platform::Color3B> m_colours; // each item's colour as created

@@ -1,7 +1,7 @@
 #include "dialogs/PiroYesNoDialog.h"
 
 #include "dialogs/DialogParts.h"
-#include "dialogs/DialogRoot.h"
+#include "framework/DialogRoot.h"
 #include "framework/AnimationHelper.h"
 #include "platform/base/Log.h"
 #include "platform/scene/MenuItem.h"
@@ -15,7 +15,7 @@ PiroYesNoDialog::~PiroYesNoDialog() {
 void PiroYesNoDialog::Initialize(Platform::Node* parent, std::string captionFrameName,
                                  bool withMenu, DialogType type) {
     if (m_root == nullptr) {
-        m_root = Dialogs::DialogRoot::create([this] {
+        m_root = PiroFramework::DialogRoot::create([this] {
             m_root = nullptr;
             m_parent = nullptr;
         });

@@ -1,7 +1,7 @@
 #include "dialogs/SettingDialog.h"
 
 #include "dialogs/DialogParts.h"
-#include "dialogs/DialogRoot.h"
+#include "framework/DialogRoot.h"
 #include "platform/scene/Label.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Menu.h"
@@ -32,7 +32,7 @@ SettingDialog::~SettingDialog() {
 void SettingDialog::Initialize(Platform::Node* parent) {
     m_toggles.clear();
     if (m_root == nullptr) {
-        m_root = Dialogs::DialogRoot::create([this] { Forget(); });
+        m_root = PiroFramework::DialogRoot::create([this] { Forget(); });
         m_root->setPosition(m_position);
     } else {
         m_root->removeAllChildren(); // shown again while shown: one window, not two

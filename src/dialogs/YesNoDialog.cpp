@@ -1,7 +1,7 @@
 #include "dialogs/YesNoDialog.h"
 
 #include "dialogs/DialogParts.h"
-#include "dialogs/DialogRoot.h"
+#include "framework/DialogRoot.h"
 #include "platform/base/Log.h"
 #include "platform/scene/MenuItem.h"
 
@@ -13,7 +13,7 @@ YesNoDialog::~YesNoDialog() {
 
 void YesNoDialog::Initialize(Platform::Node* parent) {
     if (m_root == nullptr) {
-        m_root = Dialogs::DialogRoot::create([this] {
+        m_root = PiroFramework::DialogRoot::create([this] {
             m_root = nullptr;
             m_parent = nullptr;
         });

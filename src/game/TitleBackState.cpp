@@ -1,19 +1,13 @@
 #include "game/TitleBackState.h"
 
 #include "framework/SceneManager.h"
+#include "promo/Admob.h"
 
 namespace PirotanShogi {
 
-namespace {
-
-// Where the interstitial advertisement is asked for on every return to the title; the bridge
-// to the Java side comes with the cross-promotion work.
-void RequestInterstitial() {}
-
-} // namespace
-
 void TitleBackState::OnEnter() {
-    RequestInterstitial();
+    // Every return to the title asks the Java side for an interstitial advertisement.
+    PiroFramework::Admob::showInterstitial();
     PiroFramework::SceneManager::GetInstance()->ChangeScene(PiroFramework::SceneManager::Title);
 }
 

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "framework/DialogRoot.h"
 #include "platform/services/Device.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/EventDispatcher.h"
+#include "platform/scene/EventListenerTouch.h"
 #include "platform/scene/Label.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Menu.h"
@@ -55,7 +58,12 @@ void OwnAdDialog::Show(Platform::Node* parent) {
 void OwnAdDialog::CreateView() {
     const Size visible = Platform::Director::getInstance()->getVisibleSize();
     const float s = m_scale;
-    m_root = Platform::Node::create();
+    // A root that tells when its scene takes it away, so no pointer to it outlives it.
+    m_root = PiroFramework::DialogRoot::create([this] {
+        m_root = nullptr;
+        m_parent = nullptr;
+        m_state = CLOSED;
+    });
     m_root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + m_offset / s));
 
     Platform::Sprite* dimmer = Platform::Sprite::create("OwnAd/dialogback.png");
@@ -107,6 +115,11 @@ void OwnAdDialog::CreateView() {
     m_root->addChild(description, 0);
 
     CreateButtons();
+    // The darkened screen is the dialog's: a touch beside its buttons reaches nothing behind.
+    auto blocker = Platform::EventListenerTouchOneByOne::create();
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [](Platform::Touch*) { return true; };
+    m_root->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(blocker), m_root);
     m_parent->addChild(m_root, kZOrder);
 }
 
@@ -140,11 +153,13 @@ void OwnAdDialog::OnCancelButton() {
     m_state = ANSWERED;
 }
 
+Platform::Node* OwnAdDialog::GetRoot() const { return m_root; }
+
 void OwnAdDialog::Finalize() {
     if (m_parent == nullptr || m_root == nullptr) {
         return;
     }
-    m_parent->removeChild(m_root, true);
+    m_root->detach();
     m_root = nullptr;
     m_parent = nullptr;
     m_state = CLOSED;

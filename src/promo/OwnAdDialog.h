@@ -9,6 +9,10 @@ class Node;
 class Texture2D;
 } // namespace Platform
 
+namespace PiroFramework {
+class DialogRoot;
+}
+
 // The cross-promotion offer on the title scene: a darkened screen, a framed panel with the
 // app's title, its picture marked as an advertisement, its description, and the cancel and
 // OK buttons. The buttons only record the answer (state 2); OwnAdHelper closes the dialog on
@@ -33,7 +37,7 @@ public:
 
     int32_t GetState() const { return m_state; }
     // The dialog's root while it is on a parent; null otherwise. For tests.
-    Platform::Node* GetRoot() const { return m_root; }
+    Platform::Node* GetRoot() const;
 
     OwnAdDialog(const OwnAdDialog&) = delete;
     OwnAdDialog& operator=(const OwnAdDialog&) = delete;
@@ -46,8 +50,8 @@ private:
     static OwnAdDialog* m_pInstance;
     // The title scene; not owned, set while the dialog is shown.
     Platform::Node* m_parent = nullptr;
-    // Owned by m_parent once added; forgotten when removed.
-    Platform::Node* m_root = nullptr;
+    // Owned by m_parent once added; forgotten when removed or destroyed with the scene.
+    PiroFramework::DialogRoot* m_root = nullptr;
     int32_t m_state = PREPARED;
     std::string m_title;
     std::string m_description;

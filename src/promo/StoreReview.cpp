@@ -1,5 +1,6 @@
 #include "promo/StoreReview.h"
 
+#include "framework/DialogRoot.h"
 #include "platform/services/Device.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
@@ -48,7 +49,12 @@ void AndroidStoreReviewDialog::Initialize() {
 void AndroidStoreReviewDialog::CreateView() {
     const Size visible = Platform::Director::getInstance()->getVisibleSize();
     const float s = m_scale;
-    m_root = Platform::Node::create();
+    // A root that tells when its scene takes it away, so no pointer to it outlives it.
+    m_root = PiroFramework::DialogRoot::create([this] {
+        m_root = nullptr;
+        m_parent = nullptr;
+        m_state = CLOSED;
+    });
     m_root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + 40 * s));
 
     Platform::NineSliceSprite* panel = Platform::NineSliceSprite::create(
@@ -123,11 +129,13 @@ void AndroidStoreReviewDialog::OnNotReviewButton() {
     Finalize();
 }
 
+Platform::Node* AndroidStoreReviewDialog::GetRoot() const { return m_root; }
+
 void AndroidStoreReviewDialog::Finalize() {
     if (m_parent == nullptr || m_root == nullptr) {
         return;
     }
-    m_parent->removeChild(m_root, true);
+    m_root->detach();
     m_root = nullptr;
     m_parent = nullptr;
     m_state = CLOSED;

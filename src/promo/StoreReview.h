@@ -7,6 +7,10 @@ namespace Platform {
 class Node;
 }
 
+namespace PiroFramework {
+class DialogRoot;
+}
+
 // The review request on the title scene: asks whether the player enjoys the game and offers
 // to write a review in the app store, to send a request through a web form, or to decline.
 // Built from scratch each time it is shown; every button closes it.
@@ -28,7 +32,7 @@ public:
 
     int32_t GetState() const { return m_state; }
     // The dialog's root while it is open; null otherwise. For tests.
-    Platform::Node* GetRoot() const { return m_root; }
+    Platform::Node* GetRoot() const;
 
 private:
     void CreateView();
@@ -37,8 +41,8 @@ private:
 
     // The title scene; not owned. Forgotten on close.
     Platform::Node* m_parent = nullptr;
-    // Owned by m_parent while open.
-    Platform::Node* m_root = nullptr;
+    // Owned by m_parent while open; forgotten when closed or destroyed with the scene.
+    PiroFramework::DialogRoot* m_root = nullptr;
     int32_t m_state = CLOSED;
     float m_scale = 1.0f;
     bool m_created = false;

@@ -8,6 +8,7 @@
 #include "platform/scene/Director.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Surface.h"
+#include "promo/OwnAdHelper.h"
 #include "scenes/ModeSelectScene.h"
 #include "scenes/TitleScene.h"
 
@@ -52,3 +53,5 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     Platform::Director::getInstance()->startAnimation();
 }
+
+void AppDelegate::RequestCrossPromotion() { OwnAdHelper::GetInstance()->RequestOwnAd(); }

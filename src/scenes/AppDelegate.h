@@ -18,7 +18,7 @@ public:
     static void InstallSceneFactories();
 
 private:
-    // The place of the cross-promotion request, the first step of the start-up; it stays
-    // empty until the promotion folder provides its helper.
-    void RequestCrossPromotion() {}
+    // The cross-promotion request (or, on a review start, nothing): the first step of the
+    // start-up.
+    void RequestCrossPromotion();
 };

@@ -9,6 +9,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "platform/resources/SpriteFrameCache.h"
+#include "promo/OwnAdHelper.h"
 #include "save/Config.h"
 #include "save/SaveDataManager.h"
 #include "scenes/WebPages.h"
@@ -168,3 +169,7 @@ void TitleScene::update(float) {
     // Every frame, whatever the flag.
     ObserveCrossPromotion();
 }
+
+void TitleScene::InitializeCrossPromotion() { OwnAdHelper::GetInstance()->Initialize(this); }
+
+void TitleScene::ObserveCrossPromotion() { OwnAdHelper::GetInstance()->ObserveOwnAdDialg(); }

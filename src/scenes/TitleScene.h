@@ -45,10 +45,10 @@ private:
     void initScene();
     void CreateTitleView();
     void createStartButton();
-    // The places of the cross-promotion dialog: set up on this layer with the scene, observed
-    // every frame. They stay empty until the promotion folder provides its helper.
-    void InitializeCrossPromotion() {}
-    void ObserveCrossPromotion() {}
+    // The cross-promotion offer and the review request: set up on this layer with the scene,
+    // observed every frame.
+    void InitializeCrossPromotion();
+    void ObserveCrossPromotion();
 
     int32_t m_sceneChange = 0; // set once a scene change is asked for; buttons are ignored then
     Platform::Menu* m_titleMenu = nullptr; // owned by this layer

@@ -124,6 +124,36 @@ TEST_F(SdlFrame, CapturedPixelsShowPositionRotationOpacityAndColour) {
     EXPECT_EQ(half.getHeight(), 480);
 }
 
+// A screen dimmer: a small picture scaled a thousand times, far larger than the frame, still
+// darkens the whole frame, and a picture drawn over it shows.
+TEST_F(SdlFrame, APictureScaledFarBeyondTheFrameCoversIt) {
+    const auto white = texture(8, 6, [](int, int, uint8_t* p) { p[0] = p[1] = p[2] = p[3] = 255; });
+    const auto halves = texture(2, 2, [](int x, int, uint8_t* p) {
+        p[0] = x == 0 ? 255 : 0;
+        p[1] = 0;
+        p[2] = x == 0 ? 0 : 255;
+        p[3] = 255;
+    });
+    Scene* scene = Scene::create();
+    Sprite* dimmer = Sprite::createWithTexture(white);
+    dimmer->setScale(1000.0f);
+    dimmer->setPosition(320, 520);
+    dimmer->setOpacity(128);
+    scene->addChild(dimmer);
+    Sprite* halvesOver = Sprite::createWithTexture(halves);
+    halvesOver->setScale(50.0f);
+    halvesOver->setPosition(320, 480);
+    scene->addChild(halvesOver);
+    Director::getInstance()->runWithScene(scene);
+
+    Image frame;
+    ASSERT_TRUE(m_backend->captureFrame(frame));
+    expectNear(at(frame, 2, 2), {128, 128, 128}, "bottom-left corner");
+    expectNear(at(frame, 637, 957), {128, 128, 128}, "top-right corner");
+    expectNear(at(frame, 295, 480), {255, 0, 0}, "over it, left half");
+    expectNear(at(frame, 345, 480), {0, 0, 255}, "over it, right half");
+}
+
 // Records the touches the layer receives.
 class TouchRecorder : public Layer {
 public:

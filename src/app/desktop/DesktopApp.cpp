@@ -15,6 +15,7 @@
 #include "platform/resources/Surface.h"
 #include "platform/backend/sdl/SdlAudioBackend.h"
 #include "platform/backend/sdl/SdlWindow.h"
+#include "promo/PromoSettings.h"
 
 #include <SDL.h>
 
@@ -71,7 +72,14 @@ int runScript(Sdl::SdlWindow& window, const DesktopOptions& options,
     fs::create_directories(options.shotsDir, ec);
     int shots = 0;
     ScriptPlayer::Hooks hooks;
-    hooks.step = [](float dt) { Director::getInstance()->step(dt); };
+    hooks.step = [](float dt) {
+        Director::getInstance()->step(dt);
+        // Game time runs ahead of the clock; while a web answer is on its way, a frame also
+        // lets a little real time pass, so answers arrive within the script's waits.
+        if (HttpClient::getInstance()->pendingCount() > 0) {
+            SDL_Delay(2);
+        }
+    };
     hooks.touch = [](int phase, const Vec2& point) {
         Director::getInstance()->handleInput(
             InputEvent::touch(static_cast<TouchPhase>(phase), 0, point));
@@ -157,6 +165,9 @@ int runDesktop(const DesktopOptions& options) {
         files->setResourceRoots(roots);
     }
     files->addResourceRoot(SHOGI_DEFAULT_RESOURCE_DIR);
+    if (!options.ownAdBase.empty()) {
+        PromoSettings::SetOwnAdBaseUrl(options.ownAdBase);
+    }
     // A scripted run never starts a browser; it records the pages it would open.
     Device::setUrlMode(scripted ? Device::UrlMode::Record : Device::UrlMode::Launch);
 

@@ -42,7 +42,7 @@ bool parseChoice(const std::string& text, const std::vector<std::string>& words,
 const char* usage() {
     return "usage: shogi [--frame WxH] [--gallery] [--script FILE [--shots DIR]]\n"
            "             [--data-dir DIR] [--resources DIR] [--board B] [--players N]\n"
-           "             [--first SIDE] [--level N]\n"
+           "             [--first SIDE] [--level N] [--own-ad-base URL]\n"
            "  --frame WxH      pixel size of the game's screen (default 640x960)\n"
            "  --gallery        show every generated picture, a page per tap\n"
            "  --script FILE    play the commands of FILE on a virtual clock, then exit\n"
@@ -53,7 +53,8 @@ const char* usage() {
            "                   5x6 or 9x9 (any of these four options skips the title)\n"
            "  --players N      1 against the CPU (default) or 2 on one screen\n"
            "  --first SIDE     player (default) or cpu moves first\n"
-           "  --level N        the CPU's strength, 1 (default) to 5\n";
+           "  --level N        the CPU's strength, 1 (default) to 5\n"
+           "  --own-ad-base URL  the cross-promotion service (http or https; none by default)\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, std::string& error) {
@@ -91,6 +92,16 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
             }
         } else if (arg == "--data-dir") {
             if (!value(result.dataDir)) {
+                return false;
+            }
+        } else if (arg == "--own-ad-base") {
+            if (!value(result.ownAdBase)) {
+                return false;
+            }
+            if (result.ownAdBase.rfind("http://", 0) != 0 &&
+                result.ownAdBase.rfind("https://", 0) != 0) {
+                error = "--own-ad-base takes an http or https address, not '" +
+                        result.ownAdBase + "'";
                 return false;
             }
         } else if (arg == "--resources") {

@@ -26,6 +26,7 @@ struct DesktopOptions {
     std::string shotsDir = ".";
     std::string dataDir;
     std::string resourceDir; // a resource root tried before the built-in one
+    std::string ownAdBase;   // the cross-promotion service, replacing the built-in one
     DirectGame game;
     bool help = false;
 };

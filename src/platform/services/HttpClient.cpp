@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <mutex>
 
 namespace Platform {
@@ -12,11 +13,13 @@ namespace {
 
 const char* const kTag = "HttpClient";
 
-size_t appendBody(char* data, size_t size, size_t count, void* target) {
-    auto* body = static_cast<std::vector<unsigned char>*>(target);
-    body->insert(body->end(), data, data + size * count);
-    return size * count;
-}
+using Clock = std::chrono::steady_clock;
+
+// How long one poll() may spend taking in answers before the transfers pause until the next
+// poll. Reads are small so that even a decompression bomb yields little (about 1 MB) per
+// read: the pause can only come between reads' outputs.
+constexpr auto kPollBudget = std::chrono::milliseconds(2);
+constexpr long kReadBufferBytes = 1024;
 
 CURLM* multiOf(void* handle) { return static_cast<CURLM*>(handle); }
 
@@ -27,7 +30,45 @@ struct HttpClient::Request {
     HttpCompletion onComplete;
     HttpResponse response;
     bool finished = false;
+    size_t bodyLimit = 0;
+    size_t headerBytes = 0;
+    const Clock::time_point* pollDeadline = nullptr; // the client's, for this poll()
+    bool paused = false;
+    std::string overLimit; // why the transfer was stopped by a limit; empty otherwise
     char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    // Bytes of the body as they arrive (after decompression). Answering fewer bytes than
+    // given stops the transfer.
+    static size_t appendBody(char* data, size_t size, size_t count, void* target) {
+        auto* request = static_cast<Request*>(target);
+        const size_t bytes = size * count;
+        std::vector<unsigned char>& body = request->response.body;
+        if (bytes > request->bodyLimit - body.size()) {
+            request->overLimit = "the answer is larger than the limit of " +
+                                 std::to_string(request->bodyLimit) + " bytes";
+            return 0;
+        }
+        if (Clock::now() > *request->pollDeadline) {
+            // The frame's share is used up: curl keeps these bytes and gives them again after
+            // the next poll() resumes the transfer.
+            request->paused = true;
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        body.insert(body.end(), data, data + bytes);
+        return bytes;
+    }
+
+    static size_t countHeader(char*, size_t size, size_t count, void* target) {
+        auto* request = static_cast<Request*>(target);
+        const size_t bytes = size * count;
+        request->headerBytes += bytes;
+        if (request->headerBytes > kHeaderLimit) {
+            request->overLimit = "the headers are larger than the limit of " +
+                                 std::to_string(kHeaderLimit) + " bytes";
+            return 0;
+        }
+        return bytes;
+    }
 };
 
 namespace {
@@ -88,8 +129,13 @@ HttpClient::RequestId HttpClient::get(const std::string& url, HttpCompletion onC
     if (easy) {
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->response.body);
+        request->bodyLimit = m_bodyLimit;
+        request->pollDeadline = &m_pollDeadline;
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadBufferBytes);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::appendBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Request::countHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, m_connectTimeoutMs);
@@ -115,6 +161,13 @@ HttpClient::RequestId HttpClient::get(const std::string& url, HttpCompletion onC
     return id;
 }
 
+size_t HttpClient::bufferedBytes() const {
+    size_t bytes = 0;
+    for (const auto& entry : m_requests)
+        bytes += entry.second->response.body.size();
+    return bytes;
+}
+
 void HttpClient::cancel(RequestId id) {
     const auto found = m_requests.find(id);
     if (found == m_requests.end())
@@ -126,10 +179,44 @@ void HttpClient::cancel(RequestId id) {
     m_requests.erase(found);
 }
 
+void HttpClient::complete(Request& request, int result) {
+    HttpResponse& response = request.response;
+    curl_easy_getinfo(request.easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
+    if (!request.overLimit.empty()) {
+        // Nothing of a cut answer is delivered.
+        response.error = request.overLimit;
+        response.body.clear();
+        response.body.shrink_to_fit();
+    } else if (result != CURLE_OK) {
+        response.error = request.errorBuffer[0]
+                             ? request.errorBuffer
+                             : curl_easy_strerror(static_cast<CURLcode>(result));
+    } else if (response.statusCode < 200 || response.statusCode > 299) {
+        response.error = "HTTP status " + std::to_string(response.statusCode);
+    } else {
+        response.succeeded = true;
+    }
+    curl_multi_remove_handle(multiOf(m_multi), request.easy);
+    curl_easy_cleanup(request.easy);
+    request.easy = nullptr;
+    request.finished = true;
+}
+
 void HttpClient::poll() {
     if (m_requests.empty())
         return;
     if (m_multi) {
+        m_pollDeadline = Clock::now() + kPollBudget;
+        for (auto& entry : m_requests) {
+            Request& request = *entry.second;
+            if (!request.easy || !request.paused)
+                continue;
+            request.paused = false;
+            // Resuming hands over the bytes curl kept, through the write function.
+            const CURLcode rc = curl_easy_pause(request.easy, CURLPAUSE_CONT);
+            if (rc != CURLE_OK)
+                complete(request, rc);
+        }
         int running = 0;
         curl_multi_perform(multiOf(m_multi), &running);
         int left = 0;
@@ -140,20 +227,7 @@ void HttpClient::poll() {
             const CURLcode result = message->data.result;
             Request* request = nullptr;
             curl_easy_getinfo(easy, CURLINFO_PRIVATE, &request);
-            HttpResponse& response = request->response;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
-            if (result != CURLE_OK) {
-                response.error = request->errorBuffer[0] ? request->errorBuffer
-                                                         : curl_easy_strerror(result);
-            } else if (response.statusCode < 200 || response.statusCode > 299) {
-                response.error = "HTTP status " + std::to_string(response.statusCode);
-            } else {
-                response.succeeded = true;
-            }
-            curl_multi_remove_handle(multiOf(m_multi), easy);
-            curl_easy_cleanup(easy);
-            request->easy = nullptr;
-            request->finished = true;
+            complete(*request, result);
         }
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -36,6 +37,11 @@ using HttpCompletion = std::function<void(const HttpResponse& response)>;
 // the director's frame pollers. Handlers may start new
 // requests. A connect timeout and a total timeout end requests to a dead server.
 //
+// Every answer is bounded: a body larger than the body limit (counted after decompression)
+// or headers larger than the header limit end the transfer as a failure, so no server (an
+// endless body, a decompression bomb, a huge header) makes the client hold more than that or
+// keeps poll() busy for long.
+//
 // Used on the game thread only.
 class HttpClient {
 public:
@@ -67,14 +73,30 @@ public:
     // Timeouts for requests started from now on: connecting, and the whole request.
     void setTimeouts(double connectSec, double totalSec);
 
+    // The largest body a request may deliver, in bytes after decompression; a larger one
+    // fails with an error naming the limit. For requests started from now on.
+    static constexpr size_t kDefaultBodyLimit = 4 * 1024 * 1024;
+    void setBodyLimit(size_t bytes) { m_bodyLimit = bytes; }
+    size_t bodyLimit() const { return m_bodyLimit; }
+    // The largest total of header bytes an answer may have (all headers of all redirects).
+    static constexpr size_t kHeaderLimit = 64 * 1024;
+
+    // Body bytes held by the requests not yet delivered.
+    size_t bufferedBytes() const;
+
 private:
     struct Request;
+    // Ends a transfer: its outcome into the response, the handle released.
+    void complete(Request& request, int result);
 
     void* m_multi = nullptr; // the curl multi handle, owned
     RequestId m_nextId = 1;
     std::map<RequestId, std::unique_ptr<Request>> m_requests;
     long m_connectTimeoutMs = 10000;
     long m_totalTimeoutMs = 30000;
+    size_t m_bodyLimit = kDefaultBodyLimit;
+    // Until when the current poll() takes in answer bytes; later ones wait for the next poll.
+    std::chrono::steady_clock::time_point m_pollDeadline;
 };
 
 } // namespace Platform

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 struct sqlite3;
@@ -11,15 +13,22 @@ namespace Platform {
 // The game's persistent key-value store: integers, booleans and strings under string keys,
 // kept in one SQLite file (WAL journal, synchronous=FULL).
 //
-// Every write after a flush opens one transaction and flush() commits it, so the file always
-// holds exactly the state of the last completed flush: a crash or a kill at any instant never
-// leaves half of a flush behind. Reads see the writes not yet flushed. Destroying a store
-// commits what is pending; the process-wide instance is never destroyed, so what it has not
-// flushed when the process ends is not kept.
+// Writes are held in memory until flush() saves all of them in one transaction, so the file
+// always holds exactly the state of the last completed flush: a crash, a kill or a full disk
+// at any instant never leaves half of a flush behind. Reads see the writes not yet flushed.
+// A flush that fails keeps its values in memory and is tried again by the next flush (one log
+// line when saving starts failing, one when it works again). Destroying a store commits what
+// is pending; the process-wide instance is never destroyed, so what it has not flushed when
+// the process ends is not kept.
 //
-// A file that cannot be read as a store is logged once, moved aside to
-// "<file>.damaged-<date>-<time>" (never deleted) and replaced by an empty store. If no file
-// can be opened at all, the store keeps its values in memory for this run.
+// An existing file is judged through a read-only connection before anything writes to it. A
+// file that really is damaged (not a database, failing the integrity check, an entries table
+// of another shape) is logged once, moved aside byte for byte with its "-wal" and "-shm" to
+// "<file>.damaged-<date>-<time>" (never deleted) and replaced by an empty store. A healthy
+// file that cannot be written (permissions, a read-only folder) stays untouched and is read
+// through that read-only connection: saving is off for this run, said in one log line, and
+// writes live in memory. A file that cannot be read at all (permissions, a lock held by
+// another process) is left as it is too, and the store keeps its values in memory.
 //
 // Used on the game thread only.
 class KeyValueStore {
@@ -54,37 +63,55 @@ public:
 
     // Reads that say nothing: Missing leaves `value` as it was, WrongType means the key holds
     // a value of another type. For readers that give their own reason once.
-    enum class Lookup : int32_t { Missing, Found, WrongType };
+    // TooLong: a string longer than the `maxBytes` the caller accepts; `value` is untouched
+    // and the text is never copied out of the store.
+    enum class Lookup : int32_t { Missing, Found, WrongType, TooLong };
     Lookup findInteger(const std::string& key, int& value);
     Lookup findString(const std::string& key, std::string& value);
+    Lookup findString(const std::string& key, std::string& value, size_t maxBytes);
 
     void setIntegerForKey(const std::string& key, int value);
     void setBoolForKey(const std::string& key, bool value);
     void setStringForKey(const std::string& key, const std::string& value);
 
-    // Commits the writes since the last flush; does nothing when there are none.
+    // Saves the writes since the last flush in one transaction; does nothing when there are
+    // none. When saving is off, or this save fails, the values stay in memory.
     void flush();
 
     // The file the store was asked to use.
     const std::string& getFilePath() const { return m_path; }
-    // False when the store fell back to memory because no file could be opened.
-    bool isPersistent() const { return m_persistent; }
+    // True when flushes save to the file; false when saving is off for this run (the file is
+    // read-only, unreadable or could not be made) and the values of this run live in memory.
+    bool isPersistent() const { return m_mode == Mode::ReadWrite; }
+    // True when the values come from the file but nothing is saved to it (saving is off).
+    bool isReadOnly() const { return m_mode == Mode::ReadOnly; }
+    // Values set and not yet saved to the file (all of this run's writes when saving is off).
+    size_t unsavedCount() const { return m_pending.size(); }
 
 private:
+    enum class Mode : int32_t { Memory, ReadOnly, ReadWrite };
     enum class ValueType : int32_t { Missing, Integer, Text, Other };
+    struct Value {
+        ValueType type = ValueType::Missing;
+        int64_t integer = 0;
+        std::string text;
+    };
 
     void open(const std::string& path);
     void close();
-    bool beginWrite();
-    void upsert(const std::string& key, int64_t value, const std::string* text);
-    ValueType lookup(const std::string& key);
+    void set(const std::string& key, Value value);
+    // Looks a key up in the unsaved writes, then in the file. Texts longer than `maxBytes`
+    // come back as Text with `tooLong` set and an empty text.
+    Value lookup(const std::string& key, size_t maxBytes, bool& tooLong);
+    bool save(std::string& error);
 
     std::string m_path;
-    bool m_persistent = false;
-    bool m_inTransaction = false;
-    sqlite3* m_db = nullptr;            // owned; closed in close()
-    sqlite3_stmt* m_select = nullptr;   // owned prepared statements, finalized in close()
-    sqlite3_stmt* m_upsert = nullptr;
+    Mode m_mode = Mode::Memory;
+    bool m_saveFailing = false;          // the last flush failed (logged once)
+    std::map<std::string, Value> m_pending;
+    sqlite3* m_db = nullptr;             // owned; closed in close()
+    sqlite3_stmt* m_select = nullptr;    // owned prepared statements, finalized in close()
+    sqlite3_stmt* m_upsert = nullptr;    // null when saving is off
 };
 
 } // namespace Platform

@@ -1,8 +1,8 @@
-#include "dialogs/DialogRoot.h"
+#include "framework/DialogRoot.h"
 
 #include <utility>
 
-namespace Dialogs {
+namespace PiroFramework {
 
 DialogRoot* DialogRoot::create(std::function<void()> onDestroyed) {
     auto* root = new DialogRoot();
@@ -26,4 +26,4 @@ void DialogRoot::detach() {
     }
 }
 
-} // namespace Dialogs
+} // namespace PiroFramework

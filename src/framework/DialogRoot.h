@@ -4,7 +4,7 @@
 
 #include "platform/scene/Node.h"
 
-namespace Dialogs {
+namespace PiroFramework {
 
 // The root node of a window or question. It tells its owner when it is destroyed (its parent
 // went, or it was left in the release pool), so the owner never keeps a dangling pointer.
@@ -24,4 +24,4 @@ private:
     std::function<void()> m_onDestroyed;
 };
 
-} // namespace Dialogs
+} // namespace PiroFramework
