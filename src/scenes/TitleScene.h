@@ -45,6 +45,7 @@ private:
     void initScene();
     void CreateTitleView();
     void createStartButton();
+    void SetButtonsEnabled(bool enabled);
     // The places of the cross-promotion dialog: set up on this layer with the scene, observed
     // every frame. They stay empty until the promotion folder provides its helper.
     void InitializeCrossPromotion() {}
