@@ -131,7 +131,15 @@ void TitleScene::OnStartButton(Platform::MenuItem*) {
     const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     m_dialog.Initialize(this, "", true);
     m_dialog.SetPosition(Platform::Vec2(visible.width / 2, visible.height / 2 + 80));
-    m_titleMenu->setEnabled(false);
+    SetButtonsEnabled(false);
+}
+
+// The title's buttons and the support gear; only the question's buttons react while it is up.
+void TitleScene::SetButtonsEnabled(bool enabled) {
+    m_titleMenu->setEnabled(enabled);
+    if (Platform::Menu* gear = m_supportButton.GetMenu()) {
+        gear->setEnabled(enabled);
+    }
 }
 
 void TitleScene::OnResumeButton(Platform::MenuItem*) {
@@ -154,13 +162,13 @@ void TitleScene::update(float) {
         switch (m_dialog.answer) {
         case DiscardInterruptedGameDialog::No:
             m_dialog.Finalize();
-            m_titleMenu->setEnabled(true);
+            SetButtonsEnabled(true);
             break;
         case DiscardInterruptedGameDialog::Yes:
             SaveDataManager::getInstance()->deleteSuspendGame();
             m_sceneChange = 1;
             SceneManager::GetInstance()->ChangeScene(SceneManager::ModeSelect);
-            m_titleMenu->setEnabled(true);
+            SetButtonsEnabled(true);
             break;
         default:
             break;

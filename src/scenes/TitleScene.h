@@ -45,6 +45,7 @@ private:
     void initScene();
     void CreateTitleView();
     void createStartButton();
+    void SetButtonsEnabled(bool enabled);
     // The cross-promotion offer and the review request: set up on this layer with the scene,
     // observed every frame.
     void InitializeCrossPromotion();

@@ -88,6 +88,8 @@ void DestinationView::DrawKomaPosBalloon(const Platform::Vec2& point) {
             visible.height / 2 + (top ? -kBalloonDistance : kBalloonDistance) + offsetY)));
 
     m_label = Platform::Label::createWithTTF(text, "fonts/MPLUSRounded1c-Regular.ttf", 40);
+    // Dark brown: white letters vanish on the pale, half-transparent balloon.
+    m_label->setTextColor(Platform::Color3B(74, 44, 20));
     m_label->setPosition(position);
     if (top) {
         m_label->setRotation(180.0f);

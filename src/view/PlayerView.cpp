@@ -166,6 +166,8 @@ void PlayerView::DrawHaveKoma() {
         char text[16];
         std::snprintf(text, sizeof text, "%d", count);
         Platform::Label* label = Platform::Label::createWithTTF(text, kFont, 24);
+        // Dark brown, to be read on the light mat; white is lost there.
+        label->setTextColor(Platform::Color3B(74, 44, 20));
         const int width = static_cast<int>(sprite->getContentSize().width * sprite->getScaleX());
         label->setPosition(static_cast<float>(width / 2), -8.0f);
         sprite->addChild(label, 1);

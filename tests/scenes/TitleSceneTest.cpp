@@ -96,10 +96,12 @@ TEST(TitleScene, NoKeepsTheStoredGameAndContinueStillWorks) {
     EXPECT_FALSE(SceneQuery().shownByPicture("newgamekakunin.png").empty());
     LaunchedGame::Settle(1.0f); // the pop-in ends
 
-    // While the question is up the title's buttons do not react.
+    // While the question is up neither the title's buttons nor the support gear react.
     EXPECT_TRUE(game.TapButton(kContinue));
+    EXPECT_TRUE(game.TapButton("support/setting_w.png"));
     EXPECT_EQ(game.gameScenesBuilt, 0);
     EXPECT_FALSE(Platform::Director::getInstance()->isInTransition());
+    EXPECT_EQ(game.Shown<TitleScene>(), title);
 
     ASSERT_TRUE(game.TapButton(kNo));
     Platform::Headless::step(1.0f / 60);

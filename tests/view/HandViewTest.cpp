@@ -68,6 +68,9 @@ TEST_F(HandViewTest, HandsShowTheKindsHeldInOrderWithTheirCounts) {
         EXPECT_EQ(label->getString(), e.count);
         const int width = static_cast<int>(sprite->getContentSize().width * 0.9f);
         EXPECT_EQ(label->getPosition(), Platform::Vec2(static_cast<float>(width / 2), -8));
+        // Dark letters: the count sits on the light mat, where white cannot be read.
+        const Platform::Color3B colour = label->getColor();
+        EXPECT_LT(colour.r + colour.g + colour.b, 3 * 128);
         // The touch rectangle covers the piece as drawn, rotated or not.
         EXPECT_TRUE(info.touchRect.containsPoint(e.position));
         EXPECT_NEAR(info.touchRect.size.width, sprite->getContentSize().width * 0.9f, 0.01f);

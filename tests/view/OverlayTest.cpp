@@ -52,6 +52,9 @@ TEST_F(OverlayTest, BalloonNamesTheSquareUnderTheFingerAndTheHeldPiece) {
     EXPECT_EQ(balloon->getPosition(), label->getPosition());
     EXPECT_EQ(balloon->getLocalZOrder(), 199);
     EXPECT_EQ(balloon->getOpacity(), 122);
+    // Dark letters on the pale, half-transparent balloon.
+    const Platform::Color3B colour = label->getColor();
+    EXPECT_LT(colour.r + colour.g + colour.b, 3 * 128);
     EXPECT_EQ(Balloon().GetLayer()->getLocalZOrder(), 125);
     EXPECT_EQ(Balloon().GetLayer()->getChildrenCount(), 2u);
 

@@ -23,13 +23,23 @@ std::string centreOf(const Node* node) {
     return text;
 }
 
+// " upside-down" for a node turned by half a turn with its parents (the top player's pieces).
+std::string turnOf(const Node* node) {
+    float degrees = 0;
+    for (const Node* n = node; n != nullptr; n = n->getParent()) {
+        degrees += n->getRotation();
+    }
+    const int turn = (static_cast<int>(degrees) % 360 + 360) % 360;
+    return turn == 180 ? " upside-down" : "";
+}
+
 void dumpNode(const Node* node, std::string& out) {
     if (!node->isVisible()) {
         return;
     }
     if (const auto* button = dynamic_cast<const MenuItemImage*>(node)) {
         out += "button " + button->getNormalName() + " " + centreOf(node) +
-               (button->isEnabled() ? "" : " disabled") + "\n";
+               (button->isEnabled() ? "" : " disabled") + turnOf(node) + "\n";
         return; // its pictures are the button
     }
     if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
@@ -37,10 +47,10 @@ void dumpNode(const Node* node, std::string& out) {
                                       ? sprite->getFileName()
                                       : sprite->getSpriteFrameName();
         if (!name.empty()) {
-            out += "sprite " + name + " " + centreOf(node) + "\n";
+            out += "sprite " + name + " " + centreOf(node) + turnOf(node) + "\n";
         }
     } else if (const auto* label = dynamic_cast<const Label*>(node)) {
-        out += "label " + centreOf(node) + " " + label->getString() + "\n";
+        out += "label " + centreOf(node) + turnOf(node) + " " + label->getString() + "\n";
     }
     for (const Node* child : node->getChildren()) {
         dumpNode(child, out);
