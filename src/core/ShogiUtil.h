@@ -10,6 +10,9 @@ namespace ShogiUtil {
 
 KomaType ToShogiViewKomaType(int code);
 bool IsSente(int code);
+// The engine's hand kind (1 pawn, 2 lance, 3 knight, 4 silver, 5 gold, 6 bishop, 7 rook) of a
+// piece kind that can be held, promoted or not; 0 for the king, None and Wall.
+int ToEngineHandKind(KomaType kind);
 
 } // namespace ShogiUtil
 
