@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/MoveText.h"
+#include "core/ShogiUtil.h"
 #include "engine/Kyokumen.h"
 #include "engine/Search.h"
 #include "engine/USI.h"
@@ -13,6 +15,8 @@ namespace ShogiEngine {
 namespace {
 
 using PirotanShogi::GameSettings;
+using PirotanShogi::UsiSquare;
+namespace MoveText = PirotanShogi::MoveText;
 
 // The pieces each handicap leaves out, by handicap value (1..9 side 0, 10..18 side 1).
 const std::vector<CShogiEngineKomaType> kHandicapKoma[GameSettings::HANDICAP_COUNT] = {
@@ -70,15 +74,21 @@ void CShogiEngine::Initialize(bool keepHistory, BoardType type) {
 }
 
 void CShogiEngine::Move(std::string from, std::string to, bool promote) {
-    moveHistory.push_back(from + to + (promote ? "+" : ""));
+    const std::optional<UsiSquare> a = MoveText::ParseSquare(from);
+    const std::optional<UsiSquare> b = MoveText::ParseSquare(to);
+    if (a && b) {
+        moveHistory.push_back(MoveText::BoardMove(*a, *b, promote));
+    }
 }
 
 void CShogiEngine::PutHaveKoma(int komaType, std::string square) {
-    static const char kLetters[] = "PLNBRSG";
-    if (komaType < 1 || komaType > 7) {
+    const std::optional<UsiSquare> to = MoveText::ParseSquare(square);
+    if (komaType < PirotanShogi::Fu || komaType > PirotanShogi::Kin || !to) {
         return;
     }
-    moveHistory.push_back(std::string(1, kLetters[komaType - 1]) + "*" + square);
+    moveHistory.push_back(MoveText::Drop(
+        PirotanShogi::ShogiUtil::ToEngineHandKind(static_cast<PirotanShogi::KomaType>(komaType)),
+        *to));
 }
 
 bool CShogiEngine::CommandPosition() { return CommandPositionByUSIString(moveHistory); }

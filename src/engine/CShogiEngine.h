@@ -37,10 +37,11 @@ public:
     // outside BOARD_4..BOARD_9 is not taken: the previous one stays.
     void Initialize(bool keepHistory, BoardType type);
 
-    // Appends the board move `from` `to` (square texts), "+" when `promote`.
+    // Appends the board move `from` `to` (square texts), "+" when `promote`. A square that is
+    // not a square text appends nothing.
     void Move(std::string from, std::string to, bool promote);
     // Appends a drop of the board model's KomaType 1..7 (1 P, 2 L, 3 N, 4 B, 5 R, 6 S, 7 G)
-    // onto `square`. Any other kind has no move text and appends nothing.
+    // onto `square`. Any other kind or square has no move text and appends nothing.
     void PutHaveKoma(int komaType, std::string square);
 
     // Rebuilds the position and replays `moveHistory`; see CommandPositionByUSIString.

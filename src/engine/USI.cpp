@@ -1,11 +1,17 @@
 #include "engine/USI.h"
 
+#include "core/MoveText.h"
+#include "core/PieceCode.h"
 #include "engine/Kyokumen.h"
 #include "engine/MoveGenerator.h"
 
 namespace ShogiEngine {
 
 namespace {
+
+namespace PieceCode = PirotanShogi::PieceCode;
+namespace MoveText = PirotanShogi::MoveText;
+using PirotanShogi::UsiSquare;
 
 enum class TokenEnd { Delimited, EndOfText, TooLong };
 
@@ -32,27 +38,6 @@ TokenEnd ReadToken(const char* text, int length, int index, char* token, int& ne
     }
     token[n] = '\0';
     return TokenEnd::EndOfText;
-}
-
-// The cell of a square text, or -1 outside files 1..9 and ranks a..i.
-int CellOf(char file, char rank) {
-    if (file < '1' || file > '9' || rank < 'a' || rank > 'i') {
-        return -1;
-    }
-    return (rank - 'a' + 1) * 10 + (10 - (file - '0'));
-}
-
-int DropKind(char letter) {
-    switch (letter) {
-    case 'P': case 'p': return 1;
-    case 'L': case 'l': return 2;
-    case 'N': case 'n': return 3;
-    case 'S': case 's': return 4;
-    case 'G': case 'g': return 5;
-    case 'B': case 'b': return 6;
-    case 'R': case 'r': return 7;
-    default: return 0;
-    }
 }
 
 int Length(const char* token) {
@@ -82,22 +67,17 @@ bool IsStuck(int code, int cell) {
     }
 }
 
-bool IsPromotable(int code) {
-    const int kind = code > kSideOffset ? code - kSideOffset : code;
-    return kind == SFU || kind == SKY || kind == SKE || kind == SGI || kind == SKA || kind == SHI;
-}
-
 // Whether the position can carry the move of `side` without breaking its invariants.
 bool IsPlayable(const Kyokumen& pos, int side, const Te& te) {
     if (te.utu) {
-        const int code = te.koma + (side == 1 ? kSideOffset : 0);
+        const int code = PieceCode::CodeOf(side, te.koma);
         return pos.haveKoma[side][te.koma] > 0 && pos.board[te.to] == EMPTY &&
                !IsStuck(code, te.to);
     }
     if (!IsPieceOf(side, te.koma) || te.capture == WALL || IsPieceOf(side, te.capture)) {
         return false;
     }
-    if (te.nari && !IsPromotable(te.koma)) {
+    if (te.nari && !PieceCode::CanPromote(te.koma)) {
         return false;
     }
     return !IsStuck(te.koma + (te.nari ? kPromoteOffset : 0), te.to);
@@ -111,56 +91,28 @@ int USI::GetNextTxt(const char* text, int length, int index, char* token) {
     return next;
 }
 
-std::string USI::CellToUsi(int cell) {
-    const int row = cell / 10;
-    const int column = cell % 10;
-    if (cell < 0 || row < 1 || row > 9 || column < 1) {
-        return std::string();
-    }
-    return std::string{static_cast<char>('0' + 10 - column), static_cast<char>('a' + row - 1)};
-}
+std::string USI::CellToUsi(int cell) { return MoveText::SquareText(UsiSquare::FromCell(cell)); }
 
 std::string USI::TeToUsi(const Te& te) {
-    static const char kLetters[] = "PLNSGBR";
     if (te.utu) {
-        if (te.koma < 1 || te.koma > 7) {
-            return std::string();
-        }
-        return std::string(1, kLetters[te.koma - 1]) + "*" + CellToUsi(te.to);
+        return MoveText::Drop(te.koma, UsiSquare::FromCell(te.to));
     }
-    return CellToUsi(te.from) + CellToUsi(te.to) + (te.nari ? "+" : "");
+    return MoveText::BoardMove(UsiSquare::FromCell(te.from), UsiSquare::FromCell(te.to),
+                               te.nari != 0);
 }
 
 bool USI::CreateTeFromUsi(const char* token, Te& te) {
+    const std::optional<MoveText::Parts> parts = MoveText::Parse(std::string_view(token, Length(token)));
+    if (!parts) {
+        return false;
+    }
     const Kyokumen& pos = Kyokumen::GetInstance();
-    const int n = Length(token);
-    if (n == 4 && token[1] == '*') {
-        const int kind = DropKind(token[0]);
-        const int to = CellOf(token[2], token[3]);
-        if (kind == 0 || to < 0) {
-            return false;
-        }
-        te.from = 0;
-        te.to = to;
-        te.koma = kind;
-        te.capture = pos.board[to];
-        te.utu = 1;
-        te.nari = 0;
-        return true;
-    }
-    if (n != 4 && !(n == 5 && token[4] == '+')) {
-        return false;
-    }
-    const int from = CellOf(token[0], token[1]);
-    const int to = CellOf(token[2], token[3]);
-    if (from < 0 || to < 0) {
-        return false;
-    }
-    te.from = from;
+    const int to = parts->to.ToCell();
+    te.from = parts->IsDrop() ? 0 : parts->from.ToCell();
     te.to = to;
-    te.nari = n == 5 ? 1 : 0;
-    te.utu = 0;
-    te.koma = pos.board[from];
+    te.utu = parts->IsDrop() ? 1 : 0;
+    te.nari = parts->promote ? 1 : 0;
+    te.koma = parts->IsDrop() ? parts->dropKind : pos.board[te.from];
     te.capture = pos.board[to];
     return true;
 }
