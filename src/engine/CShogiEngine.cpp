@@ -67,10 +67,29 @@ void CShogiEngine::Initialize(bool keepHistory, BoardType type) {
         moveHistory.clear();
     }
     firstSide = FirstSideFromSettings();
+    m_start.reset();
     const int level = GameSettings::GetInstance().level;
     if (level >= 1 && level <= GameSettings::LEVEL_MAX) {
         maxDepth = level;
     }
+}
+
+bool CShogiEngine::SetUp(const EngineGame& game) {
+    GameSettings& settings = GameSettings::GetInstance();
+    settings.boardType = game.boardType;
+    settings.handicap = static_cast<GameSettings::Handicap>(game.handicap);
+    if (FirstSideFromSettings() != game.firstSide) {
+        if (game.firstSide == 1) {
+            settings.mode = GameSettings::VS_CPU;
+            settings.turn = GameSettings::GOTE;
+        } else {
+            settings.turn = GameSettings::SENTE;
+        }
+    }
+    Initialize(false, game.boardType);
+    m_start = game.start;
+    moveHistory = game.moves;
+    return CommandPosition();
 }
 
 void CShogiEngine::Move(std::string from, std::string to, bool promote) {
@@ -94,11 +113,19 @@ void CShogiEngine::PutHaveKoma(int komaType, std::string square) {
 bool CShogiEngine::CommandPosition() { return CommandPositionByUSIString(moveHistory); }
 
 bool CShogiEngine::CommandPositionByUSIString(std::vector<std::string>& moves) {
-    firstSide = FirstSideFromSettings();
-    std::vector<CShogiEngineKomaType> removals;
-    GetHandicapKoma(removals, firstSide == 0);
-    if (!Kyokumen::GetInstance().InitBoard(removals, boardType)) {
-        return false;
+    Kyokumen& pos = Kyokumen::GetInstance();
+    if (m_start) {
+        firstSide = m_start->side;
+        const int32_t evalCount = pos.evalCount;
+        pos = m_start->position;
+        pos.evalCount = evalCount;
+    } else {
+        firstSide = FirstSideFromSettings();
+        std::vector<CShogiEngineKomaType> removals;
+        GetHandicapKoma(removals, firstSide == 0);
+        if (!pos.InitBoard(removals, boardType)) {
+            return false;
+        }
     }
     const std::string command = CreatePositionCommandString(moves);
     const UsiReadResult read = USI::MakeMovesFromUsi(

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/GameSettings.h"
 #include "engine/CShogiEngineKomaType.h"
+#include "engine/Kyokumen.h"
 #include "engine/Te.h"
 
 namespace ShogiEngine {
@@ -24,6 +26,24 @@ public:
     virtual void OnIteration(const SearchIteration& iteration) = 0;
 };
 
+// A position to start from instead of a board type's start layout (a set-up position), and
+// the side to move in it.
+struct StartPosition {
+    Kyokumen position;
+    int side = 0;
+};
+
+// A game as the engine replays it: the board type, the handicap, the side that makes the
+// first move (1 only in a CPU game whose CPU moved first) and the moves played since. With
+// `start`, the game starts from that position instead (handicap and first side unused).
+struct EngineGame {
+    BoardType boardType = BOARD_9;
+    int handicap = 0;
+    int firstSide = 0;
+    std::vector<std::string> moves;
+    std::optional<StartPosition> start;
+};
+
 // The search engine's one door. Keeps the game as a list of USI move texts, rebuilds the
 // engine position from the board type, the handicap and that list, and runs the
 // iterative-deepening search for the CPU's move. Reads the level, the handicap, the mode and
@@ -33,9 +53,19 @@ public:
     static CShogiEngine& GetInstance();
 
     // Prepares a game: clears the move list unless `keepHistory` (a resumed game), takes the
-    // first side from the settings and the level when it lies in 1..LEVEL_MAX. A board type
-    // outside BOARD_4..BOARD_9 is not taken: the previous one stays.
+    // first side from the settings and the level when it lies in 1..LEVEL_MAX, and goes back
+    // to the board type's start layout. A board type outside BOARD_4..BOARD_9 is not taken:
+    // the previous one stays.
     void Initialize(bool keepHistory, BoardType type);
+
+    // Sets the facade up for `game`: the settings it reads (board type, handicap, and mode
+    // and turn where they disagree with the first side; the level is left alone), a new game
+    // of that board and start, `moveHistory` = the moves, then rebuilds the position. False,
+    // as CommandPosition, when not every move replays.
+    [[nodiscard]] bool SetUp(const EngineGame& game);
+
+    // The side that moves first by the settings: 1 in a CPU game whose CPU moves first.
+    static int FirstSideFromSettings();
 
     // Appends the board move `from` `to` (square texts), "+" when `promote`. A square that is
     // not a square text appends nothing.
@@ -46,7 +76,8 @@ public:
 
     // Rebuilds the position and replays `moveHistory`; see CommandPositionByUSIString.
     [[nodiscard]] bool CommandPosition();
-    // Rebuilds the position for the current board type and handicap and replays `moves`;
+    // Rebuilds the position for the current board type and handicap (or from the set-up start
+    // position) and replays `moves`;
     // sets `sideToMove` and `movesApplied`. False when the board type has no layout (nothing
     // changes) or when the list could not be read to its end (the moves before the first
     // bad one stay applied).
@@ -88,9 +119,9 @@ public:
 
 private:
     CShogiEngine() = default;
-    static int FirstSideFromSettings();
 
     SearchListener* m_listener = nullptr;
+    std::optional<StartPosition> m_start;
 };
 
 } // namespace ShogiEngine

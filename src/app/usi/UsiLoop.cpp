@@ -78,16 +78,15 @@ const char* BoardName(int type) {
 UsiLoop::UsiLoop(std::ostream& out) : m_out(out) { Restore(); }
 
 void UsiLoop::Restore() {
-    GameSettings& s = GameSettings::GetInstance();
-    s.mode = GameSettings::VS_CPU;
-    s.turn = m_firstSide == 1 ? GameSettings::GOTE : GameSettings::SENTE;
-    s.handicap = static_cast<GameSettings::Handicap>(m_handicap);
-    s.boardType = static_cast<BoardType>(m_boardType);
+    GameSettings::GetInstance().mode = GameSettings::VS_CPU;
     CShogiEngine& engine = CShogiEngine::GetInstance();
     engine.SetSearchListener(nullptr);
-    engine.Initialize(false, static_cast<BoardType>(m_boardType));
-    engine.SetMoveHistory(m_moves);
-    if (!engine.CommandPosition()) {
+    ShogiEngine::EngineGame game;
+    game.boardType = static_cast<BoardType>(m_boardType);
+    game.handicap = m_handicap;
+    game.firstSide = m_firstSide;
+    game.moves = m_moves;
+    if (!engine.SetUp(game)) {
         // The accepted moves always replay; this only guards against a changed set-up.
         m_moves.clear();
         engine.moveHistory.clear();
