@@ -141,6 +141,7 @@ bool CShogiEngine::CommandGo() {
     beta = Search::ROOT_BETA;
     startPly = 0;
     depth = 1;
+    stopped = false;
     if (maxDepth < 1) {
         result = 0;
         return false;
@@ -150,14 +151,26 @@ bool CShogiEngine::CommandGo() {
     Search::ResetNodeCount();
     Kyokumen& pos = Kyokumen::GetInstance();
     Te best;
-    // Step 2. Iterative deepening; the time limit is tested between iterations only.
+    Te completed;
+    // Step 2. Iterative deepening; the time limit is tested between iterations only. The
+    // first iteration always completes; a later one is abandoned when the stop flag rises.
     while (depth <= maxDepth) {
         pos.evalCount = 0;
-        score = Search::AlphaBeta(sideToMove, startPly, depth, alpha, beta, best);
+        Search::SetStopFlag(depth > 1 ? m_stop : nullptr);
+        const int iterationScore = Search::AlphaBeta(sideToMove, startPly, depth, alpha, beta, best);
+        Search::SetStopFlag(nullptr);
+        if (depth > 1 && m_stop != nullptr && m_stop->load()) {
+            stopped = true;
+            best = completed;
+            break;
+        }
+        score = iterationScore;
+        completed = best;
         if (m_listener != nullptr) {
             SearchIteration it;
             it.depth = depth;
             it.score = score;
+            it.best = best;
             it.nodes = Search::NodeCount();
             it.timeMs = std::chrono::duration<double, std::milli>(
                             std::chrono::steady_clock::now() - wallStart)

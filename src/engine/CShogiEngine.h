@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ struct SearchIteration {
     int score = 0;
     uint64_t nodes = 0; // AlphaBeta calls since the start of this CommandGo, all iterations
     double timeMs = 0;  // wall-clock time since the start of this CommandGo
+    // The root's move of this iteration; meaningful only when the score is above a loss and
+    // the root did not simply take the king (then no move was searched).
+    Te best;
 };
 
 class SearchListener {
@@ -86,8 +90,13 @@ public:
     // Searches the position for `sideToMove` at depths 1..maxDepth. True with `bestTe` set
     // and `result` 0; false with `result` 1 (the side to move loses) or 2 (it takes the king
     // now or by force). With no depth to search (maxDepth 0) it answers false, `result` 0 and
-    // no move.
+    // no move. When the stop flag rises during an iteration after the first, that iteration
+    // is abandoned and the answer is that of the last completed one (`stopped` true).
     bool CommandGo();
+
+    // A flag that stops CommandGo (see there); null for none. Not owned: it must outlive
+    // every CommandGo that runs while it is set.
+    void SetStopFlag(const std::atomic<bool>* flag) { m_stop = flag; }
 
     void SetMoveHistory(std::vector<std::string>& moves);
     // Appends the removal list of the settings' handicap; values 1..9 weaken the side that
@@ -113,6 +122,8 @@ public:
     BoardType boardType = BOARD_4;
     // Moves applied by the last rebuild of the position.
     int32_t movesApplied = 0;
+    // The last CommandGo was cut short by the stop flag.
+    bool stopped = false;
 
     CShogiEngine(const CShogiEngine&) = delete;
     CShogiEngine& operator=(const CShogiEngine&) = delete;
@@ -121,6 +132,7 @@ private:
     CShogiEngine() = default;
 
     SearchListener* m_listener = nullptr;
+    const std::atomic<bool>* m_stop = nullptr;
     std::optional<StartPosition> m_start;
 };
 
