@@ -105,6 +105,7 @@ TEST(USI, BadTokensStopTheReading) {
         {"unknown drop letter", BOARD_9, "K*5e"},
         {"drop square off the board", BOARD_9, "P*0e"},
         {"longer than the token buffer", BOARD_9, longToken},
+        {"a NUL inside", BOARD_9, std::string("3c3d\0zz", 7)},
         {"empty origin", BOARD_9, "5e5d"},
         {"the other side's piece", BOARD_9, "7f7e"},
         {"onto an own piece", BOARD_9, "9a9c"},
