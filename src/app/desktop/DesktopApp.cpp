@@ -20,8 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace Desktop {
 
@@ -34,17 +32,6 @@ const char* kTag = "Desktop";
 int failWith(const std::string& message) {
     std::fprintf(stderr, "shogi: %s\n", message.c_str());
     return 1;
-}
-
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
 }
 
 // The real-time loop: events, one director step per frame with the time that passed.
@@ -108,8 +95,9 @@ int runDesktop(const DesktopOptions& options) {
     std::vector<ScriptCommand> commands;
     if (scripted) {
         std::string text;
-        if (!readFile(options.scriptFile, text)) {
-            return failWith("cannot read the script " + options.scriptFile);
+        std::string why;
+        if (!readScriptFile(options.scriptFile, text, why)) {
+            return failWith(why);
         }
         ScriptError error;
         if (!parseScript(text, commands, error)) {
