@@ -10,7 +10,6 @@
 #include "core/PieceCode.h"
 #include "engine/BenchPositions.h"
 #include "engine/CShogiEngine.h"
-#include "engine/Kyokumen.h"
 #include "engine/Search.h"
 #include "rules/RecordCheck.h"
 
@@ -230,7 +229,8 @@ bool UsiLoop::HandleLine(const std::string& line) {
         return true;
     }
     if (command == "gameover") {
-        // The game is over: a search still running has nothing left to answer.
+        // The game is over: a search under way ends at once; the answer an infinite search
+        // or a ponder still holds is dropped.
         Stop(false);
         return true;
     }
@@ -399,7 +399,7 @@ void UsiLoop::Go(const std::vector<std::string>& words) {
             return;
         }
         Restore();
-        StartWorker(Hold::None, &UsiLoop::PerftWork, depth, 0);
+        StartWorker(Hold::None, [this, depth] { PerftWork(depth); });
         return;
     }
     if (words.size() >= 2 && words[1] == "mate") {
@@ -415,7 +415,7 @@ void UsiLoop::Go(const std::vector<std::string>& words) {
         }
         GameSettings::GetInstance().level = depth;
         Restore();
-        StartWorker(Hold::None, &UsiLoop::SearchWork, depth, 0);
+        StartWorker(Hold::None, [this] { SearchWork(0); });
         return;
     }
     // Clock-based forms: the search is that of the Level option; the clocks only bound it.
@@ -471,11 +471,10 @@ void UsiLoop::Go(const std::vector<std::string>& words) {
             limit = std::max<long long>(1, allowed - std::max(kClockMarginMs, allowed / 20));
         }
     }
-    StartWorker(hold, &UsiLoop::SearchWork, m_level, limit);
+    StartWorker(hold, [this, limit] { SearchWork(limit); });
 }
 
-void UsiLoop::StartWorker(Hold hold, void (UsiLoop::*work)(int, long long), int arg,
-                          long long limitMs) {
+void UsiLoop::StartWorker(Hold hold, std::function<void()> work) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_hold = hold;
@@ -486,11 +485,10 @@ void UsiLoop::StartWorker(Hold hold, void (UsiLoop::*work)(int, long long), int 
     m_stop = false;
     m_searchMoves = m_moves;
     m_searchFirstTurn = m_sfen ? m_sfen->side : m_firstSide;
-    m_worker = std::thread(work, this, arg, limitMs);
+    m_worker = std::thread(std::move(work));
 }
 
-void UsiLoop::SearchWork(int level, long long limitMs) {
-    (void)level;
+void UsiLoop::SearchWork(long long limitMs) {
     CShogiEngine& engine = CShogiEngine::GetInstance();
     InfoPrinter printer([this](const std::string& line) { Say(line); });
     engine.SetSearchListener(&printer);
@@ -551,7 +549,7 @@ std::string UsiLoop::AsRecorded(const std::string& text) {
     return otherRecorded ? other : text;
 }
 
-void UsiLoop::PerftWork(int depth, long long) {
+void UsiLoop::PerftWork(int depth) {
     const auto start = std::chrono::steady_clock::now();
     Search::SetStopFlag(&m_stop);
     const uint64_t count = Search::Perft(CShogiEngine::GetInstance().sideToMove, depth);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -58,10 +59,10 @@ private:
     void Restore();
 
     // The worker's side.
-    void StartWorker(Hold hold, void (UsiLoop::*work)(int, long long), int arg,
-                     long long limitMs);
-    void SearchWork(int level, long long limitMs);
-    void PerftWork(int depth, long long);
+    void StartWorker(Hold hold, std::function<void()> work);
+    // CommandGo at the level already set; `limitMs` > 0 bounds it by the clocks.
+    void SearchWork(long long limitMs);
+    void PerftWork(int depth);
     // The engine's move as the game records it: on the small boards the engine may wish a
     // promotion the rules do not allow (or miss a forced one); the other form is answered
     // then, so that the GUI can send the move back.
