@@ -98,6 +98,17 @@ TEST(UsiGui, ClockBasedGoSearchesAtTheLevel) {
     }
 }
 
+// The clocks bound a search that would outlast them: the move of the last completed depth.
+TEST(UsiGui, TheClocksCutALevelFiveSearchShort) {
+    UsiChild usi;
+    usi.Send(kHeavy);
+    usi.Send("go btime 100 wtime 100 byoyomi 0");
+    const Lines answer = usi.ReadUntil("bestmove");
+    EXPECT_TRUE(HasLineStarting(answer, "info depth 1 ")) << Joined(answer);
+    EXPECT_FALSE(HasLineStarting(answer, "info depth 5 ")) << Joined(answer);
+    EXPECT_TRUE(Accepted(usi, std::string(kHeavy) + " moves " + BestMove(answer)));
+}
+
 TEST(UsiGui, StopAndIsreadyAreAnsweredDuringASearch) {
     UsiChild usi;
     // An infinite search holds its answer after its last iteration until stop.
