@@ -19,9 +19,7 @@ struct UsiSquare {
     static constexpr UsiSquare FromCell(int cell) {
         return cell < 0 ? UsiSquare{} : UsiSquare{10 - cell % 10, cell / 10};
     }
-    constexpr bool operator==(const UsiSquare& o) const {
-        return file == o.file && rank == o.rank;
-    }
+    constexpr bool operator==(const UsiSquare& o) const { return file == o.file && rank == o.rank; }
 };
 
 // The move texts of the game record and of USI: squares ("7g"), board moves ("7g7f", "8h2b+"

@@ -14,7 +14,9 @@ constexpr int kPromoteOffset = 8;
 constexpr int kKing = 8;
 
 // A piece of either side (1..30).
-constexpr bool IsPiece(int code) { return code >= 1 && code <= 30; }
+constexpr bool IsPiece(int code) {
+    return code >= 1 && code <= 30;
+}
 
 // A piece of `side` (0 or 1).
 constexpr bool IsOfSide(int side, int code) {
@@ -27,10 +29,14 @@ constexpr int SideOf(int code) {
 }
 
 // The side-0 code of a piece (1..15): the piece without its owner.
-constexpr int OwnCode(int code) { return code > kSideOffset ? code - kSideOffset : code; }
+constexpr int OwnCode(int code) {
+    return code > kSideOffset ? code - kSideOffset : code;
+}
 
 // The code of the side-0 piece `own` (1..15) as a piece of `side`.
-constexpr int CodeOf(int side, int own) { return side == 1 ? own + kSideOffset : own; }
+constexpr int CodeOf(int side, int own) {
+    return side == 1 ? own + kSideOffset : own;
+}
 
 // A promoted piece of either side.
 constexpr bool IsPromoted(int code) {
@@ -44,7 +50,9 @@ constexpr bool CanPromote(int code) {
 }
 
 // The code of a piece after promotion (only for CanPromote codes).
-constexpr int Promoted(int code) { return code + kPromoteOffset; }
+constexpr int Promoted(int code) {
+    return code + kPromoteOffset;
+}
 
 // The hand kind a piece becomes when it is captured (1..7); 0 for kings, empty cells, walls
 // and unknown codes.

@@ -27,13 +27,13 @@ bool IsSente(int code) { return PieceCode::IsOfSide(0, code) || code == 102; }
 
 int ToEngineHandKind(KomaType kind) {
     switch (kind) {
-    case Fu: case To: return 1;
-    case Kyo: case NariKyo: return 2;
-    case Kei: case NariKei: return 3;
-    case Gin: case NariGin: return 4;
+    case Fu: return 1;
+    case Kyo: return 2;
+    case Kei: return 3;
+    case Gin: return 4;
     case Kin: return 5;
-    case Kaku: case Uma: return 6;
-    case Hisya: case Ryu: return 7;
+    case Kaku: return 6;
+    case Hisya: return 7;
     default: return 0;
     }
 }

@@ -11,7 +11,7 @@ namespace ShogiUtil {
 KomaType ToShogiViewKomaType(int code);
 bool IsSente(int code);
 // The engine's hand kind (1 pawn, 2 lance, 3 knight, 4 silver, 5 gold, 6 bishop, 7 rook) of a
-// piece kind that can be held, promoted or not; 0 for the king, None and Wall.
+// kind that is held in hand (Fu..Kin); 0 for any other kind.
 int ToEngineHandKind(KomaType kind);
 
 } // namespace ShogiUtil

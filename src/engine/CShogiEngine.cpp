@@ -102,12 +102,11 @@ void CShogiEngine::Move(std::string from, std::string to, bool promote) {
 
 void CShogiEngine::PutHaveKoma(int komaType, std::string square) {
     const std::optional<UsiSquare> to = MoveText::ParseSquare(square);
-    if (komaType < PirotanShogi::Fu || komaType > PirotanShogi::Kin || !to) {
-        return;
+    const int kind =
+        PirotanShogi::ShogiUtil::ToEngineHandKind(static_cast<PirotanShogi::KomaType>(komaType));
+    if (kind != 0 && to) {
+        moveHistory.push_back(MoveText::Drop(kind, *to));
     }
-    moveHistory.push_back(MoveText::Drop(
-        PirotanShogi::ShogiUtil::ToEngineHandKind(static_cast<PirotanShogi::KomaType>(komaType)),
-        *to));
 }
 
 bool CShogiEngine::CommandPosition() { return CommandPositionByUSIString(moveHistory); }
@@ -157,7 +156,8 @@ bool CShogiEngine::CommandGo() {
     while (depth <= maxDepth) {
         pos.evalCount = 0;
         Search::SetStopFlag(depth > 1 ? m_stop : nullptr);
-        const int iterationScore = Search::AlphaBeta(sideToMove, startPly, depth, alpha, beta, best);
+        const int iterationScore =
+            Search::AlphaBeta(sideToMove, startPly, depth, alpha, beta, best);
         Search::SetStopFlag(nullptr);
         if (depth > 1 && m_stop != nullptr && m_stop->load()) {
             stopped = true;

@@ -56,6 +56,8 @@ constexpr int kSideOffset = PirotanShogi::PieceCode::kSideOffset;
 // Kinds in hand: 1 pawn, 2 lance, 3 knight, 4 silver, 5 gold, 6 bishop, 7 rook.
 constexpr int kHandKinds = 8;
 
-constexpr bool IsPieceOf(int side, int code) { return PirotanShogi::PieceCode::IsOfSide(side, code); }
+constexpr bool IsPieceOf(int side, int code) {
+    return PirotanShogi::PieceCode::IsOfSide(side, code);
+}
 
 } // namespace ShogiEngine

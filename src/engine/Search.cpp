@@ -163,6 +163,4 @@ void Search::ResetNodeCount() { g_nodeCount = 0; }
 
 void Search::SetStopFlag(const std::atomic<bool>* flag) { g_stop = flag; }
 
-bool Search::StopRequested() { return Stopped(); }
-
 } // namespace ShogiEngine

@@ -56,7 +56,6 @@ public:
     // returns at once (AlphaBeta with a meaningless score, Perft with 0), taking back its
     // moves, so the position is left as it was. Null (the default) for none. Not owned.
     static void SetStopFlag(const std::atomic<bool>* flag);
-    static bool StopRequested();
 };
 
 } // namespace ShogiEngine

@@ -267,7 +267,8 @@ std::string USI::TeToUsi(const Te& te) {
 }
 
 bool USI::CreateTeFromUsi(const char* token, Te& te) {
-    const std::optional<MoveText::Parts> parts = MoveText::Parse(std::string_view(token, Length(token)));
+    const std::optional<MoveText::Parts> parts =
+        MoveText::Parse(std::string_view(token, Length(token)));
     if (!parts) {
         return false;
     }

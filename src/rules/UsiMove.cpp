@@ -32,10 +32,7 @@ std::optional<UsiMove> ParseUsiMove(const std::string& text) {
 
 std::string UsiMove::ToString() const {
     if (isDrop) {
-        const int kind = ShogiUtil::ToEngineHandKind(dropKind);
-        return kind == 0 || dropKind != ShogiUtil::ToShogiViewKomaType(kind)
-                   ? std::string()
-                   : MoveText::Drop(kind, to.ToUsiSquare());
+        return MoveText::Drop(ShogiUtil::ToEngineHandKind(dropKind), to.ToUsiSquare());
     }
     return MoveText::BoardMove(from.ToUsiSquare(), to.ToUsiSquare(), promote);
 }

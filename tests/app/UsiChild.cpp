@@ -48,7 +48,9 @@ UsiChild::~UsiChild() {
     }
 }
 
-void UsiChild::Send(const std::string& line) { SendRaw(line + "\n"); }
+void UsiChild::Send(const std::string& line) {
+    SendRaw(line + "\n");
+}
 
 void UsiChild::SendRaw(const std::string& bytes) {
     size_t done = 0;

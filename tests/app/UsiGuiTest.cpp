@@ -34,8 +34,7 @@ bool Accepted(UsiChild& usi, const std::string& position) {
 
 // A heavy level-5 search: both kings alone with every other piece in hand, about ten
 // seconds at level 5 while depth 4 takes well under one.
-const char* const kHeavy =
-    "position sfen 4k4/9/9/9/9/9/9/9/4K4 b RB2G2S2N2L9Prb2g2s2n2l9p 1";
+const char* const kHeavy = "position sfen 4k4/9/9/9/9/9/9/9/4K4 b RB2G2S2N2L9Prb2g2s2n2l9p 1";
 
 TEST(UsiGui, TheExchangeOfAGuiGame) {
     UsiChild usi;
@@ -243,8 +242,8 @@ TEST(UsiGui, OnlyMovesThePositionAllowsAreAccepted) {
         const char* answer;
     };
     const Case refused[] = {
-        {"5a7b", "bad move 2 '5a7b' is not a move of that piece"},    // no piece has that shape
-        {"1a1g+", "bad move 2 '1a1g+' is not a move of that piece"},  // a lance through pawns
+        {"5a7b", "bad move 2 '5a7b' is not a move of that piece"},   // no piece has that shape
+        {"1a1g+", "bad move 2 '1a1g+' is not a move of that piece"}, // a lance through pawns
         {"P*5e", "bad move 2 'P*5e' drops a piece the side to move does not hold"},
         {"2g2f", "bad move 2 '2g2f' does not start on a piece of the side to move"},
         {"3c3d+", "bad move 2 '3c3d+' promotes where no promotion is possible"},

@@ -207,18 +207,19 @@ TEST(USI, ReadSfenTakesOnlyPositionsTheEngineCanCarry) {
             std::string& text = rng() % 4 == 0 ? hands : board;
             const size_t at = rng() % (text.size() + 1);
             const char c = alphabet[rng() % alphabet.size()];
-            switch (rng() % 3) {
-            case 0: text.insert(at, 1, c); break;
-            case 1: if (at < text.size()) text.erase(at, 1); break;
-            default: if (at < text.size()) text[at] = c; break;
+            const unsigned edit = rng() % 3;
+            if (edit == 0) {
+                text.insert(at, 1, c);
+            } else if (at < text.size()) {
+                edit == 1 ? void(text.erase(at, 1)) : void(text[at] = c);
             }
         }
         SfenPosition read;
         std::string why;
         if (USI::ReadSfen(board, "w", hands, "1", read, why)) {
             std::string fault;
-            EXPECT_TRUE(read.position.IsConsistent(&fault)) << board << " " << hands << ": "
-                                                            << fault;
+            EXPECT_TRUE(read.position.IsConsistent(&fault))
+                << board << " " << hands << ": " << fault;
         } else {
             EXPECT_FALSE(why.empty()) << board << " " << hands;
         }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 
 #include "core/GameSettings.h"
@@ -161,9 +161,13 @@ std::optional<Te> WinningMove(int side, const std::optional<Te>& firstWin) {
 
 } // namespace
 
-UsiLoop::UsiLoop(std::ostream& out) : m_out(out) { Restore(); }
+UsiLoop::UsiLoop(std::ostream& out) : m_out(out) {
+    Restore();
+}
 
-UsiLoop::~UsiLoop() { Finish(); }
+UsiLoop::~UsiLoop() {
+    Finish();
+}
 
 void UsiLoop::Say(const std::string& line) {
     std::lock_guard<std::mutex> lock(m_outMutex);
@@ -391,7 +395,8 @@ void UsiLoop::Position(const std::vector<std::string>& words) {
 void UsiLoop::Go(const std::vector<std::string>& words) {
     const std::string usage = "info string usage: go [ponder] [btime T] [wtime T] [byoyomi T] "
                               "[binc T] [winc T] [movetime T] [nodes N] [infinite] | "
-                              "go depth <1.." + std::to_string(kMaxLevel) + "> | go perft <N>";
+                              "go depth <1.." +
+                              std::to_string(kMaxLevel) + "> | go perft <N>";
     if (words.size() >= 2 && words[1] == "perft") {
         int depth = 0;
         if (words.size() != 3 || !ParseInt(words[2], 1, kMaxPerftDepth, depth)) {
@@ -434,11 +439,11 @@ void UsiLoop::Go(const std::vector<std::string>& words) {
             hold = Hold::Infinite;
             continue;
         }
-        long long* target = w == "btime"     ? &time[0]
-                            : w == "wtime"   ? &time[1]
-                            : w == "binc"    ? &inc[0]
-                            : w == "winc"    ? &inc[1]
-                            : w == "byoyomi" ? &byoyomi
+        long long* target = w == "btime"      ? &time[0]
+                            : w == "wtime"    ? &time[1]
+                            : w == "binc"     ? &inc[0]
+                            : w == "winc"     ? &inc[1]
+                            : w == "byoyomi"  ? &byoyomi
                             : w == "movetime" ? &movetime
                                               : nullptr;
         long long value = 0;
@@ -540,8 +545,7 @@ std::string UsiLoop::AsRecorded(const std::string& text) {
         PirotanShogi::CheckRecord(record, m_searchFirstTurn, nullptr)) {
         return text;
     }
-    const std::string other =
-        text.back() == '+' ? text.substr(0, text.size() - 1) : text + "+";
+    const std::string other = text.back() == '+' ? text.substr(0, text.size() - 1) : text + "+";
     record.back() = other;
     // A move the rules refuse in both forms (the king capture of a forced win) stays as the
     // engine wrote it.
@@ -555,8 +559,7 @@ void UsiLoop::PerftWork(int depth) {
     const uint64_t count = Search::Perft(CShogiEngine::GetInstance().sideToMove, depth);
     Search::SetStopFlag(nullptr);
     const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (m_stop) {
         Deliver({"info string perft " + std::to_string(depth) + " stopped after " +
                  std::to_string(static_cast<int64_t>(ms)) + " ms"});
@@ -627,7 +630,9 @@ void UsiLoop::Join() {
     }
 }
 
-void UsiLoop::Finish() { Settle(); }
+void UsiLoop::Finish() {
+    Settle();
+}
 
 void UsiLoop::Bench(int level) {
     const std::vector<ShogiEngine::BenchPosition>& positions = ShogiEngine::BenchPositions();
@@ -645,9 +650,9 @@ void UsiLoop::Bench(int level) {
         }
         const auto start = std::chrono::steady_clock::now();
         const bool found = engine.CommandGo();
-        const double ms = std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - start)
-                              .count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         const uint64_t nodes = Search::NodeCount();
         totalNodes += nodes;
         totalMs += ms;
