@@ -106,6 +106,15 @@ TEST(UsiGui, TheClocksCutALevelFiveSearchShort) {
     EXPECT_TRUE(HasLineStarting(answer, "info depth 1 ")) << Joined(answer);
     EXPECT_FALSE(HasLineStarting(answer, "info depth 5 ")) << Joined(answer);
     EXPECT_TRUE(Accepted(usi, std::string(kHeavy) + " moves " + BestMove(answer)));
+
+    // A ponder is not bound while it ponders, and is from ponderhit on.
+    usi.Send("go ponder btime 100 wtime 100 byoyomi 0");
+    const Lines pondering = usi.ReadUntil("info depth 4");
+    EXPECT_FALSE(HasLineStarting(pondering, "bestmove")) << Joined(pondering);
+    usi.Send("ponderhit");
+    const Lines hit = usi.ReadUntil("bestmove");
+    EXPECT_FALSE(HasLineStarting(hit, "info depth 5 ")) << Joined(hit);
+    EXPECT_FALSE(BestMove(hit).empty());
 }
 
 TEST(UsiGui, StopAndIsreadyAreAnsweredDuringASearch) {

@@ -229,6 +229,13 @@ bool UsiLoop::HandleLine(const std::string& line) {
         }
         if (pondering) {
             Release();
+            // From now on the clocks run for this search.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_clockLimitMs > 0) {
+                m_deadline = std::chrono::steady_clock::now() +
+                             std::chrono::milliseconds(m_clockLimitMs);
+                m_clockChanged.notify_all();
+            }
         }
         return true;
     }
@@ -404,7 +411,7 @@ void UsiLoop::Go(const std::vector<std::string>& words) {
             return;
         }
         Restore();
-        StartWorker(Hold::None, [this, depth] { PerftWork(depth); });
+        StartWorker(Hold::None, 0, [this, depth] { PerftWork(depth); });
         return;
     }
     if (words.size() >= 2 && words[1] == "mate") {
@@ -420,7 +427,7 @@ void UsiLoop::Go(const std::vector<std::string>& words) {
         }
         GameSettings::GetInstance().level = depth;
         Restore();
-        StartWorker(Hold::None, [this] { SearchWork(0); });
+        StartWorker(Hold::None, 0, [this] { SearchWork(); });
         return;
     }
     // Clock-based forms: the search is that of the Level option; the clocks only bound it.
@@ -462,10 +469,11 @@ void UsiLoop::Go(const std::vector<std::string>& words) {
     }
     GameSettings::GetInstance().level = m_level;
     Restore();
-    // A finite search must not run past the time the clocks leave the side to move.
+    // A search must not run past the time the clocks leave the side to move (a ponder from
+    // ponderhit on).
     long long limit = 0;
     const int side = CShogiEngine::GetInstance().sideToMove;
-    if (hold == Hold::None) {
+    if (hold != Hold::Infinite) {
         long long allowed = -1;
         if (movetime >= 0) {
             allowed = movetime;
@@ -476,16 +484,23 @@ void UsiLoop::Go(const std::vector<std::string>& words) {
             limit = std::max<long long>(1, allowed - std::max(kClockMarginMs, allowed / 20));
         }
     }
-    StartWorker(hold, [this, limit] { SearchWork(limit); });
+    StartWorker(hold, limit, [this] { SearchWork(); });
 }
 
-void UsiLoop::StartWorker(Hold hold, std::function<void()> work) {
+void UsiLoop::StartWorker(Hold hold, long long clockLimitMs, std::function<void()> work) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_hold = hold;
         m_released = hold == Hold::None;
         m_done = false;
         m_heldAnswer.clear();
+        m_searchRunning = true;
+        m_clockLimitMs = clockLimitMs;
+        m_deadline.reset();
+        if (hold == Hold::None && clockLimitMs > 0) {
+            m_deadline =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(clockLimitMs);
+        }
     }
     m_stop = false;
     m_searchMoves = m_moves;
@@ -493,35 +508,33 @@ void UsiLoop::StartWorker(Hold hold, std::function<void()> work) {
     m_worker = std::thread(std::move(work));
 }
 
-void UsiLoop::SearchWork(long long limitMs) {
+void UsiLoop::SearchWork() {
     CShogiEngine& engine = CShogiEngine::GetInstance();
     InfoPrinter printer([this](const std::string& line) { Say(line); });
     engine.SetSearchListener(&printer);
     engine.SetStopFlag(&m_stop);
-    // The clocks' bound, watched beside the search.
-    std::mutex watchMutex;
-    std::condition_variable watchCv;
-    bool finished = false;
-    std::thread watchdog;
-    if (limitMs > 0) {
-        watchdog = std::thread([&] {
-            std::unique_lock<std::mutex> lock(watchMutex);
-            if (!watchCv.wait_for(lock, std::chrono::milliseconds(limitMs),
-                                  [&] { return finished; })) {
+    // The clocks' bound, watched beside the search: the deadline may come later (ponderhit).
+    std::thread watchdog([this] {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (m_searchRunning) {
+            if (!m_deadline) {
+                m_clockChanged.wait(lock);
+            } else if (std::chrono::steady_clock::now() >= *m_deadline) {
                 m_stop = true;
+                return;
+            } else {
+                m_clockChanged.wait_until(lock, *m_deadline);
             }
-        });
-    }
+        }
+    });
     const int side = engine.sideToMove;
     const bool found = engine.CommandGo();
-    if (watchdog.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(watchMutex);
-            finished = true;
-        }
-        watchCv.notify_all();
-        watchdog.join();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_searchRunning = false;
     }
+    m_clockChanged.notify_all();
+    watchdog.join();
     engine.SetStopFlag(nullptr);
     engine.SetSearchListener(nullptr);
     std::vector<std::string> answer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -59,9 +60,11 @@ private:
     void Restore();
 
     // The worker's side.
-    void StartWorker(Hold hold, std::function<void()> work);
-    // CommandGo at the level already set; `limitMs` > 0 bounds it by the clocks.
-    void SearchWork(long long limitMs);
+    // `clockLimitMs` > 0 bounds a search by the clocks: from the start, or for a ponder from
+    // ponderhit on.
+    void StartWorker(Hold hold, long long clockLimitMs, std::function<void()> work);
+    // CommandGo at the level already set, the clocks watched beside it.
+    void SearchWork();
     void PerftWork(int depth);
     // The engine's move as the game records it: on the small boards the engine may wish a
     // promotion the rules do not allow (or miss a forced one); the other form is answered
@@ -97,11 +100,16 @@ private:
 
     std::thread m_worker;
     std::atomic<bool> m_stop{false};
-    std::mutex m_mutex; // guards the four below
+    std::mutex m_mutex; // guards the members below
     bool m_released = true;
     bool m_done = false;
     Hold m_hold = Hold::None;
     std::vector<std::string> m_heldAnswer;
+    // The clocks' bound of the search under way: when it must stop, if it must.
+    std::condition_variable m_clockChanged;
+    bool m_searchRunning = false;
+    long long m_clockLimitMs = 0;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
 };
 
 } // namespace ShogiUsi
