@@ -232,8 +232,8 @@ bool UsiLoop::HandleLine(const std::string& line) {
             // From now on the clocks run for this search.
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_clockLimitMs > 0) {
-                m_deadline = std::chrono::steady_clock::now() +
-                             std::chrono::milliseconds(m_clockLimitMs);
+                m_deadline =
+                    std::chrono::steady_clock::now() + std::chrono::milliseconds(m_clockLimitMs);
                 m_clockChanged.notify_all();
             }
         }
@@ -498,8 +498,7 @@ void UsiLoop::StartWorker(Hold hold, long long clockLimitMs, std::function<void(
         m_clockLimitMs = clockLimitMs;
         m_deadline.reset();
         if (hold == Hold::None && clockLimitMs > 0) {
-            m_deadline =
-                std::chrono::steady_clock::now() + std::chrono::milliseconds(clockLimitMs);
+            m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(clockLimitMs);
         }
     }
     m_stop = false;
