@@ -205,15 +205,20 @@ void CShogiEngine::SetMoveHistory(std::vector<std::string>& moves) {
     }
 }
 
+std::vector<CShogiEngineKomaType> HandicapRemovals(int handicap, bool sideZeroFirst) {
+    if (handicap < 0 || handicap >= GameSettings::HANDICAP_COUNT) {
+        return {};
+    }
+    if (handicap != 0 && !sideZeroFirst) {
+        handicap = handicap <= 9 ? handicap + 9 : handicap - 9;
+    }
+    return kHandicapKoma[handicap];
+}
+
 void CShogiEngine::GetHandicapKoma(std::vector<CShogiEngineKomaType>& out, bool sideZeroFirst) {
-    int h = GameSettings::GetInstance().handicap;
-    if (h < 0 || h >= GameSettings::HANDICAP_COUNT) {
-        return;
-    }
-    if (h != 0 && !sideZeroFirst) {
-        h = h <= 9 ? h + 9 : h - 9;
-    }
-    out.insert(out.end(), kHandicapKoma[h].begin(), kHandicapKoma[h].end());
+    const std::vector<CShogiEngineKomaType> removals =
+        HandicapRemovals(GameSettings::GetInstance().handicap, sideZeroFirst);
+    out.insert(out.end(), removals.begin(), removals.end());
 }
 
 std::string CShogiEngine::CreatePositionCommandString(std::vector<std::string>& moves) {

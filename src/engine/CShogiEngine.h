@@ -13,6 +13,11 @@
 
 namespace ShogiEngine {
 
+// The pieces a handicap takes off the start layout (a removal list for Kyokumen::InitBoard).
+// Values 1..9 weaken the side that moves first and 10..18 the other side, so the table's
+// side is mirrored when side 0 does not move first. Empty for 0 and for values out of range.
+std::vector<CShogiEngineKomaType> HandicapRemovals(int handicap, bool sideZeroFirst);
+
 // One completed iteration of CommandGo, reported to an optional listener.
 struct SearchIteration {
     int depth = 0;
