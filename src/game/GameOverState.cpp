@@ -16,6 +16,8 @@ void GameOverState::OnEnter() {
     m_phase = Start;
     SaveDataManager::getInstance()->deleteSuspendGame();
     m_scene->GetMenuView().SetEnable(false);
+    m_scene->GetKifuRecorder().OnGameOver(*m_shogi);
+    m_recordWritten = false;
 }
 
 void GameOverState::Update(float dt) {
@@ -35,8 +37,14 @@ void GameOverState::Update(float dt) {
             m_phase = ResultShown;
         }
         break;
-    case BannerShown:
     case ResultShown:
+        // The record is written on the first still frame after the result appeared.
+        if (!m_recordWritten) {
+            m_recordWritten = true;
+            m_scene->GetKifuRecorder().WriteRecord();
+        }
+        break;
+    case BannerShown:
     case ContinueShown:
         break;
     }

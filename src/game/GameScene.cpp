@@ -110,6 +110,7 @@ bool GameScene::InitializeGame(bool resume) {
     m_shogiView.draw();
     m_kifuPlayer.Initialize(m_shogi, m_shogiView);
     m_kifuPlayer.Sync();
+    m_kifuRecorder.OnGameStarted(resume);
     m_stateManager.ChangeState(StartGame, resume ? 1 : 0);
     return true;
 }

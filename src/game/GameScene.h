@@ -3,6 +3,7 @@
 #include "dialogs/IGameSceneActions.h"
 #include "dialogs/KifuPlayerView.h"
 #include "flow/StateManager.h"
+#include "game/KifuRecorder.h"
 #include "platform/scene/Layer.h"
 #include "rules/AI.h"
 #include "rules/KifuPlayer.h"
@@ -62,6 +63,7 @@ public:
     PirotanShogi::StateManager& GetStateManager() { return m_stateManager; }
     PirotanShogi::KifuPlayer& GetKifuPlayer() { return m_kifuPlayer; }
     PirotanShogi::KifuPlayerView& GetKifuPlayerView() { return m_kifuPlayerView; }
+    PirotanShogi::KifuRecorder& GetKifuRecorder() { return m_kifuRecorder; }
 
     // The game scene inside a scene made by scene(); null for any other scene.
     static GameScene* From(Platform::Node* scene);
@@ -75,4 +77,6 @@ private:
     PirotanShogi::StateManager m_stateManager;
     PirotanShogi::KifuPlayer m_kifuPlayer;
     PirotanShogi::KifuPlayerView m_kifuPlayerView;
+    // The finished game as a KIF file in the data folder.
+    PirotanShogi::KifuRecorder m_kifuRecorder;
 };

@@ -1,7 +1,10 @@
 #include "kifu/KifFormat.h"
 
 #include <cstdio>
+#include <optional>
 
+#include "core/MoveText.h"
+#include "core/PieceCode.h"
 #include "engine/CShogiEngine.h"
 #include "engine/CShogiEngineKomaType.h"
 #include "engine/Kyokumen.h"
@@ -11,10 +14,9 @@ namespace PirotanShogi {
 
 namespace {
 
+using PieceCode::CodeOf;
+using PieceCode::SideOf;
 using ShogiEngine::kCellCount;
-using ShogiEngine::kHandKinds;
-using ShogiEngine::kPromoteOffset;
-using ShogiEngine::kSideOffset;
 using ShogiEngine::Kyokumen;
 
 const char* const kFileDigits[] = {"", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
@@ -51,12 +53,11 @@ Size SizeOf(BoardType type) {
     }
 }
 
-int SideOf(int code) { return code > kSideOffset ? 1 : 0; }
-int KindOf(int code) { return code > kSideOffset ? code - kSideOffset : code; }
-int CodeOf(int side, int kind) { return side == 1 ? kind + kSideOffset : kind; }
-int CellOf(int file, int rank) { return rank * 10 + (10 - file); }
-int FileOfCell(int cell) { return 10 - cell % 10; }
-int RankOfCell(int cell) { return cell / 10; }
+// The kind of a piece code, whatever its side (1..15).
+int KindOf(int code) { return PieceCode::OwnCode(code); }
+int CellOf(int file, int rank) { return UsiSquare{file, rank}.ToCell(); }
+int FileOfCell(int cell) { return UsiSquare::FromCell(cell).file; }
+int RankOfCell(int cell) { return UsiSquare::FromCell(cell).rank; }
 
 int At(const Kyokumen& pos, int cell) {
     return cell < 0 || cell >= kCellCount ? ShogiEngine::WALL : pos.board[cell];
@@ -119,27 +120,6 @@ bool DropNeedsMark(const Kyokumen& pos, int side, int kind, int target) {
     return false;
 }
 
-int DropKindOf(char letter) {
-    switch (letter) {
-    case 'P':
-        return kFu;
-    case 'L':
-        return kKy;
-    case 'N':
-        return kKe;
-    case 'S':
-        return kGi;
-    case 'G':
-        return kKi;
-    case 'B':
-        return kKa;
-    case 'R':
-        return kHi;
-    default:
-        return 0;
-    }
-}
-
 // One USI move read against the position: squares as engine cells.
 struct Move {
     bool drop = false;
@@ -150,7 +130,7 @@ struct Move {
 };
 
 bool CanPromote(BoardType type, int side, int kind, int from, int to) {
-    if (kind == kKi || kind >= kOu) {
+    if (!PieceCode::CanPromote(kind)) {
         return false;
     }
     const PromotionRows rows = PromotionRowsOf(type);
@@ -164,16 +144,12 @@ bool CanPromote(BoardType type, int side, int kind, int from, int to) {
     return inZone(from) || inZone(to);
 }
 
-bool ReadSquare(const std::string& text, size_t at, Size size, int& cell) {
-    if (at + 2 > text.size()) {
+// A square of the board's own rectangle (files 1..W, ranks 1..H), as an engine cell.
+bool OnBoard(UsiSquare square, Size size, int& cell) {
+    if (square.file > size.files || square.rank > size.ranks) {
         return false;
     }
-    const int file = text[at] - '0';
-    const int rank = text[at + 1] - 'a' + 1;
-    if (file < 1 || file > size.files || rank < 1 || rank > size.ranks) {
-        return false;
-    }
-    cell = CellOf(file, rank);
+    cell = square.ToCell();
     return true;
 }
 
@@ -182,23 +158,22 @@ bool ReadSquare(const std::string& text, size_t at, Size size, int& cell) {
 // outside the zones, a drop without the piece in hand).
 bool ReadMove(const Kyokumen& pos, BoardType type, int side, const std::string& text, Size size,
               Move& move) {
-    if (text.size() == 4 && text[1] == '*') {
-        move.drop = true;
-        move.kind = DropKindOf(text[0]);
-        return move.kind != 0 && ReadSquare(text, 2, size, move.to) &&
-               pos.board[move.to] == ShogiEngine::EMPTY && pos.haveKoma[side][move.kind] > 0;
-    }
-    if (text.size() != 4 && !(text.size() == 5 && text[4] == '+')) {
+    const std::optional<MoveText::Parts> parts = MoveText::Parse(text);
+    if (!parts || !OnBoard(parts->to, size, move.to)) {
         return false;
     }
-    move.promote = text.size() == 5;
-    if (!ReadSquare(text, 0, size, move.from) || !ReadSquare(text, 2, size, move.to)) {
+    if (parts->IsDrop()) {
+        move.drop = true;
+        move.kind = parts->dropKind;
+        return pos.board[move.to] == ShogiEngine::EMPTY && pos.haveKoma[side][move.kind] > 0;
+    }
+    move.promote = parts->promote;
+    if (!OnBoard(parts->from, size, move.from)) {
         return false;
     }
     const int mover = pos.board[move.from];
     const int target = pos.board[move.to];
-    return mover > 0 && SideOf(mover) == side &&
-           (target == ShogiEngine::EMPTY || (target > 0 && SideOf(target) != side)) &&
+    return SideOf(mover) == side && (target == ShogiEngine::EMPTY || SideOf(target) == 1 - side) &&
            Reaches(pos, move.from, mover, move.to) &&
            (!move.promote || CanPromote(type, side, KindOf(mover), move.from, move.to));
 }
@@ -209,17 +184,12 @@ void Apply(Kyokumen& pos, int side, const Move& move) {
         --pos.haveKoma[side][move.kind];
         return;
     }
-    const int captured = pos.board[move.to];
-    if (captured > 0) {
-        int kind = KindOf(captured);
-        if (kind > kPromoteOffset) {
-            kind -= kPromoteOffset;
-        }
-        if (kind < kHandKinds) {
-            ++pos.haveKoma[side][kind];
-        }
+    const int captured = PieceCode::CapturedKind(side, pos.board[move.to]);
+    if (captured != 0) {
+        ++pos.haveKoma[side][captured];
     }
-    pos.board[move.to] = pos.board[move.from] + (move.promote ? kPromoteOffset : 0);
+    const int mover = pos.board[move.from];
+    pos.board[move.to] = move.promote ? PieceCode::Promoted(mover) : mover;
     pos.board[move.from] = ShogiEngine::EMPTY;
 }
 

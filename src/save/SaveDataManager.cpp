@@ -296,7 +296,10 @@ bool SaveDataManager::resumeGame(int& turn) {
         game.level = level;
     }
     SettingsScope::Apply(game);
-    ShogiEngine::CShogiEngine::GetInstance().SetMoveHistory(game.moves);
+    ShogiEngine::EngineGame setUp{static_cast<BoardType>(game.boardType), game.handicap,
+                                  ShogiEngine::CShogiEngine::FirstSideFromSettings(), game.moves,
+                                  std::nullopt};
+    (void)ShogiEngine::CShogiEngine::GetInstance().SetUp(setUp);
     turn = game.turn;
     return true;
 }

@@ -161,6 +161,19 @@ TEST(DesktopRun, BadScriptLineExitsNamingTheLine) {
     }
 }
 
+// A script that is a folder or cannot be read stops the run the same way.
+TEST(DesktopRun, UnreadableScriptExitsWithAMessage) {
+    TempDir dir;
+    for (const std::string& script : {dir.path(), dir.path() + "/missing.txt"}) {
+        const Outcome run = runShogi(
+            {"--gallery", "--script", script, "--shots", dir.path(), "--data-dir", dir.path()},
+            dir);
+        EXPECT_EQ(run.exitCode, 1) << script;
+        EXPECT_NE(run.errors.find("shogi: cannot read the script " + script), std::string::npos)
+            << run.errors;
+    }
+}
+
 // The game options open a new game at once with those choices, in place of the title.
 TEST(DesktopRun, GameOptionsOpenThatGameAtOnce) {
     TempDir dir;

@@ -38,17 +38,6 @@ int failWith(const std::string& message) {
     return 1;
 }
 
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
-
 // The real-time loop: events, one director step per frame with the time that passed.
 void runLoop(Sdl::SdlWindow& window) {
     Uint64 last = SDL_GetTicks64();
@@ -145,8 +134,9 @@ int runDesktop(const DesktopOptions& options) {
     std::vector<ScriptCommand> commands;
     if (scripted) {
         std::string text;
-        if (!readFile(options.scriptFile, text)) {
-            return failWith("cannot read the script " + options.scriptFile);
+        std::string why;
+        if (!readScriptFile(options.scriptFile, text, why)) {
+            return failWith(why);
         }
         ScriptError error;
         if (!parseScript(text, commands, error)) {

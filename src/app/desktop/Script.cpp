@@ -2,8 +2,13 @@
 
 #include "platform/scene/EventDispatcher.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -32,6 +37,25 @@ bool plainFileName(const std::string& name) {
 }
 
 } // namespace
+
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read the script " + path + ": it is a folder";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "cannot read the script " + path + ": a read failed";
+        return false;
+    }
+    return true;
+}
 
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands,
                  ScriptError& error) {

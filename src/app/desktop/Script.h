@@ -31,6 +31,10 @@ struct ScriptError {
     std::string message;
 };
 
+// Reads the script file at `path` into `text`. False with `error` saying why when the path is
+// a folder, is missing, or cannot be read to its end.
+[[nodiscard]] bool readScriptFile(const std::string& path, std::string& text, std::string& error);
+
 // Reads a whole script before anything runs, so a bad line stops the run before it starts.
 // False with the line and the reason for an unknown command, a missing or extra argument, a
 // number that does not read, a negative time, or a shot name that is not a plain file name
