@@ -376,7 +376,15 @@ void ShogiView::ShowContinue() {
 
 void ShogiView::HideContinue() { m_continue->hide(); }
 
-void ShogiView::ShowCheckNari() { m_nari->Initialize(m_scene); }
+void ShogiView::ShowCheckNari() {
+    m_nari->Initialize(m_scene);
+    // In a game of two players the question faces the one who is asked, as the menu does.
+    const bool topPlayer =
+        GameSettings::GetInstance().mode == GameSettings::VS_2PLAYER && m_shogi->Is2PTurn();
+    if (Platform::Node* root = m_nari->GetRootNode()) {
+        root->setRotation(topPlayer ? 180.0f : 0.0f);
+    }
+}
 
 void ShogiView::HideCheckNari() { m_nari->Finalize(); }
 

@@ -77,6 +77,21 @@ TEST_F(TurnLoopTest, PromotionQuestionAnsweredYesOrNo) {
     }
 }
 
+// In a game of two players the question turns to face the top player when it is theirs, and
+// its buttons answer where that player sees them.
+TEST_F(TurnLoopTest, TheTopPlayersPromotionQuestionFacesThem) {
+    Resume(kTwoPlayers5x5, {"5d5c", "4a1d", "5c5b"});
+    TapMove(Point(8, 5), Point(7, 4)); // the top bishop takes the bottom one in its zone
+    ASSERT_EQ(State(), Decide);
+    Platform::Node* root = Scene().GetShogiView().GetNariDialog()->GetRootNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getRotation(), 180.0f);
+    ASSERT_TRUE(Tap(kYesButton));
+    step(kFrame);
+    ASSERT_TRUE(AdvanceUntilState(InGame, 0.5f));
+    EXPECT_EQ(History().back(), "1d2e+");
+}
+
 // A pawn reaching the last row promotes without a question.
 TEST_F(TurnLoopTest, ForcedPromotionAsksNothing) {
     Resume(kTwoPlayers5x5, kPawnBeforeLastRow);
