@@ -27,11 +27,12 @@ function(shogi_add_executable name)
     shogi_apply_settings(${name})
 endfunction()
 
-# shogi_add_test_suite(FOLDER SOURCES ... [LIBS ...]): one GoogleTest executable per folder,
-# named FOLDER_tests and labelled FOLDER, so `ctest -L FOLDER` runs one subsystem.
+# shogi_add_test_suite(FOLDER SOURCES ... [LIBS ...] [LABELS ...]): one GoogleTest executable
+# per folder, named FOLDER_tests and labelled FOLDER (and LABELS, e.g. "platform" for each
+# platform module), so `ctest -L FOLDER` runs one subsystem.
 # A test whose full name contains "Slow" is left out of the sanitizer run of scripts/test.
 function(shogi_add_test_suite folder)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     set(name ${folder}_tests)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -40,4 +41,15 @@ function(shogi_add_test_suite folder)
         PROPERTIES LABELS ${folder}
         DISCOVERY_TIMEOUT 60
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    if(ARG_LABELS)
+        # Further labels, given once the tests are discovered (the discovery's own
+        # PROPERTIES cannot carry a list).
+        set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+        string(JOIN "\\;" labels ${folder} ${ARG_LABELS})
+        file(WRITE ${labels_file}
+            "if(${name}_TESTS)\n"
+            "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\n"
+            "endif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+    endif()
 endfunction()

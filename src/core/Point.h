@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/MoveText.h"
+
 namespace PirotanShogi {
 
 // A square of the 9 x 9 board model. x is the column (0 at the left as the bottom player sees
@@ -29,14 +31,10 @@ struct Point {
 
     // The USI square text: the file digit 9 - x, then the rank letter 'a' + 8 - y, so (0, 0)
     // is "9i" and (8, 8) is "1a". A point off the 9 x 9 grid has no text and gives "".
-    std::string ToUSIPositionString() const {
-        if (x < 0 || x > 8 || y < 0 || y > 8) {
-            return std::string();
-        }
-        static const char kFiles[] = "123456789";
-        static const char kRanks[] = "abcdefghi";
-        return std::string{kFiles[8 - x], kRanks[8 - y]};
-    }
+    std::string ToUSIPositionString() const { return MoveText::SquareText(ToUsiSquare()); }
+    // The USI square of a point on the grid, and the point of a square.
+    constexpr UsiSquare ToUsiSquare() const { return UsiSquare{9 - x, 9 - y}; }
+    static constexpr Point FromUsiSquare(UsiSquare s) { return Point(9 - s.file, 9 - s.rank); }
 };
 
 } // namespace PirotanShogi

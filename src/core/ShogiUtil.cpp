@@ -1,5 +1,7 @@
 #include "core/ShogiUtil.h"
 
+#include "core/PieceCode.h"
+
 namespace PirotanShogi {
 namespace ShogiUtil {
 
@@ -18,11 +20,23 @@ KomaType ToShogiViewKomaType(int code) {
     // 14 Uma, 15 Ryu. The top side's codes are the bottom side's plus 15.
     static const KomaType kByCode[16] = {None, Fu,      Kyo,     Kei,     Gin, Kin, Kaku, Hisya,
                                          Ou,   To,      NariKyo, NariKei, NariGin, Kin, Uma, Ryu};
-    const int own = code > 15 ? code - 15 : code;
-    return kByCode[own];
+    return kByCode[PieceCode::OwnCode(code)];
 }
 
-bool IsSente(int code) { return (code >= 1 && code <= 15) || code == 102; }
+bool IsSente(int code) { return PieceCode::IsOfSide(0, code) || code == 102; }
+
+int ToEngineHandKind(KomaType kind) {
+    switch (kind) {
+    case Fu: return 1;
+    case Kyo: return 2;
+    case Kei: return 3;
+    case Gin: return 4;
+    case Kin: return 5;
+    case Kaku: return 6;
+    case Hisya: return 7;
+    default: return 0;
+    }
+}
 
 } // namespace ShogiUtil
 } // namespace PirotanShogi

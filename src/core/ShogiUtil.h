@@ -10,6 +10,9 @@ namespace ShogiUtil {
 
 KomaType ToShogiViewKomaType(int code);
 bool IsSente(int code);
+// The engine's hand kind (1 pawn, 2 lance, 3 knight, 4 silver, 5 gold, 6 bishop, 7 rook) of a
+// kind that is held in hand (Fu..Kin); 0 for any other kind.
+int ToEngineHandKind(KomaType kind);
 
 } // namespace ShogiUtil
 

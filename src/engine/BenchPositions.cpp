@@ -124,21 +124,16 @@ const std::vector<BenchPosition>& BenchPositions() {
 
 bool SetUpBenchPosition(const BenchPosition& position, int level) {
     using PirotanShogi::GameSettings;
-    GameSettings& settings = GameSettings::GetInstance();
-    settings.mode = GameSettings::VS_CPU;
-    settings.turn = position.firstSide == 1 ? GameSettings::GOTE : GameSettings::SENTE;
-    settings.handicap = static_cast<GameSettings::Handicap>(position.handicap);
-    settings.level = level;
-    settings.boardType = position.boardType;
-    CShogiEngine& engine = CShogiEngine::GetInstance();
-    engine.Initialize(false, position.boardType);
-    std::vector<std::string> moves;
+    GameSettings::GetInstance().level = level;
+    EngineGame game;
+    game.boardType = position.boardType;
+    game.handicap = position.handicap;
+    game.firstSide = position.firstSide;
     std::istringstream in(position.moves);
     for (std::string m; in >> m;) {
-        moves.push_back(m);
+        game.moves.push_back(m);
     }
-    engine.SetMoveHistory(moves);
-    return engine.CommandPosition();
+    return CShogiEngine::GetInstance().SetUp(game);
 }
 
 } // namespace ShogiEngine

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/MoveText.h"
+#include "core/ShogiUtil.h"
 #include "engine/Kyokumen.h"
 #include "engine/Search.h"
 #include "engine/USI.h"
@@ -13,6 +15,8 @@ namespace ShogiEngine {
 namespace {
 
 using PirotanShogi::GameSettings;
+using PirotanShogi::UsiSquare;
+namespace MoveText = PirotanShogi::MoveText;
 
 // The pieces each handicap leaves out, by handicap value (1..9 side 0, 10..18 side 1).
 const std::vector<CShogiEngineKomaType> kHandicapKoma[GameSettings::HANDICAP_COUNT] = {
@@ -63,32 +67,64 @@ void CShogiEngine::Initialize(bool keepHistory, BoardType type) {
         moveHistory.clear();
     }
     firstSide = FirstSideFromSettings();
+    m_start.reset();
     const int level = GameSettings::GetInstance().level;
     if (level >= 1 && level <= GameSettings::LEVEL_MAX) {
         maxDepth = level;
     }
 }
 
+bool CShogiEngine::SetUp(const EngineGame& game) {
+    GameSettings& settings = GameSettings::GetInstance();
+    settings.boardType = game.boardType;
+    settings.handicap = static_cast<GameSettings::Handicap>(game.handicap);
+    if (FirstSideFromSettings() != game.firstSide) {
+        if (game.firstSide == 1) {
+            settings.mode = GameSettings::VS_CPU;
+            settings.turn = GameSettings::GOTE;
+        } else {
+            settings.turn = GameSettings::SENTE;
+        }
+    }
+    Initialize(false, game.boardType);
+    m_start = game.start;
+    moveHistory = game.moves;
+    return CommandPosition();
+}
+
 void CShogiEngine::Move(std::string from, std::string to, bool promote) {
-    moveHistory.push_back(from + to + (promote ? "+" : ""));
+    const std::optional<UsiSquare> a = MoveText::ParseSquare(from);
+    const std::optional<UsiSquare> b = MoveText::ParseSquare(to);
+    if (a && b) {
+        moveHistory.push_back(MoveText::BoardMove(*a, *b, promote));
+    }
 }
 
 void CShogiEngine::PutHaveKoma(int komaType, std::string square) {
-    static const char kLetters[] = "PLNBRSG";
-    if (komaType < 1 || komaType > 7) {
-        return;
+    const std::optional<UsiSquare> to = MoveText::ParseSquare(square);
+    const int kind =
+        PirotanShogi::ShogiUtil::ToEngineHandKind(static_cast<PirotanShogi::KomaType>(komaType));
+    if (kind != 0 && to) {
+        moveHistory.push_back(MoveText::Drop(kind, *to));
     }
-    moveHistory.push_back(std::string(1, kLetters[komaType - 1]) + "*" + square);
 }
 
 bool CShogiEngine::CommandPosition() { return CommandPositionByUSIString(moveHistory); }
 
 bool CShogiEngine::CommandPositionByUSIString(std::vector<std::string>& moves) {
-    firstSide = FirstSideFromSettings();
-    std::vector<CShogiEngineKomaType> removals;
-    GetHandicapKoma(removals, firstSide == 0);
-    if (!Kyokumen::GetInstance().InitBoard(removals, boardType)) {
-        return false;
+    Kyokumen& pos = Kyokumen::GetInstance();
+    if (m_start) {
+        firstSide = m_start->side;
+        const int32_t evalCount = pos.evalCount;
+        pos = m_start->position;
+        pos.evalCount = evalCount;
+    } else {
+        firstSide = FirstSideFromSettings();
+        std::vector<CShogiEngineKomaType> removals;
+        GetHandicapKoma(removals, firstSide == 0);
+        if (!pos.InitBoard(removals, boardType)) {
+            return false;
+        }
     }
     const std::string command = CreatePositionCommandString(moves);
     const UsiReadResult read = USI::MakeMovesFromUsi(
@@ -104,6 +140,7 @@ bool CShogiEngine::CommandGo() {
     beta = Search::ROOT_BETA;
     startPly = 0;
     depth = 1;
+    stopped = false;
     if (maxDepth < 1) {
         result = 0;
         return false;
@@ -113,14 +150,27 @@ bool CShogiEngine::CommandGo() {
     Search::ResetNodeCount();
     Kyokumen& pos = Kyokumen::GetInstance();
     Te best;
-    // Iterative deepening; the time limit is tested between iterations only.
+    Te completed;
+    // Iterative deepening; the time limit is tested between iterations only. The first
+    // iteration always completes; a later one is abandoned when the stop flag rises.
     while (depth <= maxDepth) {
         pos.evalCount = 0;
-        score = Search::AlphaBeta(sideToMove, startPly, depth, alpha, beta, best);
+        Search::SetStopFlag(depth > 1 ? m_stop : nullptr);
+        const int iterationScore =
+            Search::AlphaBeta(sideToMove, startPly, depth, alpha, beta, best);
+        Search::SetStopFlag(nullptr);
+        if (depth > 1 && m_stop != nullptr && m_stop->load()) {
+            stopped = true;
+            best = completed;
+            break;
+        }
+        score = iterationScore;
+        completed = best;
         if (m_listener != nullptr) {
             SearchIteration it;
             it.depth = depth;
             it.score = score;
+            it.best = best;
             it.nodes = Search::NodeCount();
             it.timeMs = std::chrono::duration<double, std::milli>(
                             std::chrono::steady_clock::now() - wallStart)
@@ -155,15 +205,20 @@ void CShogiEngine::SetMoveHistory(std::vector<std::string>& moves) {
     }
 }
 
+std::vector<CShogiEngineKomaType> HandicapRemovals(int handicap, bool sideZeroFirst) {
+    if (handicap < 0 || handicap >= GameSettings::HANDICAP_COUNT) {
+        return {};
+    }
+    if (handicap != 0 && !sideZeroFirst) {
+        handicap = handicap <= 9 ? handicap + 9 : handicap - 9;
+    }
+    return kHandicapKoma[handicap];
+}
+
 void CShogiEngine::GetHandicapKoma(std::vector<CShogiEngineKomaType>& out, bool sideZeroFirst) {
-    int h = GameSettings::GetInstance().handicap;
-    if (h < 0 || h >= GameSettings::HANDICAP_COUNT) {
-        return;
-    }
-    if (h != 0 && !sideZeroFirst) {
-        h = h <= 9 ? h + 9 : h - 9;
-    }
-    out.insert(out.end(), kHandicapKoma[h].begin(), kHandicapKoma[h].end());
+    const std::vector<CShogiEngineKomaType> removals =
+        HandicapRemovals(GameSettings::GetInstance().handicap, sideZeroFirst);
+    out.insert(out.end(), removals.begin(), removals.end());
 }
 
 std::string CShogiEngine::CreatePositionCommandString(std::vector<std::string>& moves) {

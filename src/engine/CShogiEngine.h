@@ -1,14 +1,22 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/GameSettings.h"
 #include "engine/CShogiEngineKomaType.h"
+#include "engine/Kyokumen.h"
 #include "engine/Te.h"
 
 namespace ShogiEngine {
+
+// The pieces a handicap takes off the start layout (a removal list for Kyokumen::InitBoard).
+// Values 1..9 weaken the side that moves first and 10..18 the other side, so the table's
+// side is mirrored when side 0 does not move first. Empty for 0 and for values out of range.
+std::vector<CShogiEngineKomaType> HandicapRemovals(int handicap, bool sideZeroFirst);
 
 // One completed iteration of CommandGo, reported to an optional listener.
 struct SearchIteration {
@@ -16,12 +24,33 @@ struct SearchIteration {
     int score = 0;
     uint64_t nodes = 0; // AlphaBeta calls since the start of this CommandGo, all iterations
     double timeMs = 0;  // wall-clock time since the start of this CommandGo
+    // The root's move of this iteration; meaningful only when the score is above a loss and
+    // the root did not simply take the king (then no move was searched).
+    Te best;
 };
 
 class SearchListener {
 public:
     virtual ~SearchListener() = default;
     virtual void OnIteration(const SearchIteration& iteration) = 0;
+};
+
+// A position to start from instead of a board type's start layout (a set-up position), and
+// the side to move in it.
+struct StartPosition {
+    Kyokumen position;
+    int side = 0;
+};
+
+// A game as the engine replays it: the board type, the handicap, the side that makes the
+// first move (1 only in a CPU game whose CPU moved first) and the moves played since. With
+// `start`, the game starts from that position instead (handicap and first side unused).
+struct EngineGame {
+    BoardType boardType = BOARD_9;
+    int handicap = 0;
+    int firstSide = 0;
+    std::vector<std::string> moves;
+    std::optional<StartPosition> start;
 };
 
 // The search engine's one door. Keeps the game as a list of USI move texts, rebuilds the
@@ -33,19 +62,31 @@ public:
     static CShogiEngine& GetInstance();
 
     // Prepares a game: clears the move list unless `keepHistory` (a resumed game), takes the
-    // first side from the settings and the level when it lies in 1..LEVEL_MAX. A board type
-    // outside BOARD_4..BOARD_9 is not taken: the previous one stays.
+    // first side from the settings and the level when it lies in 1..LEVEL_MAX, and goes back
+    // to the board type's start layout. A board type outside BOARD_4..BOARD_9 is not taken:
+    // the previous one stays.
     void Initialize(bool keepHistory, BoardType type);
 
-    // Appends the board move `from` `to` (square texts), "+" when `promote`.
+    // Sets the facade up for `game`: the settings it reads (board type, handicap, and mode
+    // and turn where they disagree with the first side; the level is left alone), a new game
+    // of that board and start, `moveHistory` = the moves, then rebuilds the position. False,
+    // as CommandPosition, when not every move replays.
+    [[nodiscard]] bool SetUp(const EngineGame& game);
+
+    // The side that moves first by the settings: 1 in a CPU game whose CPU moves first.
+    static int FirstSideFromSettings();
+
+    // Appends the board move `from` `to` (square texts), "+" when `promote`. A square that is
+    // not a square text appends nothing.
     void Move(std::string from, std::string to, bool promote);
     // Appends a drop of the board model's KomaType 1..7 (1 P, 2 L, 3 N, 4 B, 5 R, 6 S, 7 G)
-    // onto `square`. Any other kind has no move text and appends nothing.
+    // onto `square`. Any other kind or square has no move text and appends nothing.
     void PutHaveKoma(int komaType, std::string square);
 
     // Rebuilds the position and replays `moveHistory`; see CommandPositionByUSIString.
     [[nodiscard]] bool CommandPosition();
-    // Rebuilds the position for the current board type and handicap and replays `moves`;
+    // Rebuilds the position for the current board type and handicap (or from the set-up start
+    // position) and replays `moves`;
     // sets `sideToMove` and `movesApplied`. False when the board type has no layout (nothing
     // changes) or when the list could not be read to its end (the moves before the first
     // bad one stay applied).
@@ -54,8 +95,13 @@ public:
     // Searches the position for `sideToMove` at depths 1..maxDepth. True with `bestTe` set
     // and `result` 0; false with `result` 1 (the side to move loses) or 2 (it takes the king
     // now or by force). With no depth to search (maxDepth 0) it answers false, `result` 0 and
-    // no move.
+    // no move. When the stop flag rises during an iteration after the first, that iteration
+    // is abandoned and the answer is that of the last completed one (`stopped` true).
     bool CommandGo();
+
+    // A flag that stops CommandGo (see there); null for none. Not owned: it must outlive
+    // every CommandGo that runs while it is set.
+    void SetStopFlag(const std::atomic<bool>* flag) { m_stop = flag; }
 
     void SetMoveHistory(std::vector<std::string>& moves);
     // Appends the removal list of the settings' handicap; values 1..9 weaken the side that
@@ -81,15 +127,18 @@ public:
     BoardType boardType = BOARD_4;
     // Moves applied by the last rebuild of the position.
     int32_t movesApplied = 0;
+    // The last CommandGo was cut short by the stop flag.
+    bool stopped = false;
 
     CShogiEngine(const CShogiEngine&) = delete;
     CShogiEngine& operator=(const CShogiEngine&) = delete;
 
 private:
     CShogiEngine() = default;
-    static int FirstSideFromSettings();
 
     SearchListener* m_listener = nullptr;
+    const std::atomic<bool>* m_stop = nullptr;
+    std::optional<StartPosition> m_start;
 };
 
 } // namespace ShogiEngine

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/PieceCode.h"
+
 namespace ShogiEngine {
 
 // The engine's piece codes. Side 0 (the bottom side) owns 1..15, side 1 (the top side) owns
@@ -49,13 +51,13 @@ enum CShogiEngineKomaType : int32_t {
 constexpr int kCellCount = 111;
 // Codes 0..30 index the per-code tables.
 constexpr int kCodeCount = 31;
-constexpr int kPromoteOffset = 8;
-constexpr int kSideOffset = 15;
+constexpr int kPromoteOffset = PirotanShogi::PieceCode::kPromoteOffset;
+constexpr int kSideOffset = PirotanShogi::PieceCode::kSideOffset;
 // Kinds in hand: 1 pawn, 2 lance, 3 knight, 4 silver, 5 gold, 6 bishop, 7 rook.
 constexpr int kHandKinds = 8;
 
 constexpr bool IsPieceOf(int side, int code) {
-    return side == 0 ? (code >= 1 && code <= 15) : (code >= 16 && code <= 30);
+    return PirotanShogi::PieceCode::IsOfSide(side, code);
 }
 
 } // namespace ShogiEngine

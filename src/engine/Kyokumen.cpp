@@ -9,17 +9,6 @@ namespace {
 // Pieces of each kind in one set (both sides together), indexed by hand kind.
 constexpr int kKindTotal[kHandKinds] = {0, 18, 4, 4, 4, 4, 2, 2};
 
-// The hand kind of a board code, 0 for kings and non-pieces.
-int KindOf(int code) {
-    if (code >= 16 && code <= 30) {
-        code -= kSideOffset;
-    }
-    if (code >= 9 && code <= 15) {
-        code -= kPromoteOffset;
-    }
-    return (code >= 1 && code <= 7) ? code : 0;
-}
-
 bool IsFrameCell(int cell) {
     return cell <= 10 || cell >= 100 || cell % 10 == 0;
 }
@@ -103,7 +92,7 @@ bool Kyokumen::IsConsistent(std::string* why) const {
         if (code == SOU || code == EOU) {
             ++kings[code == SOU ? 0 : 1];
         }
-        ++kinds[KindOf(code)];
+        ++kinds[PirotanShogi::PieceCode::HandKind(code)];
         const int row = i / 10;
         const bool stuck = ((code == SFU || code == SKY) && row == 1) ||
                            (code == SKE && row <= 2) ||

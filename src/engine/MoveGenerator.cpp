@@ -200,7 +200,7 @@ inline bool InBoard(int cell) { return static_cast<unsigned>(cell) < kCellCount;
 
 // Side 0 may enter an empty cell or one holding 16..30, side 1 an empty cell or 1..15.
 inline bool CanEnter(int side, int code) {
-    return code == EMPTY || (side == 0 ? (code >= 16 && code <= 30) : (code >= 1 && code <= 15));
+    return code == EMPTY || IsPieceOf(1 - side, code);
 }
 
 inline void Add(int& count, Te* moves, int from, int to, int capture, int koma, int nari) {

@@ -168,14 +168,7 @@ public:
     // The kind the captor's hand gains when `side` captures `capture`; 0 for a king (which
     // goes to no hand) and for anything that is not an opposing piece.
     static int CapturedKind(int side, int capture) {
-        if (side == 0) {
-            if (capture >= 16 && capture <= 22) return capture - 15;
-            if (capture >= 24 && capture <= 30) return capture - 23;
-        } else {
-            if (capture >= 1 && capture <= 7) return capture;
-            if (capture >= 9 && capture <= 15) return capture - 8;
-        }
-        return 0;
+        return PirotanShogi::PieceCode::CapturedKind(side, capture);
     }
 
     // Makes the move of `side` on the position, hands included.

@@ -8,11 +8,18 @@ namespace {
 
 using namespace SearchDetail;
 
+const std::atomic<bool>* g_stop = nullptr;
+
+inline bool Stopped() { return g_stop != nullptr && g_stop->load(std::memory_order_relaxed); }
+
 // One node of the search. `canTakeKing` is what the king-capture test finds here and
 // `checked` whether the opponent could take this side's king, each when the caller already
 // knows it (the parent works it out more cheaply), -1 when it does not.
 int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* best,
          int canTakeKing, int checked) {
+    if (Stopped()) {
+        return 0;
+    }
     // A side that can take the opposing king has won.
     ++g_nodeCount;
     const int opponent = 1 - side;
@@ -144,6 +151,9 @@ Context MakeContext() {
 }
 
 uint64_t PerftFrom(Kyokumen& pos, int side, int depth) {
+    if (Stopped()) {
+        return 0;
+    }
     if (depth <= 0) {
         return 1;
     }
@@ -204,5 +214,7 @@ uint64_t Search::Perft(int side, int depth) {
 uint64_t Search::NodeCount() { return g_nodeCount; }
 
 void Search::ResetNodeCount() { g_nodeCount = 0; }
+
+void Search::SetStopFlag(const std::atomic<bool>* flag) { g_stop = flag; }
 
 } // namespace ShogiEngine

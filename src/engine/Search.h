@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/MoveGenerator.h"
@@ -50,6 +51,11 @@ public:
     // its recursive calls (the leaves included).
     static uint64_t NodeCount();
     static void ResetNodeCount();
+
+    // A flag polled at every node of AlphaBeta and Perft: once it reads true, every node
+    // returns at once (AlphaBeta with a meaningless score, Perft with 0), taking back its
+    // moves, so the position is left as it was. Null (the default) for none. Not owned.
+    static void SetStopFlag(const std::atomic<bool>* flag);
 };
 
 } // namespace ShogiEngine

@@ -1,12 +1,22 @@
 #include "engine/USI.h"
 
+#include "core/MoveText.h"
+#include "core/PieceCode.h"
 #include "engine/Kyokumen.h"
 #include "engine/MoveGenerator.h"
+
+#include <vector>
 
 namespace ShogiEngine {
 
 namespace {
 
+namespace PieceCode = PirotanShogi::PieceCode;
+namespace MoveText = PirotanShogi::MoveText;
+using PirotanShogi::UsiSquare;
+
+// TooLong also stands for a token holding a NUL, which no move text has: it must not be
+// read as the shorter text before the NUL.
 enum class TokenEnd { Delimited, EndOfText, TooLong };
 
 // Reads one token from `index` on; `next` is the index past its delimiter.
@@ -24,7 +34,7 @@ TokenEnd ReadToken(const char* text, int length, int index, char* token, int& ne
             next = i + 1;
             return TokenEnd::Delimited;
         }
-        if (n == USI::kTokenSize - 1) {
+        if (n == USI::kTokenSize - 1 || c == '\0') {
             token[0] = '\0';
             return TokenEnd::TooLong;
         }
@@ -32,27 +42,6 @@ TokenEnd ReadToken(const char* text, int length, int index, char* token, int& ne
     }
     token[n] = '\0';
     return TokenEnd::EndOfText;
-}
-
-// The cell of a square text, or -1 outside files 1..9 and ranks a..i.
-int CellOf(char file, char rank) {
-    if (file < '1' || file > '9' || rank < 'a' || rank > 'i') {
-        return -1;
-    }
-    return (rank - 'a' + 1) * 10 + (10 - (file - '0'));
-}
-
-int DropKind(char letter) {
-    switch (letter) {
-    case 'P': case 'p': return 1;
-    case 'L': case 'l': return 2;
-    case 'N': case 'n': return 3;
-    case 'S': case 's': return 4;
-    case 'G': case 'g': return 5;
-    case 'B': case 'b': return 6;
-    case 'R': case 'r': return 7;
-    default: return 0;
-    }
 }
 
 int Length(const char* token) {
@@ -82,22 +71,17 @@ bool IsStuck(int code, int cell) {
     }
 }
 
-bool IsPromotable(int code) {
-    const int kind = code > kSideOffset ? code - kSideOffset : code;
-    return kind == SFU || kind == SKY || kind == SKE || kind == SGI || kind == SKA || kind == SHI;
-}
-
 // Whether the position can carry the move of `side` without breaking its invariants.
 bool IsPlayable(const Kyokumen& pos, int side, const Te& te) {
     if (te.utu) {
-        const int code = te.koma + (side == 1 ? kSideOffset : 0);
+        const int code = PieceCode::CodeOf(side, te.koma);
         return pos.haveKoma[side][te.koma] > 0 && pos.board[te.to] == EMPTY &&
                !IsStuck(code, te.to);
     }
     if (!IsPieceOf(side, te.koma) || te.capture == WALL || IsPieceOf(side, te.capture)) {
         return false;
     }
-    if (te.nari && !IsPromotable(te.koma)) {
+    if (te.nari && !PieceCode::CanPromote(te.koma)) {
         return false;
     }
     return !IsStuck(te.koma + (te.nari ? kPromoteOffset : 0), te.to);
@@ -111,56 +95,190 @@ int USI::GetNextTxt(const char* text, int length, int index, char* token) {
     return next;
 }
 
-std::string USI::CellToUsi(int cell) {
-    const int row = cell / 10;
-    const int column = cell % 10;
-    if (cell < 0 || row < 1 || row > 9 || column < 1) {
-        return std::string();
+namespace {
+
+// The side-0 code of a board letter of an SFEN, 0 for any other letter.
+int SfenCode(char letter) {
+    switch (letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 32) : letter) {
+    case 'P': return SFU;
+    case 'L': return SKY;
+    case 'N': return SKE;
+    case 'S': return SGI;
+    case 'G': return SKI;
+    case 'B': return SKA;
+    case 'R': return SHI;
+    case 'K': return SOU;
+    default: return 0;
     }
-    return std::string{static_cast<char>('0' + 10 - column), static_cast<char>('a' + row - 1)};
 }
 
-std::string USI::TeToUsi(const Te& te) {
-    static const char kLetters[] = "PLNSGBR";
-    if (te.utu) {
-        if (te.koma < 1 || te.koma > 7) {
-            return std::string();
+// A decimal number of at most `digits` digits within [low, high].
+bool ReadNumber(const std::string& text, size_t& i, size_t digits, int low, int high, int& value) {
+    const size_t start = i;
+    long long v = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        if (i - start == digits) {
+            return false;
         }
-        return std::string(1, kLetters[te.koma - 1]) + "*" + CellToUsi(te.to);
+        v = v * 10 + (text[i] - '0');
+        ++i;
     }
-    return CellToUsi(te.from) + CellToUsi(te.to) + (te.nari ? "+" : "");
+    if (i == start || v < low || v > high) {
+        return false;
+    }
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool Fault(std::string& why, const std::string& text) {
+    why = text;
+    return false;
+}
+
+std::string Shown(char c) {
+    return (c > 0x20 && c < 0x7f) ? std::string("'") + c + "'"
+                                  : "character " + std::to_string(static_cast<unsigned char>(c));
+}
+
+} // namespace
+
+bool USI::ReadSfen(const std::string& board, const std::string& side, const std::string& hands,
+                   const std::string& ply, SfenPosition& out, std::string& why) {
+    // The rows, top (rank a) first, each listing its squares from the highest file.
+    std::vector<std::vector<int>> rows(1);
+    for (size_t i = 0; i < board.size(); ++i) {
+        const char c = board[i];
+        std::vector<int>& row = rows.back();
+        if (c == '/') {
+            if (rows.size() == 9) {
+                return Fault(why, "more than 9 rows");
+            }
+            rows.emplace_back();
+            continue;
+        }
+        if (c >= '1' && c <= '9') {
+            row.insert(row.end(), c - '0', EMPTY);
+        } else {
+            const bool promoted = c == '+';
+            const char letter = promoted ? (i + 1 < board.size() ? board[++i] : '\0') : c;
+            int code = SfenCode(letter);
+            if (code == 0) {
+                return Fault(why, "unknown piece letter " + Shown(letter) + " in row " +
+                                      std::to_string(rows.size()));
+            }
+            if (promoted) {
+                if (!PieceCode::CanPromote(code)) {
+                    return Fault(why, "'" + std::string(1, letter) + "' cannot be promoted");
+                }
+                code = PieceCode::Promoted(code);
+            }
+            row.push_back(PieceCode::CodeOf(letter >= 'a' ? 1 : 0, code));
+        }
+        if (row.size() > 9) {
+            return Fault(why, "row " + std::to_string(rows.size()) + " is longer than 9 squares");
+        }
+    }
+    const int height = static_cast<int>(rows.size());
+    const int width = static_cast<int>(rows[0].size());
+    for (int r = 1; r < height; ++r) {
+        if (static_cast<int>(rows[r].size()) != width) {
+            return Fault(why, "row " + std::to_string(r + 1) + " has " +
+                                  std::to_string(rows[r].size()) + " squares, row 1 has " +
+                                  std::to_string(width));
+        }
+    }
+    if (width == 9 && height == 9) {
+        out.boardType = BOARD_9;
+    } else if (width == 5 && height == 5) {
+        out.boardType = BOARD_5;
+    } else if (width == 5 && height == 6) {
+        out.boardType = BOARD_56;
+    } else if (width == 4 && height == 4) {
+        out.boardType = BOARD_4;
+    } else {
+        return Fault(why, "a board of " + std::to_string(width) + "x" + std::to_string(height) +
+                              " is none of 9x9, 5x5, 5x6 and 4x4");
+    }
+    Kyokumen pos;
+    for (int32_t& cell : pos.board) {
+        cell = WALL;
+    }
+    int kings[2] = {};
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const int code = rows[r][c];
+            pos.board[(r + 1) * 10 + (10 - width) + c] = code;
+            if (PieceCode::IsPiece(code) && PieceCode::OwnCode(code) == SOU &&
+                ++kings[PieceCode::SideOf(code)] > 1) {
+                return Fault(why, std::string(code == SOU ? "b" : "w") + " has a second king");
+            }
+        }
+    }
+    for (int s = 0; s < 2; ++s) {
+        if (kings[s] == 0) {
+            return Fault(why, std::string(s == 0 ? "b" : "w") + " has no king");
+        }
+    }
+    // Side to move.
+    if (side != "b" && side != "w") {
+        return Fault(why, "the side to move must be b or w, not '" + side + "'");
+    }
+    out.side = side == "b" ? 0 : 1;
+    // Pieces in hand: "-", or letters each after an optional count.
+    if (hands != "-") {
+        size_t i = 0;
+        while (i < hands.size()) {
+            int count = 1;
+            if (hands[i] >= '0' && hands[i] <= '9' && !ReadNumber(hands, i, 2, 1, 18, count)) {
+                return Fault(why, "a hand count must be 1..18");
+            }
+            if (i == hands.size()) {
+                return Fault(why, "the hands end with a count");
+            }
+            const char letter = hands[i++];
+            const int kind = MoveText::DropKind(letter);
+            if (kind == 0) {
+                return Fault(why, "unknown hand letter " + Shown(letter));
+            }
+            pos.haveKoma[letter >= 'a' ? 1 : 0][kind] += count;
+        }
+    }
+    // Move number.
+    size_t at = 0;
+    if (!ReadNumber(ply, at, 9, 1, 999999999, out.ply) || at != ply.size()) {
+        return Fault(why, "the move number must be 1..999999999, not '" + ply + "'");
+    }
+    std::string fault;
+    if (!pos.IsConsistent(&fault)) {
+        return Fault(why, fault);
+    }
+    out.position = pos;
+    return true;
+}
+
+std::string USI::CellToUsi(int cell) { return MoveText::SquareText(UsiSquare::FromCell(cell)); }
+
+std::string USI::TeToUsi(const Te& te) {
+    if (te.utu) {
+        return MoveText::Drop(te.koma, UsiSquare::FromCell(te.to));
+    }
+    return MoveText::BoardMove(UsiSquare::FromCell(te.from), UsiSquare::FromCell(te.to),
+                               te.nari != 0);
 }
 
 bool USI::CreateTeFromUsi(const char* token, Te& te) {
+    const std::optional<MoveText::Parts> parts =
+        MoveText::Parse(std::string_view(token, Length(token)));
+    if (!parts) {
+        return false;
+    }
     const Kyokumen& pos = Kyokumen::GetInstance();
-    const int n = Length(token);
-    if (n == 4 && token[1] == '*') {
-        const int kind = DropKind(token[0]);
-        const int to = CellOf(token[2], token[3]);
-        if (kind == 0 || to < 0) {
-            return false;
-        }
-        te.from = 0;
-        te.to = to;
-        te.koma = kind;
-        te.capture = pos.board[to];
-        te.utu = 1;
-        te.nari = 0;
-        return true;
-    }
-    if (n != 4 && !(n == 5 && token[4] == '+')) {
-        return false;
-    }
-    const int from = CellOf(token[0], token[1]);
-    const int to = CellOf(token[2], token[3]);
-    if (from < 0 || to < 0) {
-        return false;
-    }
-    te.from = from;
+    const int to = parts->to.ToCell();
+    te.from = parts->IsDrop() ? 0 : parts->from.ToCell();
     te.to = to;
-    te.nari = n == 5 ? 1 : 0;
-    te.utu = 0;
-    te.koma = pos.board[from];
+    te.utu = parts->IsDrop() ? 1 : 0;
+    te.nari = parts->promote ? 1 : 0;
+    te.koma = parts->IsDrop() ? parts->dropKind : pos.board[te.from];
     te.capture = pos.board[to];
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/GameSettings.h"
+#include "engine/Kyokumen.h"
 #include "engine/Te.h"
 
 namespace ShogiEngine {
@@ -13,6 +15,14 @@ struct UsiReadResult {
     int side = 0;
     int movesRead = 0;
     bool complete = true;
+};
+
+// A position in SFEN notation as ReadSfen takes it apart.
+struct SfenPosition {
+    BoardType boardType = BOARD_9;
+    Kyokumen position; // walls outside the board's area, hands filled
+    int side = 0;      // to move: 0 for "b", 1 for "w"
+    int ply = 1;
 };
 
 // Reading the game's move texts (USI notation: 7g7f, 8h2b+, P*5e) into the engine position.
@@ -29,7 +39,7 @@ public:
     // Copies the token starting at `index` into `token` (at most kTokenSize - 1 characters,
     // NUL-terminated) and returns the index just past its delimiter (a space or a newline);
     // -1 when `index` lies outside the text, when the text ends before a delimiter, or when
-    // the token does not fit the buffer.
+    // the token does not fit the buffer or holds a NUL.
     static int GetNextTxt(const char* text, int length, int index, char* token);
 
     // Fills `te` from a move text, reading the moving and captured codes from the current
@@ -40,6 +50,19 @@ public:
     static std::string CellToUsi(int cell);
     // The move text of a move record: "7g7f", "8h2b+", or for a drop "P*5e".
     static std::string TeToUsi(const Te& te);
+
+    // Reads the four fields of an SFEN: the rows of the board ("/" between them, top row
+    // first, digits for empty squares, upper case for b's pieces, "+" before a promoted
+    // one), the side to move ("b" or "w"), the pieces in hand ("-" or letters after optional
+    // counts, "2P3pS") and the move number. The board's dimensions give its type: 9x9, 5x5,
+    // 5 columns by 6 rows or 4x4, placed in the top-right corner of the frame as the small
+    // boards are. False with `why` naming the first fault: unequal rows, other dimensions,
+    // unknown letters, a king missing or doubled, a count or move number out of range, or a
+    // position the engine cannot carry (Kyokumen::IsConsistent: more pieces than a set, a
+    // pawn, lance or knight that can never move).
+    [[nodiscard]] static bool ReadSfen(const std::string& board, const std::string& side,
+                                       const std::string& hands, const std::string& ply,
+                                       SfenPosition& out, std::string& why);
 
     // Plays the moves of a position command ("position startpos moves m1 m2 ... ") on the
     // current position, `side` (0 or 1) moving first. Reading stops at an empty token (two

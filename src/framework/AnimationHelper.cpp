@@ -1,8 +1,8 @@
 #include "framework/AnimationHelper.h"
 
-#include "platform/Actions.h"
-#include "platform/Log.h"
-#include "platform/Node.h"
+#include "platform/scene/Actions.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Node.h"
 
 AnimationHelper* AnimationHelper::GetInstance() {
     static AnimationHelper instance;

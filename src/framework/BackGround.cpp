@@ -1,8 +1,8 @@
 #include "framework/BackGround.h"
 
-#include "platform/Director.h"
-#include "platform/Log.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Director.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Sprite.h"
 
 namespace PiroFramework {
 

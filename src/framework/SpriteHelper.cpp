@@ -1,8 +1,8 @@
 #include "framework/SpriteHelper.h"
 
-#include "platform/Label.h"
-#include "platform/Log.h"
-#include "platform/Node.h"
+#include "platform/scene/Label.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Node.h"
 
 namespace {
 

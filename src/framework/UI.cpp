@@ -1,8 +1,8 @@
 #include "framework/UI.h"
 
-#include "platform/Director.h"
-#include "platform/Log.h"
-#include "platform/Node.h"
+#include "platform/scene/Director.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Node.h"
 
 void UI::draw(Platform::Node* parent, Platform::Node* child, float x, float y, float scale,
               Layer layer) {

@@ -55,9 +55,16 @@ std::string FaultOf(Shogi& shogi, const UsiMove& move) {
 
 } // namespace
 
-bool CheckRecord(const std::vector<std::string>& moves, int firstTurn, std::string* why) {
+bool CheckRecord(const std::vector<std::string>& moves, int firstTurn, std::string* why,
+                 size_t* badIndex, std::string* faultOut) {
     ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
     auto fail = [&](size_t index, const std::string& fault) {
+        if (badIndex != nullptr) {
+            *badIndex = index;
+        }
+        if (faultOut != nullptr) {
+            *faultOut = fault;
+        }
         if (why != nullptr) {
             *why = "move " + std::to_string(index) + " \"" + Shorten(moves[index]) + "\" " + fault;
         }

@@ -16,8 +16,10 @@ namespace PirotanShogi {
 // the moves so far), so they are the positions the player would see. `firstTurn` is the ply
 // counter before the first move (1 when the CPU moved first). The engine's move history is
 // not touched; its position is left after the last move checked.
-// On failure `why` names the entry and the reason.
+// On failure `why` names the entry and the reason; `badIndex` (when given) receives the index
+// of the entry and `fault` the reason alone.
 [[nodiscard]] bool CheckRecord(const std::vector<std::string>& moves, int firstTurn,
-                               std::string* why);
+                               std::string* why, size_t* badIndex = nullptr,
+                               std::string* fault = nullptr);
 
 } // namespace PirotanShogi

@@ -4,8 +4,10 @@
 
 #include "core/GameSettings.h"
 #include "engine/CShogiEngine.h"
-#include "platform/Log.h"
+#include "engine/Kyokumen.h"
+#include "platform/base/Log.h"
 #include "rules/RecordCheck.h"
+#include "rules/UsiMove.h"
 #include "save/StoreAccess.h"
 
 using PirotanShogi::GameSettings;
@@ -42,15 +44,88 @@ bool ReadInteger(Platform::KeyValueStore& store, const std::string& key, int mis
     return true;
 }
 
-bool ReadString(Platform::KeyValueStore& store, const std::string& key, std::string& value,
-                std::string& why) {
-    value.clear();
-    if (store.findString(key, value) == Platform::KeyValueStore::Lookup::WrongType) {
+// A stored text as it goes into a log line: at most 16 characters, anything but printable
+// ASCII shown as "?", so a damaged entry cannot garble the log.
+std::string Shorten(const std::string& text) {
+    std::string shown = text.size() <= 16 ? text : text.substr(0, 16) + "...";
+    for (char& c : shown) {
+        if (c < 0x20 || c > 0x7e) {
+            c = '?';
+        }
+    }
+    return shown;
+}
+
+// Reads move `index` of the record: a string no longer than any move text (a longer one is
+// refused without being read out of the store) that reads as a move text.
+bool ReadMove(Platform::KeyValueStore& store, int index, std::string& move, std::string& why) {
+    const std::string key = KifuKey(index);
+    move.clear();
+    switch (store.findString(key, move, SaveDataManager::kMaxMoveTextBytes)) {
+    case Platform::KeyValueStore::Lookup::WrongType:
         why = "\"" + key + "\" is not a string";
+        return false;
+    case Platform::KeyValueStore::Lookup::TooLong:
+        why = "move " + std::to_string(index) + " is longer than any move text (more than " +
+              std::to_string(SaveDataManager::kMaxMoveTextBytes) + " bytes)";
+        return false;
+    default:
+        break;
+    }
+    if (!PirotanShogi::ParseUsiMove(move)) {
+        why = "move " + std::to_string(index) + " \"" + Shorten(move) + "\" is not a move text";
         return false;
     }
     return true;
 }
+
+// The engine state a record check uses: its position, its facade's fields and the game
+// settings. Checking a stored game runs on the process-wide engine, so everything it touches
+// is put back afterwards and asking whether a game exists changes nothing of the game in play.
+class EngineScope {
+public:
+    EngineScope()
+        : m_position(ShogiEngine::Kyokumen::GetInstance()),
+          m_engine(Fields::Capture(ShogiEngine::CShogiEngine::GetInstance())) {}
+    ~EngineScope() {
+        ShogiEngine::Kyokumen::GetInstance() = m_position;
+        m_engine.Apply(ShogiEngine::CShogiEngine::GetInstance());
+    }
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+
+private:
+    // Every field of the facade but its move history, which the check does not touch.
+    struct Fields {
+        int32_t firstSide, sideToMove, startPly, depth, maxDepth, alpha, beta, score, result;
+        int32_t movesApplied;
+        ShogiEngine::Te bestTe;
+        BoardType boardType;
+
+        static Fields Capture(const ShogiEngine::CShogiEngine& e) {
+            return {e.firstSide, e.sideToMove, e.startPly, e.depth,  e.maxDepth,
+                    e.alpha,     e.beta,       e.score,    e.result, e.movesApplied,
+                    e.bestTe,    e.boardType};
+        }
+        void Apply(ShogiEngine::CShogiEngine& e) const {
+            e.firstSide = firstSide;
+            e.sideToMove = sideToMove;
+            e.startPly = startPly;
+            e.depth = depth;
+            e.maxDepth = maxDepth;
+            e.alpha = alpha;
+            e.beta = beta;
+            e.score = score;
+            e.result = result;
+            e.movesApplied = movesApplied;
+            e.bestTe = bestTe;
+            e.boardType = boardType;
+        }
+    };
+
+    ShogiEngine::Kyokumen m_position;
+    Fields m_engine;
+};
 
 // The settings a replay depends on, put back after the stored record has been checked.
 class SettingsScope {
@@ -113,6 +188,15 @@ void SaveDataManager::suspendGame(int turn) {
 
 bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
     Platform::KeyValueStore& store = StoreOf(m_store);
+    // 0. The mark: a game deleted (or never stored) is not there.
+    int exists = 0;
+    if (!ReadInteger(store, kExists, 0, exists, why)) {
+        return false;
+    }
+    if (exists == 0) {
+        why = "there is no stored game (\"suspend_data_exists\" is 0)";
+        return false;
+    }
     // 1. The settings. A missing mode reads as 2, which is no mode.
     if (!ReadInteger(store, kMode, 2, game.mode, why) ||
         !ReadInteger(store, kLevel, 0, game.level, why) ||
@@ -146,11 +230,12 @@ bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
         why = "kifu_num " + std::to_string(count) + " is not 0.." + std::to_string(kMaxStoredMoves);
         return false;
     }
+    // Each text is judged as it is read; reading stops at the first bad one.
     game.moves.clear();
     game.moves.reserve(count);
     for (int i = 0; i < count; ++i) {
         std::string move;
-        if (!ReadString(store, KifuKey(i), move, why)) {
+        if (!ReadMove(store, i, move, why)) {
             return false;
         }
         game.moves.push_back(move);
@@ -168,6 +253,7 @@ bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
     }
     // 4. Every move must be one the game could have recorded, replayed on the stored board
     // and handicap. The level does not change the record: out of range it is brought back.
+    EngineScope keepEngine;
     SettingsScope keepSettings;
     SettingsScope::Apply(game);
     ShogiEngine::CShogiEngine::GetInstance().Initialize(true,
@@ -181,8 +267,11 @@ bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
 }
 
 bool SaveDataManager::existsSuspendGame() {
-    if (StoreOf(m_store).getIntegerForKey(kExists, 0) == 0) {
-        return false;
+    int exists = 0;
+    if (StoreOf(m_store).findInteger(kExists, exists) !=
+            Platform::KeyValueStore::Lookup::WrongType &&
+        exists == 0) {
+        return false; // the usual answer after a game ended: nothing to say
     }
     StoredGame game;
     std::string why;
@@ -197,7 +286,7 @@ bool SaveDataManager::resumeGame(int& turn) {
     StoredGame game;
     std::string why;
     if (!ReadUsable(game, why)) {
-        Platform::log(kTag, "stored game is unusable and is not resumed: " + why);
+        Platform::log(kTag, "the stored game is not resumed: " + why);
         return false;
     }
     if (game.level < 1 || game.level > GameSettings::LEVEL_MAX) {
@@ -207,7 +296,10 @@ bool SaveDataManager::resumeGame(int& turn) {
         game.level = level;
     }
     SettingsScope::Apply(game);
-    ShogiEngine::CShogiEngine::GetInstance().SetMoveHistory(game.moves);
+    ShogiEngine::EngineGame setUp{static_cast<BoardType>(game.boardType), game.handicap,
+                                  ShogiEngine::CShogiEngine::FirstSideFromSettings(), game.moves,
+                                  std::nullopt};
+    (void)ShogiEngine::CShogiEngine::GetInstance().SetUp(setUp);
     turn = game.turn;
     return true;
 }

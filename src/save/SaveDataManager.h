@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,13 @@ public:
     // the store holds either the previous stored game or this one, never a mixture.
     void suspendGame(int turn) override;
 
-    // Restores a usable stored game into the game settings and the engine's move list and
-    // gives back its ply counter. Returns false and changes nothing for an unusable one.
+    // Restores the stored game that existsSuspendGame() would offer into the game settings and
+    // the engine's move list and gives back its ply counter. Returns false with one log line,
+    // and changes nothing, for anything else: no stored game, a deleted one, an unusable one.
     [[nodiscard]] bool resumeGame(int& turn);
 
-    // A stored game exists and is usable.
+    // A stored game exists and is usable. Asking changes nothing: the record is checked on
+    // the engine, whose position, fields and game settings are put back afterwards.
     bool existsSuspendGame();
 
     // Marks the stored game as gone; the other entries stay.
@@ -54,6 +57,8 @@ public:
 
     // The largest record a stored game may hold; anything longer is damage.
     static constexpr int kMaxStoredMoves = 2000;
+    // The longest move text there is ("8h2b+"); a longer stored text is refused unread.
+    static constexpr size_t kMaxMoveTextBytes = 5;
 
 private:
     // Reads and judges the stored game; on failure `why` says what is wrong with it.

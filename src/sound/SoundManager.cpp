@@ -1,7 +1,7 @@
 #include "sound/SoundManager.h"
 
-#include "platform/AudioEngine.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-#include "platform/Image.h"
+#include "platform/resources/Image.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -20,23 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder for one test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/shogi-app-test-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        m_path = made != nullptr ? made : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+using TestSupport::TempDir;
 
 struct Outcome {
     int exitCode = -1;
@@ -173,6 +158,53 @@ TEST(DesktopRun, BadScriptLineExitsNamingTheLine) {
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.errors.find(c.expected), std::string::npos) << run.errors;
         EXPECT_FALSE(fs::exists(dir.path() + "/before.png"));
+    }
+}
+
+// A script that is a folder or cannot be read stops the run the same way.
+TEST(DesktopRun, UnreadableScriptExitsWithAMessage) {
+    TempDir dir;
+    for (const std::string& script : {dir.path(), dir.path() + "/missing.txt"}) {
+        const Outcome run = runShogi(
+            {"--gallery", "--script", script, "--shots", dir.path(), "--data-dir", dir.path()},
+            dir);
+        EXPECT_EQ(run.exitCode, 1) << script;
+        EXPECT_NE(run.errors.find("shogi: cannot read the script " + script), std::string::npos)
+            << run.errors;
+    }
+}
+
+// The game options open a new game at once with those choices, in place of the title.
+TEST(DesktopRun, GameOptionsOpenThatGameAtOnce) {
+    TempDir dir;
+    const std::string script = writeScript(dir, "wait 6.5\ndump game\n");
+    const Outcome run = runShogi({"--board", "5x6", "--players", "2", "--script", script, "--shots",
+                                  dir.path(), "--data-dir", dir.path()},
+                                 dir);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    std::ifstream in(dir.path() + "/game.txt");
+    std::stringstream dump;
+    dump << in.rdbuf();
+    EXPECT_NE(dump.str().find("5_6.png"), std::string::npos) << dump.str();
+    // Two players: a menu button for each.
+    size_t buttons = 0;
+    for (size_t at = dump.str().find("menu1.png"); at != std::string::npos;
+         at = dump.str().find("menu1.png", at + 1)) {
+        ++buttons;
+    }
+    EXPECT_EQ(buttons, 2u) << dump.str();
+}
+
+TEST(DesktopRun, BadGameOptionValueShowsUsage) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--board", "3x3"}, {"--players", "3"}, {"--first", "both"}, {"--level", "6"}};
+    for (const auto& [option, value] : cases) {
+        SCOPED_TRACE(option);
+        TempDir dir;
+        const Outcome run = runShogi({option, value}, dir);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.errors.find(option + " takes"), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("'" + value + "'"), std::string::npos) << run.errors;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "platform/backend/sdl/SdlAudioBackend.h"
 
-#include "platform/FileUtils.h"
-#include "platform/Log.h"
+#include "platform/resources/FileUtils.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +23,19 @@ protected:
         FileUtils* files = FileUtils::getInstance();
         files->setResourceRoots({SHOGI_RESOURCE_DIR});
         files->setSearchPaths({"Published", "ManualPublished"});
-        setLogSink([this](const std::string& tag, const std::string& message) {
-            m_log.push_back(tag + ": " + message);
-        });
+        m_capture = std::make_unique<TestSupport::LogCapture>();
         m_audio = std::make_unique<Sdl::SdlAudioBackend>();
     }
     void TearDown() override {
         m_audio.reset();
-        setLogSink({});
+        m_capture.reset();
         FileUtils::getInstance()->reset();
         SDL_Quit();
     }
 
     std::unique_ptr<Sdl::SdlAudioBackend> m_audio;
-    std::vector<std::string> m_log;
+    std::unique_ptr<TestSupport::LogCapture> m_capture;
+    const std::vector<std::string>& log() const { return m_capture->lines(); }
 };
 
 TEST_F(SdlAudio, PlaysMusicAndEffectsFromTheGeneratedFiles) {
@@ -56,7 +55,7 @@ TEST_F(SdlAudio, PlaysMusicAndEffectsFromTheGeneratedFiles) {
     EXPECT_FALSE(m_audio->isBackgroundMusicPlaying());
     m_audio->playBackgroundMusic("sound/bgm/bgm_game.wav", true); // after its data was freed
     EXPECT_TRUE(m_audio->isBackgroundMusicPlaying());
-    EXPECT_TRUE(m_log.empty()) << m_log.front();
+    EXPECT_TRUE(log().empty()) << log().front();
 }
 
 TEST_F(SdlAudio, AMissingFileIsSilentAndLoggedOnce) {
@@ -66,21 +65,21 @@ TEST_F(SdlAudio, AMissingFileIsSilentAndLoggedOnce) {
     EXPECT_EQ(m_audio->playEffect("sound/se/none.wav", false, 1.0f, 0.0f, 1.0f), 0);
     m_audio->playBackgroundMusic("sound/bgm/none.wav", true);
     EXPECT_FALSE(m_audio->isBackgroundMusicPlaying());
-    ASSERT_EQ(m_log.size(), 2u);
-    EXPECT_NE(m_log[0].find("sound/se/none.wav"), std::string::npos);
+    ASSERT_EQ(log().size(), 2u);
+    EXPECT_NE(log()[0].find("sound/se/none.wav"), std::string::npos);
 }
 
 // No device: the game goes on without sound, and says so once.
 TEST_F(SdlAudio, WithoutADeviceEverythingIsSilent) {
     start("no-such-driver");
     EXPECT_FALSE(m_audio->isOpen());
-    ASSERT_EQ(m_log.size(), 1u);
-    EXPECT_NE(m_log[0].find("silently"), std::string::npos) << m_log[0];
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_NE(log()[0].find("silently"), std::string::npos) << log()[0];
     EXPECT_EQ(m_audio->playEffect("sound/se/se_put_koma.wav", false, 1.0f, 0.0f, 1.0f), 0);
     m_audio->playBackgroundMusic("sound/bgm/bgm_title.wav", true);
     EXPECT_FALSE(m_audio->isBackgroundMusicPlaying());
     m_audio->stopAllEffects();
-    EXPECT_EQ(m_log.size(), 1u);
+    EXPECT_EQ(log().size(), 1u);
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "platform/backend/sdl/SdlRenderBackend.h"
 #include "platform/backend/sdl/SdlWindow.h"
 
-#include "platform/Director.h"
-#include "platform/Layer.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
-#include "platform/Surface.h"
-#include "platform/Texture2D.h"
-#include "platform/Touch.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/resources/Surface.h"
+#include "platform/resources/Texture2D.h"
+#include "platform/scene/Touch.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +39,9 @@ class SdlFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(SDL_Init(0), 0) << SDL_GetError();
-        m_backend = std::make_unique<Sdl::SdlRenderBackend>(nullptr);
-        detail::setRenderBackend(m_backend.get());
+        auto backend = std::make_unique<Sdl::SdlRenderBackend>(nullptr);
+        m_backend = backend.get();
+        detail::setRenderBackend(std::move(backend));
         Director* director = Director::getInstance();
         director->setSurface(std::make_unique<Surface>(640, 960));
         director->getSurface()->setDesignResolutionSize(640, 960, ResolutionPolicy::FixedHeight);
@@ -51,7 +52,7 @@ protected:
         director->end();
         director->setSurface(nullptr);
         detail::setRenderBackend(nullptr);
-        m_backend.reset();
+        m_backend = nullptr;
         SDL_Quit();
     }
     // The colour at a design point (y up) of the captured frame.
@@ -62,7 +63,7 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
-    std::unique_ptr<Sdl::SdlRenderBackend> m_backend;
+    Sdl::SdlRenderBackend* m_backend = nullptr; // installed, owned by the render backend slot
 };
 
 void expectNear(const Rgb& got, const Rgb& want, const char* where) {
@@ -123,6 +124,36 @@ TEST_F(SdlFrame, CapturedPixelsShowPositionRotationOpacityAndColour) {
     EXPECT_EQ(half.getHeight(), 480);
 }
 
+// A screen dimmer: a small picture scaled a thousand times, far larger than the frame, still
+// darkens the whole frame, and a picture drawn over it shows.
+TEST_F(SdlFrame, APictureScaledFarBeyondTheFrameCoversIt) {
+    const auto white = texture(8, 6, [](int, int, uint8_t* p) { p[0] = p[1] = p[2] = p[3] = 255; });
+    const auto halves = texture(2, 2, [](int x, int, uint8_t* p) {
+        p[0] = x == 0 ? 255 : 0;
+        p[1] = 0;
+        p[2] = x == 0 ? 0 : 255;
+        p[3] = 255;
+    });
+    Scene* scene = Scene::create();
+    Sprite* dimmer = Sprite::createWithTexture(white);
+    dimmer->setScale(1000.0f);
+    dimmer->setPosition(320, 520);
+    dimmer->setOpacity(128);
+    scene->addChild(dimmer);
+    Sprite* halvesOver = Sprite::createWithTexture(halves);
+    halvesOver->setScale(50.0f);
+    halvesOver->setPosition(320, 480);
+    scene->addChild(halvesOver);
+    Director::getInstance()->runWithScene(scene);
+
+    Image frame;
+    ASSERT_TRUE(m_backend->captureFrame(frame));
+    expectNear(at(frame, 2, 2), {128, 128, 128}, "bottom-left corner");
+    expectNear(at(frame, 637, 957), {128, 128, 128}, "top-right corner");
+    expectNear(at(frame, 295, 480), {255, 0, 0}, "over it, left half");
+    expectNear(at(frame, 345, 480), {0, 0, 255}, "over it, right half");
+}
+
 // Records the touches the layer receives.
 class TouchRecorder : public Layer {
 public:
@@ -151,6 +182,7 @@ TEST(SdlWindowMouse, PressesInTheBarsAreIgnored) {
     std::string error;
     ASSERT_TRUE(window.open(options, error)) << error;
     Director* director = Director::getInstance();
+    window.setInputSink([director](const InputEvent& event) { director->handleInput(event); });
     director->getSurface()->setDesignResolutionSize(640, 960, ResolutionPolicy::ShowAll);
     Scene* scene = Scene::create();
     auto* recorder = new TouchRecorder();

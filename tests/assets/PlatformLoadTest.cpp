@@ -1,12 +1,12 @@
 #include "GeneratedFiles.h"
 
 #include "assetgen/Manifest.h"
-#include "platform/Director.h"
-#include "platform/FileUtils.h"
-#include "platform/Label.h"
-#include "platform/NineSliceSprite.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteFrameCache.h"
+#include "platform/scene/Director.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/NineSliceSprite.h"
+#include "platform/scene/Sprite.h"
+#include "platform/resources/SpriteFrameCache.h"
 #include "platform/backend/headless/Headless.h"
 
 #include <gtest/gtest.h>

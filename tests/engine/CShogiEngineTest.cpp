@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+
 #include "EngineTestSupport.h"
 #include "engine/Kyokumen.h"
 #include "engine/Search.h"
@@ -189,4 +192,32 @@ TEST(CShogiEngine, ResultCodes) {
     EXPECT_FALSE(Engine().CommandGo());
     EXPECT_EQ(Engine().result, 0);
     EXPECT_EQ(Engine().bestTe, (Te{1, 2, 3, 4, 0, 0}));
+}
+
+// A stop ends the search after its first iteration at the latest, with the answer of the last
+// completed one and the position as it was; a flag that never rises changes nothing.
+TEST(CShogiEngine, AStopKeepsTheLastCompletedIteration) {
+    const Game game{BOARD_9, 0, 0, {"7g7f", "3c3d", "8h2b+", "3a2b"}};
+    const GoOutcome depthOne = FastGo(game, 1);
+    const GoOutcome full = FastGo(game, 4);
+    ASSERT_TRUE(SetUpGame(game, 4));
+    const Kyokumen before = Kyokumen::GetInstance();
+    std::atomic<bool> stop{true};
+    Engine().SetStopFlag(&stop);
+    EXPECT_TRUE(Engine().CommandGo());
+    EXPECT_TRUE(Engine().stopped);
+    EXPECT_EQ(Engine().bestTe, depthOne.bestTe);
+    EXPECT_EQ(Engine().score, depthOne.score);
+    const Kyokumen& after = Kyokumen::GetInstance();
+    EXPECT_TRUE(std::equal(std::begin(before.board), std::end(before.board), after.board));
+    EXPECT_TRUE(std::equal(&before.haveKoma[0][0], &before.haveKoma[0][0] + 2 * kHandKinds,
+                           &after.haveKoma[0][0]));
+
+    stop = false;
+    const GoOutcome flagged = FastGo(game, 4);
+    Engine().SetStopFlag(nullptr);
+    EXPECT_FALSE(Engine().stopped);
+    EXPECT_EQ(flagged.bestTe, full.bestTe);
+    EXPECT_EQ(flagged.nodes, full.nodes);
+    EXPECT_EQ(flagged.evalCount, full.evalCount);
 }

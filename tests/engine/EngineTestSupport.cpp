@@ -12,17 +12,13 @@ namespace Testing {
 using PirotanShogi::GameSettings;
 
 bool SetUpGame(const Game& game, int level) {
-    GameSettings& settings = GameSettings::GetInstance();
-    settings.mode = GameSettings::VS_CPU;
-    settings.turn = game.firstSide == 1 ? GameSettings::GOTE : GameSettings::SENTE;
-    settings.handicap = static_cast<GameSettings::Handicap>(game.handicap);
-    settings.level = level;
-    settings.boardType = game.boardType;
-    CShogiEngine& engine = CShogiEngine::GetInstance();
-    engine.Initialize(false, game.boardType);
-    std::vector<std::string> moves = game.moves;
-    engine.SetMoveHistory(moves);
-    return engine.CommandPosition();
+    GameSettings::GetInstance().level = level;
+    EngineGame setUp;
+    setUp.boardType = game.boardType;
+    setUp.handicap = game.handicap;
+    setUp.firstSide = game.firstSide;
+    setUp.moves = game.moves;
+    return CShogiEngine::GetInstance().SetUp(setUp);
 }
 
 void ClearBoard(BoardType type) {

@@ -105,6 +105,7 @@ TEST(USI, BadTokensStopTheReading) {
         {"unknown drop letter", BOARD_9, "K*5e"},
         {"drop square off the board", BOARD_9, "P*0e"},
         {"longer than the token buffer", BOARD_9, longToken},
+        {"a NUL inside", BOARD_9, std::string("3c3d\0zz", 7)},
         {"empty origin", BOARD_9, "5e5d"},
         {"the other side's piece", BOARD_9, "7f7e"},
         {"onto an own piece", BOARD_9, "9a9c"},
@@ -172,4 +173,55 @@ TEST(USI, RandomTextNeverBreaksThePosition) {
     EXPECT_STREQ(token, "ab");
     EXPECT_EQ(USI::GetNextTxt("ab cd", 5, 3, token), -1);
     EXPECT_STREQ(token, "cd");
+}
+
+// Mangled SFENs of every board are refused with a reason or give a position the engine can
+// carry, never anything in between; the unmangled ones lay the pieces out as the start
+// layouts do.
+TEST(USI, ReadSfenTakesOnlyPositionsTheEngineCanCarry) {
+    const struct {
+        BoardType type;
+        const char* board;
+    } starts[] = {
+        {BOARD_9, "lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL"},
+        {BOARD_5, "rbsgk/4p/5/P4/KGSBR"},
+        {BOARD_56, "sgkgs/5/1ppp1/1PPP1/5/SGKGS"},
+        {BOARD_4, "srgk/4/4/KGRS"},
+    };
+    for (const auto& s : starts) {
+        SfenPosition read;
+        std::string why;
+        ASSERT_TRUE(USI::ReadSfen(s.board, "b", "-", "1", read, why)) << why;
+        EXPECT_EQ(read.boardType, s.type);
+        StartBoard(s.type);
+        EXPECT_TRUE(std::equal(std::begin(read.position.board), std::end(read.position.board),
+                               Kyokumen::GetInstance().board))
+            << s.board;
+    }
+    std::mt19937 rng(5);
+    const std::string alphabet = "123456789/+PLNSGBRKplnsgbrkx0-";
+    for (int i = 0; i < 4000; ++i) {
+        std::string board = starts[i % 4].board;
+        std::string hands = rng() % 2 ? "-" : "2P3pSg";
+        for (int edits = 1 + static_cast<int>(rng() % 3); edits > 0; --edits) {
+            std::string& text = rng() % 4 == 0 ? hands : board;
+            const size_t at = rng() % (text.size() + 1);
+            const char c = alphabet[rng() % alphabet.size()];
+            const unsigned edit = rng() % 3;
+            if (edit == 0) {
+                text.insert(at, 1, c);
+            } else if (at < text.size()) {
+                edit == 1 ? void(text.erase(at, 1)) : void(text[at] = c);
+            }
+        }
+        SfenPosition read;
+        std::string why;
+        if (USI::ReadSfen(board, "w", hands, "1", read, why)) {
+            std::string fault;
+            EXPECT_TRUE(read.position.IsConsistent(&fault))
+                << board << " " << hands << ": " << fault;
+        } else {
+            EXPECT_FALSE(why.empty()) << board << " " << hands;
+        }
+    }
 }

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/backend/headless/Headless.h"
+#include "support/HeadlessTest.h"
+#include "support/TempDir.h"
 
 namespace Platform {
 class Scene;
@@ -15,14 +16,12 @@ namespace ScenesTest {
 
 // A headless 640 x 960 session with the game's design resolution, a running scene, and a
 // sheet of plain frames ("gameback.png", "titleback.png") loaded from a temporary folder.
-class HeadlessScene : public ::testing::Test {
+class HeadlessScene : public TestSupport::HeadlessTest {
 protected:
     HeadlessScene();
-    ~HeadlessScene() override;
 
-    Platform::Headless::Session m_session;
+    TestSupport::TempDir m_dir;
     Platform::Scene* m_scene = nullptr; // owned by the director while it runs
-    std::string m_dir;
 };
 
 } // namespace ScenesTest

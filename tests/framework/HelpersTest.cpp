@@ -4,16 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Director.h"
-#include "platform/Label.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
-#include "platform/Surface.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/resources/Surface.h"
 #include "framework/AnimationHelper.h"
 #include "framework/BackGround.h"
 #include "framework/SpriteHelper.h"
 #include "framework/UI.h"
+#include "support/LogCapture.h"
 #include "support/SceneQuery.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
@@ -53,17 +54,14 @@ TEST_F(HelpersTest, ABackgroundIsReplacedNotStacked) {
 }
 
 TEST_F(HelpersTest, ABackgroundWithoutParentOrFrameDrawsNothing) {
-    std::vector<std::string> lines;
-    Platform::setLogSink([&](const std::string& tag, const std::string& message) {
-        lines.push_back(tag + ": " + message);
-    });
+    TestSupport::LogCapture log;
     PiroFramework::BackGround background;
     background.drawBackGround();
     EXPECT_EQ(background.getSprite(), nullptr);
     background.draw(m_scene, "no-such-frame.png");
     EXPECT_EQ(background.getSprite(), nullptr);
     EXPECT_EQ(m_scene->getChildrenCount(), 0u);
-    Platform::setLogSink(nullptr);
+    const std::vector<std::string>& lines = log.lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "BackGround: no parent to draw \"gameback.png\" on");
 }

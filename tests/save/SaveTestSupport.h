@@ -1,55 +1,24 @@
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace PirotanShogi::Testing {
 
 // A fresh folder under the temporary folder holding the store file of one test; removed
 // with everything in it.
-class StoreDir {
+class StoreDir : public TestSupport::TempDir {
 public:
-    StoreDir() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/shogi-save-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()) != nullptr) {
-            m_path = name.data();
-        }
-    }
-    ~StoreDir() {
-        std::error_code ec;
-        if (!m_path.empty()) {
-            std::filesystem::remove_all(m_path, ec);
-        }
-    }
-    StoreDir(const StoreDir&) = delete;
-    StoreDir& operator=(const StoreDir&) = delete;
-
-    std::string StoreFile() const { return m_path + "/keyvalue.sqlite"; }
-
-private:
-    std::string m_path;
+    std::string StoreFile() const { return file("keyvalue.sqlite"); }
 };
 
 // The log lines written while it exists, as "tag: message".
-class LogLines {
+class LogLines : public TestSupport::LogCapture {
 public:
-    LogLines() {
-        Platform::setLogSink([this](const std::string& tag, const std::string& message) {
-            lines.push_back(tag + ": " + message);
-        });
-    }
-    ~LogLines() { Platform::setLogSink(nullptr); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    std::vector<std::string> lines;
+    const std::vector<std::string>& lines = LogCapture::lines();
 };
 
 } // namespace PirotanShogi::Testing

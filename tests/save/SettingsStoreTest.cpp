@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/KeyValueStore.h"
+#include "platform/services/KeyValueStore.h"
 #include "save/ApplicationLaunchCounter.h"
 #include "save/Config.h"
 #include "save/ReviewHelper.h"

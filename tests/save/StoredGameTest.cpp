@@ -1,17 +1,21 @@
 #include "save/SaveDataManager.h"
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
+#include <sys/resource.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/CShogiEngine.h"
-#include "platform/KeyValueStore.h"
+#include "engine/Kyokumen.h"
+#include "platform/services/KeyValueStore.h"
 #include "rules/AI.h"
 #include "rules/Shogi.h"
 #include "support/board/BoardFromMoves.h"
@@ -156,7 +160,7 @@ TEST_F(StoredGameTest, DamagedStoredGamesAreNotResumed) {
          },
          "move 5 \"\" is not a move text"},
         {"garbled move text", full, game, 5, setText("kifu:2", "8h2b*"), "is not a move text"},
-        {"trailing text", full, game, 5, setText("kifu:0", "7g7f7e"), "is not a move text"},
+        {"trailing text", full, game, 5, setText("kifu:0", "7g7fx"), "is not a move text"},
         {"control characters", full, game, 5, setText("kifu:1", "3c\n3d"),
          "move 1 \"3c?3d\" is not a move text"},
         {"move from an empty square", full, game, 5, setText("kifu:1", "5e5d"),
@@ -218,6 +222,129 @@ TEST_F(StoredGameTest, DamagedStoredGamesAreNotResumed) {
         EXPECT_EQ(GameSettings::GetInstance().level, 3);
         EXPECT_EQ(Entries(*fresh), before);
     }
+}
+
+// resumeGame restores only what existsSuspendGame offers: a deleted game, or a mark that is
+// no integer, is refused with one log line and changes nothing.
+TEST_F(StoredGameTest, ADeletedGameIsNotResumed) {
+    const auto setup = MakeSetup(BOARD_9, GameSettings::VS_CPU, GameSettings::SENTE);
+    struct Case {
+        const char* name;
+        std::function<void(KeyValueStore&)> mark;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"deleted", [](KeyValueStore& s) { SaveDataManager(&s).deleteSuspendGame(); },
+         "\"suspend_data_exists\" is 0"},
+        {"mark as text",
+         [](KeyValueStore& s) { s.setStringForKey("suspend_data_exists", "yes"); },
+         "\"suspend_data_exists\" is not an integer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store(setup, {"7g7f", "3c3d"}, 2);
+        c.mark(*store);
+        store->flush();
+        auto fresh = Restart();
+        SaveDataManager saver(fresh.get());
+        EXPECT_FALSE(saver.existsSuspendGame());
+        Testing::LogLines log;
+        int turn = 77;
+        EXPECT_FALSE(saver.resumeGame(turn));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("SaveDataManager: "), std::string::npos);
+        EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
+        EXPECT_EQ(turn, 77);
+        EXPECT_TRUE(Engine().moveHistory.empty());
+        EXPECT_EQ(GameSettings::GetInstance().boardType, BOARD_4);
+        EXPECT_EQ(GameSettings::GetInstance().mode, GameSettings::VS_2PLAYER);
+    }
+}
+
+// A stored text longer than any move text is refused as soon as it is met, and reading stops
+// there: a record of 64 texts of 1 MB each is judged by its first one, without the process
+// taking in the rest.
+TEST_F(StoredGameTest, AnOversizedMoveTextIsRefusedAtTheFirstOne) {
+    const int count = 64;
+    store->setIntegerForKey("suspend_data_exists", 1);
+    store->setIntegerForKey("game_settings_game_mode", GameSettings::VS_2PLAYER);
+    store->setIntegerForKey("game_settings_board_type", BOARD_9);
+    store->setIntegerForKey("kifu_num", count);
+    store->setIntegerForKey("turn", count);
+    store->setStringForKey("kifu:0", "7g7f");
+    store->flush();
+    {
+        // The huge texts go straight into the file, one buffer reused.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.StoreFile().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries VALUES (?1, ?2)", -1, &insert,
+                           nullptr);
+        const std::string huge(1 << 20, 'x');
+        for (int i = 1; i < count; ++i) {
+            const std::string key = "kifu:" + std::to_string(i);
+            sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, huge.data(), static_cast<int>(huge.size()),
+                              SQLITE_STATIC);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    auto fresh = Restart();
+    SaveDataManager saver(fresh.get());
+    Testing::LogLines log;
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_FALSE(saver.existsSuspendGame());
+    int turn = 0;
+    EXPECT_FALSE(saver.resumeGame(turn));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "KiB taken in while judging";
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[0].find("move 1 is longer than any move text"), std::string::npos)
+        << log.lines[0];
+    EXPECT_TRUE(Engine().moveHistory.empty());
+}
+
+// Asking whether a stored game exists checks its record without touching the game in play:
+// the engine's position and fields and the settings are exactly as they were.
+TEST_F(StoredGameTest, AskingForAStoredGameChangesNothingOfTheGameInPlay) {
+    Store(MakeSetup(BOARD_5, GameSettings::VS_2PLAYER, GameSettings::SENTE, 3),
+          {"5d5c", "1b1c"}, 2);
+    // A game in play on another board, its position mid-game.
+    Testing::ApplySetup(MakeSetup(BOARD_9, GameSettings::VS_CPU, GameSettings::GOTE, 4,
+                                  GameSettings::SENTE_KAKU));
+    Engine().Initialize(false, BOARD_9);
+    Moves inPlay = {"3c3d", "7g7f", "4c4d"};
+    Engine().SetMoveHistory(inPlay);
+    ASSERT_TRUE(Engine().CommandPosition());
+    const ShogiEngine::Kyokumen position = ShogiEngine::Kyokumen::GetInstance();
+    auto fields = [] {
+        const auto& e = Engine();
+        return std::vector<int>{e.firstSide, e.sideToMove, e.startPly, e.depth,  e.maxDepth,
+                                e.alpha,     e.beta,       e.score,    e.result, e.movesApplied,
+                                e.boardType};
+    };
+    auto settings = [] {
+        const GameSettings& g = GameSettings::GetInstance();
+        return std::vector<int>{g.mode, g.level, g.handicap, g.turn, g.boardType};
+    };
+    const std::vector<int> fieldsBefore = fields();
+    const std::vector<int> settingsBefore = settings();
+
+    ASSERT_TRUE(SaveDataManager(store.get()).existsSuspendGame());
+    const ShogiEngine::Kyokumen& now = ShogiEngine::Kyokumen::GetInstance();
+    EXPECT_EQ(std::memcmp(now.board, position.board, sizeof now.board), 0);
+    EXPECT_EQ(std::memcmp(now.haveKoma, position.haveKoma, sizeof now.haveKoma), 0);
+    EXPECT_EQ(now.evalCount, position.evalCount);
+    EXPECT_EQ(fields(), fieldsBefore);
+    EXPECT_EQ(settings(), settingsBefore);
+    EXPECT_EQ(Engine().moveHistory, inPlay);
 }
 
 TEST_F(StoredGameTest, AMissingModeIsNoModeButAnOutOfRangeLevelIsBroughtBack) {

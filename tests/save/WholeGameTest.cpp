@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/CShogiEngine.h"
-#include "platform/KeyValueStore.h"
+#include "platform/services/KeyValueStore.h"
 #include "rules/AI.h"
 #include "rules/KifuPlayer.h"
 #include "rules/Shogi.h"

@@ -1,6 +1,7 @@
-#include "platform/Device.h"
+#include "platform/services/Device.h"
 
-#include "ServicesTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,8 +18,8 @@
 #include <thread>
 
 using Platform::Device;
-using ServicesTest::LogCapture;
-using ServicesTest::TempDir;
+using TestSupport::LogCapture;
+using TestSupport::TempDir;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 

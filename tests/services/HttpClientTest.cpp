@@ -1,7 +1,7 @@
-#include "platform/HttpClient.h"
+#include "platform/services/HttpClient.h"
 #include "platform/backend/headless/Headless.h"
 
-#include "ServicesTestSupport.h"
+#include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@
 
 using Platform::HttpClient;
 using Platform::HttpResponse;
-using ServicesTest::LogCapture;
+using TestSupport::LogCapture;
 using ::testing::HasSubstr;
 
 namespace {

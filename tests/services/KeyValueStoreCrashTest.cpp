@@ -1,6 +1,6 @@
-#include "platform/KeyValueStore.h"
+#include "platform/services/KeyValueStore.h"
 
-#include "ServicesTestSupport.h"
+#include "support/TempDir.h"
 #include "support/KilledChild.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 using Platform::KeyValueStore;
-using ServicesTest::TempDir;
+using TestSupport::TempDir;
 
 namespace {
 

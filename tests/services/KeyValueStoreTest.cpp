@@ -1,6 +1,7 @@
-#include "platform/KeyValueStore.h"
+#include "platform/services/KeyValueStore.h"
 
-#include "ServicesTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,8 +15,8 @@
 #include <memory>
 
 using Platform::KeyValueStore;
-using ServicesTest::LogCapture;
-using ServicesTest::TempDir;
+using TestSupport::LogCapture;
+using TestSupport::TempDir;
 using ::testing::HasSubstr;
 
 namespace {
@@ -27,17 +28,6 @@ std::string readFile(const std::string& path) {
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Files in `dir` whose names start with `prefix`.
-std::vector<std::string> filesStartingWith(const std::string& dir, const std::string& prefix) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0)
-            names.push_back(name);
-    }
-    return names;
 }
 
 // Sets or unsets an environment variable for the lifetime of the object.
@@ -165,12 +155,24 @@ TEST_F(KeyValueStoreTest, ClosingAStoreKeepsItsPendingWrites) {
     EXPECT_EQ(store.getIntegerForKey("LaunchAppKey"), 4);
 }
 
-// A file that is not a usable store is kept aside byte for byte, reported in one log line,
-// and an empty store that saves normally takes its place.
+// Runs SQL on a file through a connection that never checkpoints, so that what it commits
+// in WAL mode stays in the "-wal" file, as after a crash.
+void withLiveLog(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// A file that is not a usable store is kept aside byte for byte with its "-wal" (judged
+// without writing: its log is not checkpointed into it, its journal mode not changed),
+// reported in one log line, and an empty store that saves normally takes its place.
 TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndAnEmptyStoreTakesItsPlace) {
     struct Case {
         const char* name;
         void (*damage)(const std::string& path);
+        bool liveLog = false; // the newest commit is in the -wal only
     };
     const Case cases[] = {
         {"garbage bytes",
@@ -180,13 +182,20 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndAnEmptyStoreTakesItsPlace) {
                  bytes += static_cast<char>((i * 7919 + 13) % 251);
              writeFile(path, bytes);
          }},
-        {"a database of another shape",
+        {"a database of another shape, rollback journal",
          [](const std::string& path) {
-             sqlite3* db = nullptr;
-             sqlite3_open(path.c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE entries (a INTEGER); INSERT INTO entries VALUES (1)",
-                          nullptr, nullptr, nullptr);
-             sqlite3_close(db);
+             withLiveLog(path, "CREATE TABLE entries (a INTEGER); INSERT INTO entries VALUES (1)");
+         }},
+        {"another shape with its newest commit in the -wal",
+         [](const std::string& path) {
+             withLiveLog(path, "PRAGMA journal_mode=WAL;"
+                               "CREATE TABLE entries (key TEXT PRIMARY KEY, value, extra);"
+                               "INSERT INTO entries VALUES ('kifu_num', 1, 2)");
+         },
+         true},
+        {"a database without the entries table",
+         [](const std::string& path) {
+             withLiveLog(path, "CREATE TABLE scores (name TEXT, points INTEGER)");
          }},
         {"a store cut short",
          [](const std::string& path) {
@@ -204,6 +213,11 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndAnEmptyStoreTakesItsPlace) {
         const std::string path = dir.file("store.sqlite");
         c.damage(path);
         const std::string damagedBytes = readFile(path);
+        const bool hadLog = std::filesystem::exists(path + "-wal");
+        const std::string logBytes = hadLog ? readFile(path + "-wal") : "";
+        if (c.liveLog) {
+            ASSERT_GT(logBytes.size(), 0u) << "the fixture left no live log";
+        }
 
         LogCapture log;
         {
@@ -217,9 +231,14 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndAnEmptyStoreTakesItsPlace) {
         EXPECT_THAT(log.lines()[0], HasSubstr("KVStore: the store file " + path));
         EXPECT_THAT(log.lines()[0], HasSubstr("moved it aside to " + path + ".damaged-"));
 
-        const auto aside = filesStartingWith(dir.path(), "store.sqlite.damaged-");
-        ASSERT_GE(aside.size(), 1u);
-        EXPECT_TRUE(readFile(dir.file(aside[0])) == damagedBytes) << "the damaged file changed";
+        const std::string aside = log.lines()[0].substr(log.lines()[0].rfind(" to ") + 4,
+                                                        path.size() + 24);
+        ASSERT_EQ(aside.rfind(path + ".damaged-", 0), 0u) << aside;
+        EXPECT_TRUE(readFile(aside) == damagedBytes) << "the damaged file changed";
+        EXPECT_EQ(std::filesystem::exists(aside + "-wal"), hadLog);
+        if (hadLog) {
+            EXPECT_TRUE(readFile(aside + "-wal") == logBytes) << "its log changed";
+        }
         KeyValueStore reopened(path);
         EXPECT_EQ(reopened.getIntegerForKey("kifu_num"), 3);
     }

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/AudioEngine.h"
-#include "platform/Log.h"
-#include "platform/RecordingAudioBackend.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/backend/headless/Headless.h"
+#include "platform/backend/headless/RecordingAudioBackend.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -16,13 +17,13 @@ using Calls = std::vector<std::string>;
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Platform::Headless::useRecordingAudio();
         Platform::AudioEngine::getInstance()->setBackend(nullptr); // a fresh recording
         sound = SoundManager::getInstance();
         sound->bgmOff = false;
         sound->seOff = false;
         sound->bgmPlaying = false;
     }
-    void TearDown() override { Platform::setLogSink(nullptr); }
 
     // What reached the audio engine since the last call.
     Calls Played() {
@@ -138,16 +139,13 @@ TEST_F(SoundManagerTest, StoredSwitchesSilenceAndStopTheMusic) {
 }
 
 TEST_F(SoundManagerTest, ValuesOutsideTheTablesPlayNothingAndSaySo) {
-    std::vector<std::string> lines;
-    Platform::setLogSink([&](const std::string& tag, const std::string& message) {
-        lines.push_back(tag + ": " + message);
-    });
+    TestSupport::LogCapture log;
     Played();
     sound->playSE(static_cast<SoundManager::SE>(7));
     sound->playBGM(static_cast<SoundManager::BGM>(-1));
     EXPECT_TRUE(Played().empty());
     EXPECT_FALSE(sound->bgmPlaying);
-    EXPECT_EQ(lines, (std::vector<std::string>{"SoundManager: no effect for value 7",
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"SoundManager: no effect for value 7",
                                                "SoundManager: no music for value -1"}));
 }
 

@@ -1,10 +1,10 @@
 #include "support/SceneQuery.h"
 
-#include "platform/Director.h"
-#include "platform/Label.h"
-#include "platform/MenuItem.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
 #include "platform/backend/headless/Headless.h"
 
 namespace TestSupport {
@@ -85,8 +85,45 @@ std::vector<Platform::MenuItemImage*> SceneQuery::buttonsByPicture(const std::st
         all(), [&](Platform::MenuItemImage* b) { return b->getNormalName() == name; });
 }
 
-Platform::MenuItemImage* SceneQuery::findButton(const std::string& name) const {
-    return first(buttonsByPicture(name));
+namespace {
+
+bool showsPicture(const Node* node, const std::string& name) {
+    const auto* sprite = dynamic_cast<const Platform::Sprite*>(node);
+    return sprite != nullptr &&
+           (sprite->getSpriteFrameName() == name || sprite->getFileName() == name);
+}
+
+// Whether the item itself (not a toggle's state) is shown by a picture of that name.
+bool itemShows(const Platform::MenuItem* item, const std::string& name) {
+    if (const auto* image = dynamic_cast<const Platform::MenuItemImage*>(item)) {
+        return image->getNormalName() == name || showsPicture(image->getNormalImage(), name);
+    }
+    if (const auto* sprite = dynamic_cast<const Platform::MenuItemSprite*>(item)) {
+        return showsPicture(sprite->getNormalImage(), name);
+    }
+    if (const auto* toggle = dynamic_cast<const Platform::MenuItemToggle*>(item)) {
+        for (const Platform::MenuItem* state : toggle->getSubItems()) {
+            if (itemShows(state, name)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<Platform::MenuItem*> SceneQuery::itemsByPicture(const std::string& name) const {
+    return filter<Platform::MenuItem>(all(), [&](Platform::MenuItem* item) {
+        if (dynamic_cast<Platform::MenuItemToggle*>(item->getParent()) != nullptr) {
+            return false; // a toggle's state: the toggle is the button
+        }
+        return itemShows(item, name);
+    });
+}
+
+Platform::MenuItem* SceneQuery::findButton(const std::string& name) const {
+    return first(itemsByPicture(name));
 }
 
 std::vector<Platform::Sprite*> SceneQuery::shownByPicture(const std::string& name) const {
@@ -115,11 +152,12 @@ bool SceneQuery::isShownOnScreen(const Node* node) {
     }
     const Node* n = node;
     for (; n->getParent() != nullptr; n = n->getParent()) {
-        if (!n->isVisible()) {
+        if (!n->isVisible() || n->getOpacity() == 0) {
             return false;
         }
     }
-    return n->isVisible() && n == Platform::Director::getInstance()->getShownScene();
+    return n->isVisible() && n->getOpacity() != 0 &&
+           n == Platform::Director::getInstance()->getShownScene();
 }
 
 Platform::Vec2 SceneQuery::centreInScene(const Node* node) {

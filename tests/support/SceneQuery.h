@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 
 #include <string>
 #include <vector>
@@ -38,13 +38,19 @@ public:
     Platform::Label* findByText(const std::string& text) const;
     // Image buttons whose normal picture has that name.
     std::vector<Platform::MenuItemImage*> buttonsByPicture(const std::string& normalName) const;
-    Platform::MenuItemImage* findButton(const std::string& normalName) const;
+    // Menu items of every kind shown by a picture of that name: image buttons by their normal
+    // picture, sprite items by the sheet frame or file of their normal sprite, and two-state
+    // toggles by the normal picture of any of their states (the toggle itself is returned,
+    // never one of its states).
+    std::vector<Platform::MenuItem*> itemsByPicture(const std::string& normalName) const;
+    Platform::MenuItem* findButton(const std::string& normalName) const;
 
     // Only those that are shown on screen (see isShownOnScreen).
     std::vector<Platform::Sprite*> shownByPicture(const std::string& frameOrFileName) const;
     std::vector<Platform::Label*> shownByText(const std::string& text) const;
 
-    // The node and all its ancestors are visible, and its root is the shown scene.
+    // The node and all its ancestors are visible and not fully transparent, and its root is
+    // the shown scene.
     static bool isShownOnScreen(const Platform::Node* node);
     // The centre of the node's content box in scene coordinates.
     static Platform::Vec2 centreInScene(const Platform::Node* node);

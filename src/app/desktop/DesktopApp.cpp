@@ -1,19 +1,21 @@
 #include "DesktopApp.h"
 
 #include "Gallery.h"
+#include "SceneDump.h"
 #include "Script.h"
 
-#include "platform/Application.h"
-#include "platform/AudioEngine.h"
-#include "platform/Device.h"
-#include "platform/Director.h"
-#include "platform/EventDispatcher.h"
-#include "platform/FileUtils.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Surface.h"
+#include "platform/scene/Application.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/services/Device.h"
+#include "platform/services/HttpClient.h"
+#include "platform/scene/Director.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/base/Log.h"
+#include "platform/resources/Surface.h"
 #include "platform/backend/sdl/SdlAudioBackend.h"
 #include "platform/backend/sdl/SdlWindow.h"
+#include "promo/PromoSettings.h"
 
 #include <SDL.h>
 
@@ -34,17 +36,6 @@ const char* kTag = "Desktop";
 int failWith(const std::string& message) {
     std::fprintf(stderr, "shogi: %s\n", message.c_str());
     return 1;
-}
-
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
 }
 
 // The real-time loop: events, one director step per frame with the time that passed.
@@ -70,10 +61,17 @@ int runScript(Sdl::SdlWindow& window, const DesktopOptions& options,
     fs::create_directories(options.shotsDir, ec);
     int shots = 0;
     ScriptPlayer::Hooks hooks;
-    hooks.step = [](float dt) { Director::getInstance()->step(dt); };
+    hooks.step = [](float dt) {
+        Director::getInstance()->step(dt);
+        // Game time runs ahead of the clock; while a web answer is on its way, a frame also
+        // lets a little real time pass, so answers arrive within the script's waits.
+        if (HttpClient::getInstance()->pendingCount() > 0) {
+            SDL_Delay(2);
+        }
+    };
     hooks.touch = [](int phase, const Vec2& point) {
-        Director::getInstance()->getEventDispatcher()->dispatchTouch(static_cast<TouchPhase>(phase),
-                                                                     0, point);
+        Director::getInstance()->handleInput(
+            InputEvent::touch(static_cast<TouchPhase>(phase), 0, point));
     };
     hooks.shot = [&](const std::string& name, std::string& error) {
         Image picture;
@@ -89,6 +87,25 @@ int runScript(Sdl::SdlWindow& window, const DesktopOptions& options,
         ++shots;
         return true;
     };
+    hooks.dump = [&](const std::string& name, std::string& error) {
+        const std::string path = (fs::path(options.shotsDir) / (name + ".txt")).string();
+        const std::string temporary = path + ".part";
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out << dumpShownScene();
+            if (!out.flush()) {
+                error = "cannot write " + path;
+                return false;
+            }
+        }
+        // Whole or not at all: a reader waiting for the file never sees half of it.
+        fs::rename(temporary, path, ec);
+        if (ec) {
+            error = "cannot write " + path;
+            return false;
+        }
+        return true;
+    };
     ScriptPlayer player(hooks);
     ScriptError error;
     if (!player.play(commands, error)) {
@@ -102,14 +119,24 @@ int runScript(Sdl::SdlWindow& window, const DesktopOptions& options,
 
 } // namespace
 
+namespace {
+DesktopOptions g_currentOptions;
+} // namespace
+
+const DesktopOptions& currentOptions() {
+    return g_currentOptions;
+}
+
 int runDesktop(const DesktopOptions& options) {
+    g_currentOptions = options;
     const bool scripted = !options.scriptFile.empty();
     // 1. Read the script first: a bad line ends the run before anything starts.
     std::vector<ScriptCommand> commands;
     if (scripted) {
         std::string text;
-        if (!readFile(options.scriptFile, text)) {
-            return failWith("cannot read the script " + options.scriptFile);
+        std::string why;
+        if (!readScriptFile(options.scriptFile, text, why)) {
+            return failWith(why);
         }
         ScriptError error;
         if (!parseScript(text, commands, error)) {
@@ -128,6 +155,9 @@ int runDesktop(const DesktopOptions& options) {
         files->setResourceRoots(roots);
     }
     files->addResourceRoot(SHOGI_DEFAULT_RESOURCE_DIR);
+    if (!options.ownAdBase.empty()) {
+        PromoSettings::SetOwnAdBaseUrl(options.ownAdBase);
+    }
     // A scripted run never starts a browser; it records the pages it would open.
     Device::setUrlMode(scripted ? Device::UrlMode::Record : Device::UrlMode::Launch);
 
@@ -164,6 +194,11 @@ int runDesktop(const DesktopOptions& options) {
         window.renderBackend().setWindowDrawing(window.isOnScreen());
     }
     AudioEngine::getInstance()->setBackend(std::make_unique<Sdl::SdlAudioBackend>());
+    window.setInputSink(
+        [](const InputEvent& event) { Director::getInstance()->handleInput(event); });
+    // Answers of the game's HTTP requests arrive during the frame steps.
+    const int httpPoller =
+        Director::getInstance()->addFramePoller([] { HttpClient::pollInstance(); });
 
     // 4. The game, or the gallery while there is no game to start.
     Application* app = Application::getInstance();
@@ -182,6 +217,7 @@ int runDesktop(const DesktopOptions& options) {
 
     // 5. Everything goes before SDL does.
     Director* director = Director::getInstance();
+    director->removeFramePoller(httpPoller);
     director->end();
     app->reset();
     director->end();

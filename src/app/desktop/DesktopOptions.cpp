@@ -1,6 +1,7 @@
 #include "DesktopOptions.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace Desktop {
 
@@ -25,17 +26,35 @@ bool parseFrame(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// One word of a fixed list, its index in `value`.
+bool parseChoice(const std::string& text, const std::vector<std::string>& words, int& value) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (text == words[i]) {
+            value = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 const char* usage() {
     return "usage: shogi [--frame WxH] [--gallery] [--script FILE [--shots DIR]]\n"
-           "             [--data-dir DIR] [--resources DIR]\n"
+           "             [--data-dir DIR] [--resources DIR] [--board B] [--players N]\n"
+           "             [--first SIDE] [--level N] [--own-ad-base URL]\n"
            "  --frame WxH      pixel size of the game's screen (default 640x960)\n"
            "  --gallery        show every generated picture, a page per tap\n"
            "  --script FILE    play the commands of FILE on a virtual clock, then exit\n"
            "  --shots DIR      where the script's shots are written (default .)\n"
            "  --data-dir DIR   keep the saved game and settings in DIR\n"
-           "  --resources DIR  a folder of resources tried before the built ones\n";
+           "  --resources DIR  a folder of resources tried before the built ones\n"
+           "  --board B        open a new game at once on board B: 4x4 (default), 5x5,\n"
+           "                   5x6 or 9x9 (any of these four options skips the title)\n"
+           "  --players N      1 against the CPU (default) or 2 on one screen\n"
+           "  --first SIDE     player (default) or cpu moves first\n"
+           "  --level N        the CPU's strength, 1 (default) to 5\n"
+           "  --own-ad-base URL  the cross-promotion service (http or https; none by default)\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, std::string& error) {
@@ -75,10 +94,44 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
             if (!value(result.dataDir)) {
                 return false;
             }
+        } else if (arg == "--own-ad-base") {
+            if (!value(result.ownAdBase)) {
+                return false;
+            }
+            if (result.ownAdBase.rfind("http://", 0) != 0 &&
+                result.ownAdBase.rfind("https://", 0) != 0) {
+                error = "--own-ad-base takes an http or https address, not '" +
+                        result.ownAdBase + "'";
+                return false;
+            }
         } else if (arg == "--resources") {
             if (!value(result.resourceDir)) {
                 return false;
             }
+        } else if (arg == "--board" || arg == "--players" || arg == "--first" || arg == "--level") {
+            std::string text;
+            if (!value(text)) {
+                return false;
+            }
+            int choice = 0;
+            DirectGame& game = result.game;
+            if (arg == "--board" && parseChoice(text, {"4x4", "5x5", "5x6", "9x9"}, choice)) {
+                game.boardType = choice;
+            } else if (arg == "--players" && parseChoice(text, {"1", "2"}, choice)) {
+                game.twoPlayers = choice == 1;
+            } else if (arg == "--first" && parseChoice(text, {"player", "cpu"}, choice)) {
+                game.cpuFirst = choice == 1;
+            } else if (arg == "--level" && parseChoice(text, {"1", "2", "3", "4", "5"}, choice)) {
+                game.level = choice + 1;
+            } else {
+                const char* expected = arg == "--board"     ? "4x4, 5x5, 5x6 or 9x9"
+                                       : arg == "--players" ? "1 or 2"
+                                       : arg == "--first"   ? "player or cpu"
+                                                            : "1 to 5";
+                error = arg + " takes " + expected + ", not '" + text + "'";
+                return false;
+            }
+            game.requested = true;
         } else {
             error = "unknown option '" + arg + "'";
             return false;

@@ -1,15 +1,15 @@
 #include "Gallery.h"
 
-#include "platform/Director.h"
-#include "platform/FileUtils.h"
-#include "platform/Label.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteFrameCache.h"
-#include "platform/Surface.h"
-#include "platform/Texture2D.h"
-#include "platform/Touch.h"
+#include "platform/scene/Director.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/scene/Label.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/resources/SpriteFrameCache.h"
+#include "platform/resources/Surface.h"
+#include "platform/resources/Texture2D.h"
+#include "platform/scene/Touch.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/Layer.h"
+#include "platform/scene/Application.h"
+#include "platform/scene/Layer.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,14 @@
 #include "Script.h"
 
-#include "platform/EventDispatcher.h"
+#include "platform/scene/EventDispatcher.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -33,6 +38,25 @@ bool plainFileName(const std::string& name) {
 
 } // namespace
 
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read the script " + path + ": it is a folder";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "cannot read the script " + path + ": a read failed";
+        return false;
+    }
+    return true;
+}
+
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands,
                  ScriptError& error) {
     using Kind = ScriptCommand::Kind;
@@ -44,7 +68,7 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands,
     static const std::map<std::string, Form> forms = {
         {"wait", {Kind::Wait, 1}}, {"tap", {Kind::Tap, 2}},         {"press", {Kind::Press, 2}},
         {"move", {Kind::Move, 2}}, {"release", {Kind::Release, 2}}, {"drag", {Kind::Drag, 4, 1}},
-        {"shot", {Kind::Shot, 0}},
+        {"shot", {Kind::Shot, 0}}, {"dump", {Kind::Dump, 0}},
     };
     std::vector<ScriptCommand> result;
     std::istringstream in(text);
@@ -73,12 +97,12 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands,
         c.kind = form->second.kind;
         c.line = number;
         const size_t given = w.size() - 1;
-        if (c.kind == Kind::Shot) {
+        if (c.kind == Kind::Shot || c.kind == Kind::Dump) {
             if (given != 1) {
-                return fail("shot needs one name");
+                return fail(w[0] + " needs one name");
             }
             if (!plainFileName(w[1])) {
-                return fail("shot name '" + w[1] + "' is not a plain file name");
+                return fail(w[0] + " name '" + w[1] + "' is not a plain file name");
             }
             c.name = w[1];
             result.push_back(c);
@@ -161,9 +185,14 @@ bool ScriptPlayer::play(const std::vector<ScriptCommand>& commands, ScriptError&
             touch(TouchPhase::Ended, c.to);
             break;
         }
-        case Kind::Shot: {
+        case Kind::Shot:
+        case Kind::Dump: {
             std::string reason;
-            if (!m_hooks.shot(c.name, reason)) {
+            const auto& hook = c.kind == Kind::Shot ? m_hooks.shot : m_hooks.dump;
+            if (!hook || !hook(c.name, reason)) {
+                if (reason.empty()) {
+                    reason = "nothing can be written here";
+                }
                 error.line = c.line;
                 error.message = reason;
                 return false;

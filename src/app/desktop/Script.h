@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
 
 #include <functional>
 #include <string>
@@ -14,14 +14,15 @@ namespace Desktop {
 //     press X Y | move X Y | release X Y
 //     drag X1 Y1 X2 Y2 [SECONDS]  press, move there over the time (0.3 s unless given), release
 //     shot NAME                 write NAME.png of the current frame into the shots folder
+//     dump NAME                 write NAME.txt, what is on screen (see SceneDump.h), there too
 //     # comment
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Shot };
+    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Shot, Dump };
     Kind kind = Kind::Wait;
     Platform::Vec2 from;
     Platform::Vec2 to;
     float seconds = 0.0f;
-    std::string name; // shot: a plain file name, without ".png"
+    std::string name; // shot, dump: a plain file name, without ".png" or ".txt"
     int line = 0;
 };
 
@@ -29,6 +30,10 @@ struct ScriptError {
     int line = 0;
     std::string message;
 };
+
+// Reads the script file at `path` into `text`. False with `error` saying why when the path is
+// a folder, is missing, or cannot be read to its end.
+[[nodiscard]] bool readScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // Reads a whole script before anything runs, so a bad line stops the run before it starts.
 // False with the line and the reason for an unknown command, a missing or extra argument, a
@@ -47,6 +52,7 @@ public:
         std::function<void(float dt)> step;
         std::function<void(int phase, const Platform::Vec2& point)> touch; // TouchPhase value
         std::function<bool(const std::string& name, std::string& error)> shot;
+        std::function<bool(const std::string& name, std::string& error)> dump;
     };
 
     explicit ScriptPlayer(Hooks hooks) : m_hooks(std::move(hooks)) {}

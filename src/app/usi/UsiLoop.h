@@ -1,41 +1,115 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "engine/USI.h"
 
 namespace ShogiUsi {
 
 // The command loop of shogi-usi: turns each USI command line into calls of the engine's
 // facade (CShogiEngine) and writes the answers. It owns the settings the facade reads
-// (board type, handicap, first side) for the whole process. A malformed line gets an
+// (board type, handicap, first side, level) for the whole process. A malformed line gets an
 // "info string" answer and changes nothing.
+//
+// Searches (go, go perft) run on a worker thread, so isready, stop, ponderhit and quit are
+// answered while they run. A command that needs the engine (position, go, setoption,
+// usinewgame, bench) first waits for a finite search to end; an infinite search or a ponder
+// is stopped first. Only one thread touches the engine at a time.
 class UsiLoop {
 public:
     explicit UsiLoop(std::ostream& out);
+    // Finishes as Finish does.
+    ~UsiLoop();
 
     // Handles one line; false once "quit" has been read.
     bool HandleLine(const std::string& line);
+
+    // Waits until the search under way, if any, has answered: a finite one runs to its end,
+    // an infinite one or a ponder is stopped.
+    void Finish();
 
     // Searches the benchmark positions at `level` and prints the totals, last line
     // "bench nodes N time_ms T nps X".
     void Bench(int level);
 
+    UsiLoop(const UsiLoop&) = delete;
+    UsiLoop& operator=(const UsiLoop&) = delete;
+
 private:
+    // When the answer of a search may be written: at once, or only after stop (infinite)
+    // or after stop or ponderhit (ponder).
+    enum class Hold { None, Infinite, Ponder };
+
+    void Say(const std::string& line);
     void Usi();
     void SetOption(const std::vector<std::string>& words);
     void Position(const std::vector<std::string>& words);
     void Go(const std::vector<std::string>& words);
-    void Perft(int depth);
-    // Puts settings and facade back into the loop's game: board, handicap, first side and
-    // the moves of the last accepted position command.
+
+    // Puts settings and facade back into the loop's game: board, handicap, first side or
+    // the set-up position, and the moves of the last accepted position command.
     void Restore();
 
+    // The worker's side.
+    // `clockLimitMs` > 0 bounds a search by the clocks: from the start, or for a ponder from
+    // ponderhit on.
+    void StartWorker(Hold hold, long long clockLimitMs, std::function<void()> work);
+    // CommandGo at the level already set, the clocks watched beside it.
+    void SearchWork();
+    void PerftWork(int depth);
+    // The engine's move as the game records it: on the small boards the engine may wish a
+    // promotion the rules do not allow (or miss a forced one); the other form is answered
+    // then, so that the GUI can send the move back.
+    std::string AsRecorded(const std::string& text);
+    // Writes the answer now, or keeps it until it is released.
+    void Deliver(const std::vector<std::string>& lines);
+
+    // The input side.
+    bool Searching() const { return m_worker.joinable(); }
+    // Lets a held answer out (stop, ponderhit).
+    void Release();
+    // Stops the search; a held answer is written first when `answer`, dropped otherwise.
+    void Stop(bool answer);
+    // Waits for a finite search, stops an infinite one or a ponder.
+    void Settle();
+    void Join();
+
     std::ostream& m_out;
+    std::mutex m_outMutex;
+
     int m_boardType = 3;
     int m_handicap = 0;
     int m_firstSide = 0;
+    int m_level = 5;
     std::vector<std::string> m_moves;
+    // The set-up position of the last "position sfen", if that was the last position.
+    std::optional<ShogiEngine::SfenPosition> m_sfen;
+
+    // The record of the position searched, copied for the worker.
+    std::vector<std::string> m_searchMoves;
+    int m_searchFirstTurn = 0;
+
+    std::thread m_worker;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex; // guards the members below
+    bool m_released = true;
+    bool m_done = false;
+    Hold m_hold = Hold::None;
+    std::vector<std::string> m_heldAnswer;
+    // The clocks' bound of the search under way: when it must stop, if it must.
+    std::condition_variable m_clockChanged;
+    bool m_searchRunning = false;
+    long long m_clockLimitMs = 0;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
 };
 
 } // namespace ShogiUsi

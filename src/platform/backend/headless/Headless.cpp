@@ -1,10 +1,12 @@
 #include "platform/backend/headless/Headless.h"
 
-#include "platform/Application.h"
-#include "platform/Director.h"
-#include "platform/EventDispatcher.h"
-#include "platform/FileUtils.h"
-#include "platform/Log.h"
+#include "platform/scene/Application.h"
+#include "platform/scene/Director.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/base/Log.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/backend/headless/RecordingAudioBackend.h"
+#include "platform/services/HttpClient.h"
 #include "platform/backend/headless/RecordingBackend.h"
 
 #include <algorithm>
@@ -15,7 +17,7 @@ namespace Platform::Headless {
 namespace {
 
 struct State {
-    std::unique_ptr<RecordingBackend> backend;
+    RecordingBackend* backend = nullptr; // installed, owned by the render backend slot
     bool started = false;
 };
 
@@ -24,8 +26,9 @@ State& state() {
     return *s;
 }
 
+// Touches reach the loop as events, the way the desktop window hands them over.
 void dispatch(TouchPhase phase, const Vec2& point, int touchId) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, touchId, point);
+    Director::getInstance()->handleInput(InputEvent::touch(phase, touchId, point));
 }
 
 } // namespace
@@ -34,14 +37,25 @@ void start(const Options& options) {
     if (state().started) {
         stop();
     }
-    state().backend = std::make_unique<RecordingBackend>();
-    detail::setRenderBackend(state().backend.get());
+    useRecordingAudio();
+    auto backend = std::make_unique<RecordingBackend>();
+    state().backend = backend.get();
+    detail::setRenderBackend(std::move(backend));
     auto surface = std::make_unique<Surface>(options.frameWidth, options.frameHeight);
     surface->setSafeAreaInsets(options.safeArea);
     Director* director = Director::getInstance();
     director->setSurface(std::move(surface));
     director->setContentScaleFactor(1.0f);
+    // The process-wide HTTP client delivers its completions during the steps; once per
+    // process, since the director keeps its pollers.
+    static const int httpPoller = director->addFramePoller([] { HttpClient::pollInstance(); });
+    (void)httpPoller;
     state().started = true;
+}
+
+void useRecordingAudio() {
+    AudioEngine::setDefaultBackend(
+        [] { return std::make_unique<detail::RecordingAudioBackend>(); });
 }
 
 bool launch() {
@@ -62,7 +76,7 @@ void stop() {
     director->setContentScaleFactor(1.0f);
     FileUtils::getInstance()->reset();
     detail::setRenderBackend(nullptr);
-    state().backend.reset();
+    state().backend = nullptr;
     state().started = false;
 }
 
@@ -121,11 +135,13 @@ void drag(const Vec2& from, const Vec2& to, int moves, float stepDtSec, int touc
 }
 
 void enterBackground() {
-    Application::getInstance()->enterBackground();
+    Director::getInstance()->handleInput(
+        InputEvent::lifecycle(InputEvent::Kind::EnterBackground));
 }
 
 void enterForeground() {
-    Application::getInstance()->enterForeground();
+    Director::getInstance()->handleInput(
+        InputEvent::lifecycle(InputEvent::Kind::EnterForeground));
 }
 
 RecordingBackend& backend() {

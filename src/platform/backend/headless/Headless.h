@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Geometry.h"
-#include "platform/Surface.h"
+#include "platform/base/Geometry.h"
+#include "platform/resources/Surface.h"
 
 namespace Platform::Headless {
 
@@ -16,11 +16,16 @@ struct Options {
 // The headless platform: no window, a virtual clock that moves only when the caller steps
 // it, and touches injected in design units (y up). Every test of the game runs on it.
 //
-// start() ends any earlier session, installs the recording backend and a surface of the
-// frame size. launch() runs the registered application delegate as a backend would at
-// program start. stop() releases every scene, node, action, listener, cached texture and
-// frame, the delegate, the file search settings and the surface.
+// start() ends any earlier session, installs the recording render backend and a surface of
+// the frame size, makes the recording audio backend the audio engine's default, and (once)
+// registers the HTTP client's poll with the director. launch() runs the registered
+// application delegate as a backend would at program start. stop() releases every scene,
+// node, action, listener, cached texture and frame, the delegate, the file search settings
+// and the surface.
 void start(const Options& options = Options());
+// Makes the recording audio backend (RecordingAudioBackend.h) the one every audio engine
+// uses until a backend is installed; for tests of the sound without a session.
+void useRecordingAudio();
 bool launch();
 void stop();
 bool isStarted();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RenderBackend.h"
+#include "platform/resources/RenderBackend.h"
 
 #include <map>
 #include <vector>

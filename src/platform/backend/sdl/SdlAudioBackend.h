@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AudioBackend.h"
+#include "platform/audio/AudioBackend.h"
 
 #include <map>
 #include <set>

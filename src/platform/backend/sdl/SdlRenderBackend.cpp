@@ -1,7 +1,7 @@
 #include "platform/backend/sdl/SdlRenderBackend.h"
 
-#include "platform/Director.h"
-#include "platform/Log.h"
+#include "platform/resources/Surface.h"
+#include "platform/base/Log.h"
 
 #include <stb_image_write.h>
 
@@ -88,6 +88,41 @@ void SdlRenderBackend::drawTiles(SDL_Renderer* target, SDL_Texture* texture,
                        static_cast<int>(indices.size()));
 }
 
+namespace {
+
+// Cuts an upright copy that reaches far beyond the frame (a screen dimmer scaled a thousand
+// times) down to the whole texels that fall inside it. The software renderer scales through
+// a surface of the destination's size, which for such a copy cannot be made. False when
+// nothing of the copy is inside the frame.
+bool clipToOutput(SDL_Renderer* target, SDL_Rect& src, SDL_FRect& dst) {
+    int w = 0, h = 0;
+    SDL_RenderGetLogicalSize(target, &w, &h);
+    if (w == 0 || h == 0) {
+        SDL_GetRendererOutputSize(target, &w, &h);
+    }
+    if (dst.w <= 2.0f * w && dst.h <= 2.0f * h) {
+        return true; // an ordinary copy: left as it is
+    }
+    auto cut = [](int& start, int& length, float& at, float& size, float limit) {
+        const float perTexel = size / length;
+        const int first = std::max(0, static_cast<int>(std::floor((0.0f - at) / perTexel)));
+        const int last =
+            std::min(length, static_cast<int>(std::ceil((limit - at) / perTexel)));
+        if (last <= first) {
+            return false;
+        }
+        at += first * perTexel;
+        size = (last - first) * perTexel;
+        start += first;
+        length = last - first;
+        return true;
+    };
+    return cut(src.x, src.w, dst.x, dst.w, static_cast<float>(w)) &&
+           cut(src.y, src.h, dst.y, dst.h, static_cast<float>(h));
+}
+
+} // namespace
+
 void SdlRenderBackend::drawSoftware(SDL_Renderer* target, SDL_Texture* texture,
                                     const SDL_Vertex corners[4], const Rect& textureRect) {
     // Edges from the bottom-left corner, in frame pixels (y down).
@@ -123,13 +158,17 @@ void SdlRenderBackend::drawSoftware(SDL_Renderer* target, SDL_Texture* texture,
         }
         return;
     }
-    const SDL_Rect src{static_cast<int>(std::lround(textureRect.getMinX())),
-                       static_cast<int>(std::lround(textureRect.getMinY())),
-                       static_cast<int>(std::lround(textureRect.size.width)),
-                       static_cast<int>(std::lround(textureRect.size.height))};
+    SDL_Rect src{static_cast<int>(std::lround(textureRect.getMinX())),
+                 static_cast<int>(std::lround(textureRect.getMinY())),
+                 static_cast<int>(std::lround(textureRect.size.width)),
+                 static_cast<int>(std::lround(textureRect.size.height))};
+    SDL_FRect shown = dst;
+    if (std::fabs(angle) < 0.01 && !mirrored && !clipToOutput(target, src, shown)) {
+        return; // wholly outside the frame
+    }
     SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture, colour.a);
-    SDL_RenderCopyExF(target, texture, &src, &dst, angle, nullptr,
+    SDL_RenderCopyExF(target, texture, &src, &shown, angle, nullptr,
                       mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
@@ -231,9 +270,9 @@ void SdlRenderBackend::endFrame() {
 }
 
 bool SdlRenderBackend::captureFrame(Image& picture, float pixelsPerUnit, int supersample) {
-    Director* director = Director::getInstance();
-    const Size visible = director->getVisibleSize();
-    const Vec2 origin = director->getVisibleOrigin();
+    const Surface* shown = detail::surface();
+    const Size visible = shown != nullptr ? shown->getVisibleSize() : Size();
+    const Vec2 origin = shown != nullptr ? shown->getVisibleOrigin() : Vec2();
     const int ss = std::clamp(supersample, 1, 4);
     const int outW = static_cast<int>(std::lround(visible.width * pixelsPerUnit));
     const int outH = static_cast<int>(std::lround(visible.height * pixelsPerUnit));
@@ -261,7 +300,7 @@ bool SdlRenderBackend::captureFrame(Image& picture, float pixelsPerUnit, int sup
     }
     SDL_SetRenderDrawBlendMode(capture.renderer, SDL_BLENDMODE_BLEND);
     m_capture = &capture;
-    director->drawScene();
+    detail::drawFrame();
     m_capture = nullptr;
     SDL_RenderFlush(capture.renderer);
 

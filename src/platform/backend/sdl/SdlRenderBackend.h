@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Image.h"
-#include "platform/RenderBackend.h"
+#include "platform/resources/Image.h"
+#include "platform/resources/RenderBackend.h"
 
 #include <SDL.h>
 

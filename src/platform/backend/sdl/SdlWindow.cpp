@@ -1,10 +1,8 @@
 #include "platform/backend/sdl/SdlWindow.h"
 
-#include "platform/Application.h"
-#include "platform/Director.h"
-#include "platform/EventDispatcher.h"
-#include "platform/Log.h"
-#include "platform/Surface.h"
+#include "platform/base/Log.h"
+#include "platform/resources/RenderBackend.h"
+#include "platform/resources/Surface.h"
 
 #include <SDL.h>
 
@@ -72,16 +70,17 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
         logf(kTag, "window %dx%d showing a %dx%d frame, video driver %s", w, h, m_frameWidth,
              m_frameHeight, videoDriver().c_str());
     }
-    m_backend = std::make_unique<SdlRenderBackend>(m_renderer);
-    detail::setRenderBackend(m_backend.get());
-    Director::getInstance()->setSurface(std::make_unique<Surface>(m_frameWidth, m_frameHeight));
+    auto backend = std::make_unique<SdlRenderBackend>(m_renderer);
+    m_backend = backend.get();
+    detail::setRenderBackend(std::move(backend));
+    detail::setSurface(std::make_unique<Surface>(m_frameWidth, m_frameHeight));
     return true;
 }
 
 void SdlWindow::close() {
     if (m_backend) {
         detail::setRenderBackend(nullptr);
-        m_backend.reset();
+        m_backend = nullptr;
     }
     if (m_renderer != nullptr) {
         SDL_DestroyRenderer(m_renderer);
@@ -135,10 +134,9 @@ bool SdlWindow::pollEvents() {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                Application::getInstance()->enterBackground();
-            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED &&
-                       Application::getInstance()->isInBackground()) {
-                Application::getInstance()->enterForeground();
+                send(InputEvent::lifecycle(InputEvent::Kind::EnterBackground));
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                send(InputEvent::lifecycle(InputEvent::Kind::EnterForeground));
             }
             break;
         default:
@@ -148,16 +146,21 @@ bool SdlWindow::pollEvents() {
     return open;
 }
 
+void SdlWindow::send(const InputEvent& event) const {
+    if (m_sink) {
+        m_sink(event);
+    }
+}
+
 bool SdlWindow::insideVisibleArea(float frameX, float frameY, Vec2& design) const {
-    const Director* director = Director::getInstance();
-    const Surface* surface = director->getSurface();
+    const Surface* surface = detail::surface();
     if (surface == nullptr || frameX < 0.0f || frameY < 0.0f || frameX >= m_frameWidth ||
         frameY >= m_frameHeight) {
         return false;
     }
     design = surface->framePixelToDesign(frameX, frameY);
-    const Vec2 origin = director->getVisibleOrigin();
-    const Size size = director->getVisibleSize();
+    const Vec2 origin = surface->getVisibleOrigin();
+    const Size size = surface->getVisibleSize();
     return Rect(origin.x, origin.y, size.width, size.height).containsPoint(design);
 }
 
@@ -167,26 +170,24 @@ void SdlWindow::mousePressed(float frameX, float frameY) {
         return; // a press in the letterbox bars touches nothing
     }
     m_touchDown = true;
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(TouchPhase::Began, 0, design);
+    send(InputEvent::touch(TouchPhase::Began, 0, design));
 }
 
 void SdlWindow::mouseMoved(float frameX, float frameY) {
-    const Surface* surface = Director::getInstance()->getSurface();
+    const Surface* surface = detail::surface();
     if (!m_touchDown || surface == nullptr) {
         return;
     }
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(
-        TouchPhase::Moved, 0, surface->framePixelToDesign(frameX, frameY));
+    send(InputEvent::touch(TouchPhase::Moved, 0, surface->framePixelToDesign(frameX, frameY)));
 }
 
 void SdlWindow::mouseReleased(float frameX, float frameY) {
-    const Surface* surface = Director::getInstance()->getSurface();
+    const Surface* surface = detail::surface();
     if (!m_touchDown || surface == nullptr) {
         return;
     }
     m_touchDown = false;
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(
-        TouchPhase::Ended, 0, surface->framePixelToDesign(frameX, frameY));
+    send(InputEvent::touch(TouchPhase::Ended, 0, surface->framePixelToDesign(frameX, frameY)));
 }
 
 } // namespace Platform::Sdl

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/InputEvent.h"
 #include "platform/backend/sdl/SdlRenderBackend.h"
 
 #include <memory>
@@ -20,11 +21,12 @@ struct WindowOptions {
 };
 
 // The desktop window: a frame of the chosen pixel size, shown scaled to fit the screen with
-// linear filtering, the render backend installed on its renderer, and the director's
-// surface set to the frame size. The mouse becomes touch 0: a press inside the visible
-// design area begins a touch, moves while it is held move it, the release ends it. Presses
-// in the letterbox bars (outside the visible area) are ignored. Minimising and restoring the
-// window send the app to the background and back.
+// linear filtering, the render backend installed on its renderer, and the drawing surface
+// installed at the frame size. Input goes to the sink it is given, as events: the mouse
+// becomes touch 0 (a press inside the visible design area begins a touch, moves while it is
+// held move it, the release ends it; presses in the letterbox bars, outside the visible
+// area, are ignored), and minimising and restoring the window send the app to the
+// background and back. Without a sink the input is dropped.
 class SdlWindow {
 public:
     SdlWindow() = default;
@@ -38,9 +40,13 @@ public:
     // Removes the render backend and the surface, and closes the window.
     void close();
 
+    // Where the input goes (the desktop game: the director's handleInput).
+    void setInputSink(InputSink sink) { m_sink = std::move(sink); }
+
     // Handles the pending events; false once the window has been closed by the user.
     bool pollEvents();
 
+    // The render backend on the window's renderer, installed (and owned) while it is open.
     SdlRenderBackend& renderBackend() { return *m_backend; }
     bool hasWindow() const { return m_window != nullptr; }
     // The SDL video driver in use ("x11", "wayland", "dummy", "offscreen"), or "" without.
@@ -55,10 +61,12 @@ public:
 
 private:
     bool insideVisibleArea(float frameX, float frameY, Vec2& design) const;
+    void send(const InputEvent& event) const;
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
-    std::unique_ptr<SdlRenderBackend> m_backend;
+    SdlRenderBackend* m_backend = nullptr;
+    InputSink m_sink;
     bool m_videoStarted = false;
     bool m_touchDown = false;
     int m_frameWidth = 0;

@@ -1,0 +1,50 @@
+#include "DirectGame.h"
+
+#include <memory>
+
+#include "core/GameSettings.h"
+#include "framework/MultiResolution.h"
+#include "game/GameScene.h"
+#include "platform/scene/Director.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/resources/Surface.h"
+#include "save/Config.h"
+#include "save/SaveDataManager.h"
+#include "sound/SoundManager.h"
+
+namespace Desktop {
+
+bool DirectGameDelegate::applicationDidFinishLaunching() {
+    Platform::Director* director = Platform::Director::getInstance();
+    if (director->getSurface() == nullptr) {
+        director->setSurface(std::make_unique<Platform::Surface>(640, 960));
+    }
+    PiroFramework::MultiResolution::GetInstance()->SetResolution(director->getSurface());
+    InstallSceneFactories();
+
+    Config* config = Config::getInstance();
+    config->load();
+    SoundManager::getInstance()->applySwitches(config->bgm, config->se);
+
+    using PirotanShogi::GameSettings;
+    GameSettings& settings = GameSettings::GetInstance();
+    settings.Initialize();
+    settings.boardType = static_cast<BoardType>(m_game.boardType);
+    settings.mode = m_game.twoPlayers ? GameSettings::VS_2PLAYER : GameSettings::VS_CPU;
+    settings.turn = m_game.cpuFirst ? GameSettings::GOTE : GameSettings::SENTE;
+    settings.level = m_game.level;
+    SaveDataManager* store = SaveDataManager::getInstance();
+    if (store->existsSuspendGame()) {
+        Platform::log("Desktop", "the interrupted game in the store gives way to a new game");
+        store->deleteSuspendGame();
+    }
+    Platform::Scene* scene = GameScene::scene();
+    if (scene == nullptr) {
+        return false;
+    }
+    director->runWithScene(scene);
+    return true;
+}
+
+} // namespace Desktop

@@ -1,0 +1,130 @@
+#include "dialogs/ContinueUI.h"
+
+#include "dialogs/DialogParts.h"
+#include "framework/DialogRoot.h"
+#include "dialogs/IGameSceneActions.h"
+#include "platform/services/Device.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Sprite.h"
+#include "sound/SoundManager.h"
+
+#ifndef SHOGI_OTHER_GAMES_URL
+#define SHOGI_OTHER_GAMES_URL "https://www.example.com/games/"
+#endif
+
+ContinueUI::~ContinueUI() {
+    hide();
+    if (m_root != nullptr) {
+        m_root->forget(); // made but never shown: the pool lets it go
+    }
+}
+
+void ContinueUI::init(Platform::Node* scene) {
+    init(scene, dynamic_cast<PirotanShogi::IGameSceneActions*>(scene));
+}
+
+void ContinueUI::init(Platform::Node* scene, PirotanShogi::IGameSceneActions* game) {
+    hide();
+    if (m_root != nullptr) {
+        m_root->forget();
+        Forget();
+    }
+    if (game == nullptr) {
+        Platform::log("ContinueUI", "the panel's buttons have no game scene to call");
+    }
+    m_parent = scene;
+    m_game = game;
+    m_root = PiroFramework::DialogRoot::create([this] { Forget(); });
+}
+
+void ContinueUI::Draw() {
+    if (m_parent == nullptr || m_root == nullptr) {
+        Platform::log("ContinueUI", "panel drawn without init");
+        return;
+    }
+    if (m_root->getParent() == nullptr) {
+        m_parent->addChild(m_root, 202);
+    }
+    m_root->setPosition(Dialogs::WindowCentre());
+    if (m_backing == nullptr) {
+        m_backing = Dialogs::AddFrame(m_root, "setting_blackback.png", Platform::Vec2(0.0f, 180.0f),
+                                      0.8f, 0);
+    }
+    CreateButtons(0.7f);
+}
+
+void ContinueUI::CreateButtons(float scale) {
+    if (m_root == nullptr) {
+        return;
+    }
+    if (m_menu != nullptr) {
+        m_root->removeChild(m_menu); // drawn again: one menu, not two
+        m_menu = nullptr;
+    }
+    const std::string dir = "images/game/continue/buttons/";
+    auto item = [this, &dir, scale](const char* normal, const char* pressed,
+                                    void (ContinueUI::*handler)(Platform::MenuItem*)) {
+        Platform::MenuItemImage* button = Platform::MenuItemImage::create(
+            dir + normal, dir + pressed,
+            [this, handler](Platform::MenuItem* sender) { (this->*handler)(sender); });
+        button->setScale(scale);
+        return button;
+    };
+    m_menu = Platform::Menu::create(
+        item("checkkifu1.png", "checkkifu2.png", &ContinueUI::OnKifuPlayerButton),
+        item("game_backtitle1.png", "game_backtitle2.png", &ContinueUI::OnMenuBackButton),
+        item("game_pirogames1.png", "game_pirogames2.png", &ContinueUI::OnEtcGameButton));
+    m_menu->alignItemsVerticallyWithPadding(30.0f);
+    m_menu->setPosition(0.0f, 180.0f);
+    m_root->addChild(m_menu, 203);
+}
+
+void ContinueUI::hide() {
+    if (m_parent == nullptr) {
+        return;
+    }
+    if (m_root != nullptr) {
+        m_root->detach();
+    }
+    Forget();
+}
+
+void ContinueUI::Forget() {
+    m_parent = nullptr;
+    m_root = nullptr;
+    m_backing = nullptr;
+    m_menu = nullptr;
+}
+
+void ContinueUI::OnKifuPlayerButton(Platform::MenuItem*) {
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    if (m_game != nullptr) {
+        m_game->KifuPlayer();
+    }
+}
+
+void ContinueUI::OnMenuBackButton(Platform::MenuItem*) {
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    if (m_game != nullptr) {
+        m_game->BackTitle();
+    }
+}
+
+void ContinueUI::OnEtcGameButton(Platform::MenuItem*) {
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    Platform::Device::openURL(OtherGamesUrl());
+}
+
+std::string ContinueUI::OtherGamesUrl() {
+    return SHOGI_OTHER_GAMES_URL;
+}
+
+bool ContinueUI::IsShown() const {
+    return m_root != nullptr && m_root->getParent() != nullptr;
+}
+
+Platform::Node* ContinueUI::GetRootNode() const {
+    return m_root;
+}

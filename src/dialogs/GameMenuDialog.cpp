@@ -1,0 +1,231 @@
+#include "dialogs/GameMenuDialog.h"
+
+#include "dialogs/DialogParts.h"
+#include "framework/DialogRoot.h"
+#include "framework/AnimationHelper.h"
+#include "framework/SpriteHelper.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "save/SaveDataManager.h"
+#include "sound/SoundManager.h"
+
+GameMenuDialog::~GameMenuDialog() {
+    // The questions go with their own destructors; the window's root belongs to the scene.
+    if (m_root != nullptr) {
+        m_root->forget();
+    }
+}
+
+void GameMenuDialog::Initialize(bool canRetract, bool upsideDown, int plyCount) {
+    m_plyCount = plyCount;
+
+    // A window still up from an earlier opening goes first, with whatever it shows.
+    m_giveupDialog.Finalize();
+    m_interruptDialog.Finalize();
+    m_retractDialog.Finalize();
+    m_settingDialog.Finalize();
+    if (m_root != nullptr) {
+        m_root->detach();
+        Forget();
+    }
+
+    m_root = PiroFramework::DialogRoot::create([this] { Forget(); });
+    float offset = 0.0f;
+    if (upsideDown) {
+        m_root->setRotation(180.0f);
+        offset = 80.0f;
+    }
+    const Platform::Vec2 centre = Dialogs::WindowCentre();
+    m_root->setPosition(centre.x, centre.y + offset);
+
+    Dialogs::AddFrame(m_root, "menu_ui.png", Platform::Vec2(0.0f, 60.0f), 1.0f, 2);
+
+    auto item = [this](const char* normal, const char* pressed,
+                       void (GameMenuDialog::*handler)(Platform::MenuItem*)) {
+        return Platform::MenuItemImage::create(
+            GetImagePath(normal), GetImagePath(pressed),
+            [this, handler](Platform::MenuItem* sender) { (this->*handler)(sender); });
+    };
+    Platform::MenuItemImage* interrupt =
+        item("button/tyudan1.png", "button/tyudan2.png", &GameMenuDialog::OnInterruptButton);
+    Platform::MenuItemImage* giveUp =
+        item("button/touryo1.png", "button/touryo2.png", &GameMenuDialog::OnGiveUpButton);
+    Platform::MenuItemImage* retract =
+        item("button/matta1.png", "button/matta2.png", &GameMenuDialog::OnRetractButton);
+    Platform::MenuItemImage* sound =
+        item("button/sound1.png", "button/sound2.png", &GameMenuDialog::OnSettingButton);
+
+    retract->setEnabled(canRetract);
+    if (!canRetract) {
+        retract->setColor(SpriteHelper::GetColor(retract, 0.5f));
+    }
+
+    m_mainMenu = Platform::Menu::create(interrupt, giveUp, retract, sound);
+    m_mainMenu->alignItemsVerticallyWithPadding(20.0f);
+    m_mainMenu->setPosition(0.0f, 60.0f);
+    m_root->addChild(m_mainMenu, 2);
+
+    m_closeMenu = Platform::Menu::create(
+        item("button/uiclose.png", "button/uiclose2.png", &GameMenuDialog::OnCloseButton));
+    m_closeMenu->setPosition(180.0f, 320.0f);
+    m_root->addChild(m_closeMenu, 2);
+
+    AnimationHelper::GetInstance()->AppearAnimation(m_root, [this] { OnAnimationCallback(); });
+
+    SetMenusEnabled(true);
+    m_state = Idle;
+}
+
+Platform::Node* GameMenuDialog::GetSelfNode() const {
+    return m_root;
+}
+
+void GameMenuDialog::Update() {
+    UpdateChildDialog();
+}
+
+void GameMenuDialog::UpdateChildDialog() {
+    // A no closes the question and reopens the window's buttons.
+    auto declined = [this](auto& question) {
+        question.Finalize();
+        SetMenusEnabled(true);
+        m_state = Idle;
+    };
+    switch (m_state) {
+    case AskGiveUp:
+        if (m_giveupDialog.answer == 1) {
+            m_giveupDialog.Finalize();
+            m_state = GiveUpDecided;
+        } else if (m_giveupDialog.answer == 2) {
+            declined(m_giveupDialog);
+        }
+        break;
+    case AskInterrupt:
+        if (m_interruptDialog.answer == 1) {
+            // Stored before the outcome is reported: the flow may leave the scene at once.
+            SaveDataManager::getInstance()->suspendGame(m_plyCount);
+            m_interruptDialog.Finalize();
+            m_state = InterruptDecided;
+        } else if (m_interruptDialog.answer == 2) {
+            declined(m_interruptDialog);
+        }
+        break;
+    case AskRetract:
+        if (m_retractDialog.answer == 1) {
+            m_retractDialog.Finalize();
+            m_state = RetractDecided;
+        } else if (m_retractDialog.answer == 2) {
+            declined(m_retractDialog);
+        }
+        break;
+    case SoundSetting:
+        if (m_settingDialog.closed == 1) {
+            declined(m_settingDialog);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void GameMenuDialog::ChangeState(State state) {
+    if (m_state == Idle) {
+        switch (state) {
+        case Idle:
+            SetMenusEnabled(true);
+            break;
+        case AskGiveUp:
+            SetMenusEnabled(false);
+            m_giveupDialog.Initialize(m_root, "kakunin_touryo.png", true,
+                                      PirotanShogi::PiroYesNoDialog::DoOrNot);
+            m_giveupDialog.SetPosition(0.0f, 0.0f);
+            break;
+        case AskInterrupt:
+            SetMenusEnabled(false);
+            m_interruptDialog.Initialize(m_root, "kakunin_tyudan_.png", true,
+                                         PirotanShogi::PiroYesNoDialog::DoOrNot);
+            m_interruptDialog.SetPosition(0.0f, 0.0f);
+            break;
+        case AskRetract:
+            SetMenusEnabled(false);
+            m_retractDialog.Initialize(m_root, "kakunin_matta_.png", true,
+                                       PirotanShogi::PiroYesNoDialog::DoOrNot);
+            m_retractDialog.SetPosition(0.0f, 0.0f);
+            break;
+        case SoundSetting:
+            ShowSoundSetting();
+            break;
+        default:
+            break;
+        }
+    } else if (state == Idle) {
+        SetMenusEnabled(true);
+    }
+    m_state = state;
+}
+
+void GameMenuDialog::OnInterruptButton(Platform::MenuItem*) {
+    if (m_state != Idle) {
+        return;
+    }
+    SoundManager::getInstance()->playSE(SoundManager::TAP_START);
+    ChangeState(AskInterrupt);
+}
+
+void GameMenuDialog::OnGiveUpButton(Platform::MenuItem*) {
+    if (m_state != Idle) {
+        return;
+    }
+    SoundManager::getInstance()->playSE(SoundManager::TAP_START);
+    ChangeState(AskGiveUp);
+}
+
+void GameMenuDialog::OnRetractButton(Platform::MenuItem*) {
+    if (m_state != Idle) {
+        return;
+    }
+    SoundManager::getInstance()->playSE(SoundManager::TAP_START);
+    ChangeState(AskRetract);
+}
+
+void GameMenuDialog::OnSettingButton(Platform::MenuItem*) {
+    if (m_state != Idle) {
+        return;
+    }
+    SoundManager::getInstance()->playSE(SoundManager::TAP_START);
+    ShowSoundSetting();
+    m_state = SoundSetting;
+}
+
+void GameMenuDialog::OnCloseButton(Platform::MenuItem*) {
+    if (m_state != Idle) {
+        return;
+    }
+    SoundManager::getInstance()->playSE(SoundManager::TAP_START);
+    m_state = Closed;
+}
+
+std::string GameMenuDialog::GetImagePath(const std::string& name) {
+    return "images/game/menu/" + name;
+}
+
+void GameMenuDialog::SetMenusEnabled(bool enabled) {
+    if (m_mainMenu != nullptr) {
+        m_mainMenu->setEnabled(enabled);
+    }
+    if (m_closeMenu != nullptr) {
+        m_closeMenu->setEnabled(enabled);
+    }
+}
+
+void GameMenuDialog::ShowSoundSetting() {
+    SetMenusEnabled(false);
+    m_settingDialog.Initialize(m_root);
+    m_settingDialog.SetPosition(0.0f, 0.0f);
+}
+
+void GameMenuDialog::Forget() {
+    m_root = nullptr;
+    m_mainMenu = nullptr;
+    m_closeMenu = nullptr;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dialogs/ConfirmDialogs.h"
+#include "dialogs/SettingDialog.h"
+
+namespace Platform {
+class Menu;
+class MenuItem;
+class Node;
+} // namespace Platform
+
+namespace PiroFramework {
+class DialogRoot;
+}
+
+// The window of the in-game menu: interrupt, give up, retract, sound settings and close.
+// The first three ask a question first; sound opens the sound settings. The window never acts
+// on the game: the menu state reads GetState() after every Update(). Only interrupting acts
+// itself: the game is stored before the state becomes InterruptDecided.
+class GameMenuDialog {
+public:
+    enum State : int32_t {
+        Idle = 0,          // open, buttons react
+        AskGiveUp = 1,     // the give-up question is shown
+        AskInterrupt = 2,  // the interrupt question is shown
+        AskRetract = 3,    // the retract question is shown
+        SoundSetting = 4,  // the sound settings are shown
+        GiveUpDecided = 5, // outcomes, kept until the next Initialize
+        RetractDecided = 6,
+        InterruptDecided = 7, // the game has been stored
+        Closed = 8,
+    };
+
+    GameMenuDialog() = default;
+    ~GameMenuDialog();
+    GameMenuDialog(const GameMenuDialog&) = delete;
+    GameMenuDialog& operator=(const GameMenuDialog&) = delete;
+
+    // Builds a new window (the caller adds GetSelfNode() to the game scene, z-order 30) and
+    // returns to Idle. `upsideDown` turns it for the top player; `plyCount` is stored with
+    // the game when the player interrupts.
+    void Initialize(bool canRetract, bool upsideDown, int plyCount);
+    // The window's root; none before Initialize (or once its parent has dropped it).
+    Platform::Node* GetSelfNode() const;
+    // Acts on the answer of the open question or the closed sound settings.
+    void Update();
+    void UpdateChildDialog();
+    void ChangeState(State state);
+    State GetState() const { return m_state; }
+
+    void OnInterruptButton(Platform::MenuItem* sender);
+    void OnGiveUpButton(Platform::MenuItem* sender);
+    void OnRetractButton(Platform::MenuItem* sender);
+    void OnSettingButton(Platform::MenuItem* sender);
+    void OnCloseButton(Platform::MenuItem* sender);
+    // The pop-in's callback; nothing to do.
+    void OnAnimationCallback() {}
+
+    static std::string GetImagePath(const std::string& name);
+
+private:
+    void SetMenusEnabled(bool enabled);
+    void ShowSoundSetting();
+    void Forget();
+
+    State m_state = Idle;
+    PiroFramework::DialogRoot* m_root = nullptr; // owned by the game scene once added
+    Platform::Menu* m_mainMenu = nullptr;  // children of the root
+    Platform::Menu* m_closeMenu = nullptr;
+    GiveupDialog m_giveupDialog;
+    InterrupDialog m_interruptDialog;
+    RetractDialog m_retractDialog;
+    SettingDialog m_settingDialog;
+    int m_plyCount = 0;
+};

@@ -1,0 +1,191 @@
+#include "dialogs/KifuPlayerView.h"
+
+#include "dialogs/DialogParts.h"
+#include "framework/DialogRoot.h"
+#include "dialogs/IGameSceneActions.h"
+#include "framework/SpriteHelper.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "rules/KifuPlayer.h"
+#include "sound/SoundManager.h"
+
+namespace PirotanShogi {
+
+namespace {
+
+// The board view's fixed places of the menu bar's button and of the step buttons, relative
+// to the centre of the window.
+const Platform::Vec2 kMenuButtonOffset(-260.0f, -340.0f);
+constexpr float kMenuButtonScale = 0.25f;
+const Platform::Vec2 kKifuPlayerButtonOffset(-260.0f, -340.0f);
+constexpr float kKifuPlayerButtonScale = 0.3f;
+
+constexpr float kDimFactor = 0.6f;
+
+} // namespace
+
+KifuPlayerView::KifuPlayerView(Platform::Node* parent, StateManager& stateManager,
+                               KifuPlayer& kifuPlayer, IGameSceneActions& scene)
+    : m_parent(parent), m_stateManager(stateManager), m_record(kifuPlayer), m_scene(scene) {}
+
+KifuPlayerView::~KifuPlayerView() {
+    if (m_root != nullptr) {
+        m_root->detach();
+    }
+}
+
+void KifuPlayerView::Initialize() {
+    if (m_root != nullptr) {
+        Finalize(); // shown again while shown: one set of controls
+    }
+    state = Normal;
+    CreateMenu();
+}
+
+void KifuPlayerView::Finalize() {
+    m_dialog.Finalize();
+    if (m_root != nullptr) {
+        m_root->detach();
+    }
+    Forget();
+}
+
+void KifuPlayerView::Forget() {
+    m_root = nullptr;
+    m_items.clear();
+    m_colours.clear();
+}
+
+void KifuPlayerView::CreateMenu() {
+    if (m_parent == nullptr) {
+        Platform::log("KifuPlayerView", "replay controls without a parent");
+        return;
+    }
+    m_items.clear();
+    m_colours.clear();
+    m_root = PiroFramework::DialogRoot::create([this] { Forget(); });
+    m_root->setPosition(Dialogs::WindowCentre());
+    m_parent->addChild(m_root, 150);
+
+    Platform::MenuItemImage* next = Platform::MenuItemImage::create(
+        GetImagePath("next1.png"), GetImagePath("next2.png"),
+        [this](Platform::MenuItem* sender) { OnNextButton(sender); });
+    Platform::MenuItemImage* prev = Platform::MenuItemImage::create(
+        GetImagePath("prev1.png"), GetImagePath("prev2.png"),
+        [this](Platform::MenuItem* sender) { OnPrevButton(sender); });
+    next->setScale(kKifuPlayerButtonScale);
+    prev->setScale(kKifuPlayerButtonScale);
+
+    Platform::Menu* steps = Platform::Menu::create(prev, next);
+    steps->setPosition(0.0f, kKifuPlayerButtonOffset.y);
+    steps->alignItemsHorizontallyWithPadding(20.0f);
+    m_root->addChild(steps);
+
+    m_items.push_back(next);
+    m_colours.push_back(next->getColor());
+    m_items.push_back(prev);
+    m_colours.push_back(prev->getColor());
+
+    Platform::MenuItemImage* back = Platform::MenuItemImage::create(
+        GetImagePath("back1.png"), GetImagePath("back2.png"),
+        [this](Platform::MenuItem* sender) { OnBackButton(sender); });
+    back->setScale(kMenuButtonScale);
+    Platform::Menu* backMenu = Platform::Menu::create(back);
+    backMenu->setPosition(kMenuButtonOffset);
+    m_root->addChild(backMenu);
+    m_items.push_back(back);
+    m_colours.push_back(back->getColor());
+
+    if (m_record.IsLastIndex()) {
+        SetItemActive(NextItem, false);
+    }
+    if (m_record.IsFirstIndex()) {
+        SetItemActive(PrevItem, false);
+    }
+}
+
+void KifuPlayerView::Update(float) {
+    if (state != ConfirmBack) {
+        return;
+    }
+    if (m_dialog.answer == 1) {
+        m_dialog.Finalize();
+        ChangeState(Leaving);
+    } else if (m_dialog.answer == 2) {
+        m_dialog.Finalize();
+        SetAllEnabled(true);
+        state = Normal;
+    }
+}
+
+void KifuPlayerView::ChangeState(State newState) {
+    if (newState == ConfirmBack) {
+        SetAllEnabled(false);
+        m_dialog.Initialize(m_parent, "kakunin_title.png", true, PiroYesNoDialog::YesOrNo);
+    } else if (newState == Leaving) {
+        // Stored first: the scene change may tear these controls down inside the call.
+        state = newState;
+        m_scene.BackTitle();
+    }
+    state = newState;
+}
+
+void KifuPlayerView::OnNextButton(Platform::MenuItem*) {
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    if (!m_record.Next()) {
+        return;
+    }
+    if (m_record.IsLastIndex()) {
+        SetItemActive(NextItem, false);
+    }
+    SetItemActive(PrevItem, true);
+}
+
+void KifuPlayerView::OnPrevButton(Platform::MenuItem*) {
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    if (!m_record.Prev()) {
+        return;
+    }
+    if (m_record.currentIndex < 0) {
+        SetItemActive(PrevItem, false);
+    }
+    SetItemActive(NextItem, true);
+}
+
+void KifuPlayerView::OnBackButton(Platform::MenuItem*) {
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    ChangeState(ConfirmBack);
+}
+
+std::string KifuPlayerView::GetImagePath(const std::string& name) {
+    return "images/game/KifuPlayer/" + name;
+}
+
+Platform::Node* KifuPlayerView::GetRootNode() const {
+    return m_root;
+}
+
+void KifuPlayerView::SetItemActive(size_t item, bool active) {
+    if (item >= m_items.size()) {
+        return;
+    }
+    Platform::MenuItem* menuItem = m_items[item];
+    const Platform::Color3B& colour = m_colours[item];
+    if (active) {
+        menuItem->setColor(colour);
+    } else {
+        menuItem->setColor(Platform::Color3B(static_cast<uint8_t>(colour.r * kDimFactor),
+                                             static_cast<uint8_t>(colour.g * kDimFactor),
+                                             static_cast<uint8_t>(colour.b * kDimFactor)));
+    }
+    menuItem->setEnabled(active);
+}
+
+void KifuPlayerView::SetAllEnabled(bool enabled) {
+    for (Platform::MenuItem* item : m_items) {
+        item->setEnabled(enabled);
+    }
+}
+
+} // namespace PirotanShogi

@@ -1,0 +1,188 @@
+#include "dialogs/SettingDialog.h"
+
+#include "dialogs/DialogParts.h"
+#include "framework/DialogRoot.h"
+#include "platform/scene/Label.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "save/Config.h"
+#include "sound/SoundManager.h"
+
+namespace {
+
+enum Toggle : size_t { MusicOn = 0, MusicOff = 1, EffectsOn = 2, EffectsOff = 3 };
+
+// One switch row: the on and off buttons side by side, centred on `centre`.
+void AddRow(Platform::Node* root, Platform::MenuItemToggle* on, Platform::MenuItemToggle* off,
+            const Platform::Vec2& centre) {
+    Platform::Menu* menu = Platform::Menu::create(on, off);
+    menu->alignItemsHorizontallyWithPadding(5.0f);
+    menu->setPosition(centre);
+    menu->setScale(0.9f);
+    root->addChild(menu, 1);
+}
+
+} // namespace
+
+SettingDialog::~SettingDialog() {
+    Finalize();
+}
+
+void SettingDialog::Initialize(Platform::Node* parent) {
+    m_toggles.clear();
+    if (m_root == nullptr) {
+        m_root = PiroFramework::DialogRoot::create([this] { Forget(); });
+        m_root->setPosition(m_position);
+    } else {
+        m_root->removeAllChildren(); // shown again while shown: one window, not two
+    }
+    if (m_parent == nullptr) {
+        if (parent == nullptr) {
+            Platform::log("Dialog", "sound settings shown without a parent");
+        } else {
+            m_parent = parent;
+            parent->addChild(m_root, 130);
+        }
+    }
+    closed = 0;
+
+    Dialogs::AddFrame(m_root, "sound_ui.png", Platform::Vec2(0.0f, 60.0f), 0.7f, 0);
+
+    Platform::MenuItemToggle* musicOn = createToggleButton(
+        "", 0, 0, true, [this](Platform::MenuItem* sender) { OnToggleBGM(sender); });
+    Platform::MenuItemToggle* musicOff = createToggleButton(
+        "", 0, 0, false, [this](Platform::MenuItem* sender) { OnToggleBGMOff(sender); });
+    AddRow(m_root, musicOn, musicOff, Platform::Vec2(70.0f, -14.0f));
+
+    Platform::MenuItemToggle* effectsOn = createToggleButton(
+        "", 0, 0, true, [this](Platform::MenuItem* sender) { OnToggleSE(sender); });
+    Platform::MenuItemToggle* effectsOff = createToggleButton(
+        "", 0, 0, false, [this](Platform::MenuItem* sender) { OnToggleSEOff(sender); });
+    AddRow(m_root, effectsOn, effectsOff, Platform::Vec2(70.0f, -94.0f));
+
+    Platform::MenuItemImage* close = Platform::MenuItemImage::create(
+        GetImagePath("button/uiclose.png"), GetImagePath("button/uiclose2.png"),
+        [this](Platform::MenuItem* sender) { OnCloseButton(sender); });
+    close->setScale(0.9f);
+    Platform::Menu* closeMenu = Platform::Menu::create(close);
+    closeMenu->setPosition(240.0f, 182.0f);
+    m_root->addChild(closeMenu, 1);
+
+    LoadSetting();
+}
+
+void SettingDialog::SetPosition(const Platform::Vec2& position) {
+    m_position = position;
+    if (m_root != nullptr) {
+        m_root->setPosition(m_position);
+    }
+}
+
+void SettingDialog::Finalize() {
+    if (m_root != nullptr) {
+        m_root->detach();
+    }
+    closed = 0;
+    Forget();
+}
+
+void SettingDialog::Forget() {
+    m_parent = nullptr;
+    m_root = nullptr;
+    m_toggles.clear();
+}
+
+void SettingDialog::LoadSetting() {
+    Config* config = Config::getInstance();
+    if (config->isConfigFileExist()) {
+        config->load();
+        SetToggle(MusicOn, config->bgm ? 0 : 1);
+        SetToggle(MusicOff, config->bgm ? 1 : 0);
+        SetToggle(EffectsOn, config->se ? 0 : 1);
+        SetToggle(EffectsOff, config->se ? 1 : 0);
+    } else if (!m_toggles.empty()) {
+        // Nothing saved yet: both switches show as on.
+        SetToggle(EffectsOn, 0);
+        SetToggle(EffectsOff, 1);
+        SetToggle(MusicOn, 0);
+        SetToggle(MusicOff, 1);
+    }
+}
+
+Platform::MenuItemToggle*
+SettingDialog::createToggleButton(const char* label, int, int, bool isOn,
+                                  std::function<void(Platform::MenuItem*)> callback) {
+    if (m_root != nullptr) {
+        Platform::Label* text = Platform::Label::createWithTTF(
+            label != nullptr ? label : "", "fonts/MPLUSRounded1c-Regular.ttf", 16.0f,
+            Platform::Size(200.0f, 24.0f), Platform::TextHAlignment::Center,
+            Platform::TextVAlignment::Top);
+        m_root->addChild(text);
+    }
+    const std::string lit = isOn ? "on1.png" : "off1.png";
+    const std::string dark = isOn ? "on2.png" : "off2.png";
+    Platform::MenuItemToggle* toggle = Platform::MenuItemToggle::createWithCallback(
+        std::move(callback),
+        {Platform::MenuItemImage::createWithSpriteFrameNames(lit, dark, nullptr),
+         Platform::MenuItemImage::createWithSpriteFrameNames(dark, lit, nullptr)});
+    toggle->setScale(0.8f);
+    m_toggles.push_back(toggle);
+    return toggle;
+}
+
+void SettingDialog::SetToggle(size_t index, size_t state) {
+    if (index < m_toggles.size()) {
+        m_toggles[index]->setSelectedIndex(state);
+    }
+}
+
+void SettingDialog::OnToggleBGM(Platform::MenuItem*) {
+    SoundManager* sound = SoundManager::getInstance();
+    sound->playSE(SoundManager::TAP);
+    SetToggle(MusicOn, 0);
+    SetToggle(MusicOff, 1);
+    Config::getInstance()->bgm = true;
+    sound->switchBGM(true);
+}
+
+void SettingDialog::OnToggleBGMOff(Platform::MenuItem*) {
+    SoundManager* sound = SoundManager::getInstance();
+    sound->playSE(SoundManager::TAP);
+    SetToggle(MusicOn, 1);
+    SetToggle(MusicOff, 0);
+    Config::getInstance()->bgm = false;
+    sound->switchBGM(false);
+}
+
+void SettingDialog::OnToggleSE(Platform::MenuItem*) {
+    SoundManager* sound = SoundManager::getInstance();
+    sound->playSE(SoundManager::TAP);
+    SetToggle(EffectsOn, 0);
+    SetToggle(EffectsOff, 1);
+    Config::getInstance()->se = true;
+    sound->switchSE(true);
+}
+
+void SettingDialog::OnToggleSEOff(Platform::MenuItem*) {
+    SoundManager* sound = SoundManager::getInstance();
+    sound->playSE(SoundManager::TAP);
+    SetToggle(EffectsOn, 1);
+    SetToggle(EffectsOff, 0);
+    Config::getInstance()->se = false;
+    sound->switchSE(false);
+}
+
+void SettingDialog::OnCloseButton(Platform::MenuItem*) {
+    Config::getInstance()->save();
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    closed = 1;
+}
+
+std::string SettingDialog::GetImagePath(const std::string& name) {
+    return "images/game/menu/" + name;
+}
+
+Platform::Node* SettingDialog::GetRootNode() const {
+    return m_root;
+}

@@ -1,0 +1,82 @@
+#include "game/GameOverState.h"
+
+#include "game/GameScene.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Sprite.h"
+#include "save/SaveDataManager.h"
+#include "sound/SoundManager.h"
+#include "view/ShogiView.h"
+
+namespace PirotanShogi {
+
+void GameOverState::OnEnter() {
+    m_timer.init();
+    m_timer.start(kResultWaitSec, false);
+    m_phase = Start;
+    SaveDataManager::getInstance()->deleteSuspendGame();
+    m_scene->GetMenuView().SetEnable(false);
+    m_scene->GetKifuRecorder().OnGameOver(*m_shogi);
+    m_recordWritten = false;
+}
+
+void GameOverState::Update(float dt) {
+    switch (m_phase) {
+    case Start:
+        m_phase = BannerShown;
+        CreateStartSprite();
+        break;
+    case BannerFinished:
+        m_phase = WaitingForResult;
+        break;
+    case WaitingForResult:
+        if (m_timer.update(dt)) {
+            if (!m_view->IsShowResult()) {
+                m_view->ShowResult();
+            }
+            m_phase = ResultShown;
+        }
+        break;
+    case ResultShown:
+        // The record is written on the first still frame after the result appeared.
+        if (!m_recordWritten) {
+            m_recordWritten = true;
+            m_scene->GetKifuRecorder().WriteRecord();
+        }
+        break;
+    case BannerShown:
+    case ContinueShown:
+        break;
+    }
+}
+
+void GameOverState::OnTouchEnded(TouchPoint& point) {
+    (void)point;
+    if (m_phase != ResultShown) {
+        return;
+    }
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    m_view->HideResult();
+    m_view->ShowContinue();
+    m_phase = ContinueShown;
+}
+
+void GameOverState::CreateStartSprite() {
+    m_banner = Platform::Sprite::createWithSpriteFrameName("taikyokusyuryo.png");
+    SoundManager::getInstance()->playSE(SoundManager::CLAPPERS);
+    if (m_banner == nullptr) {
+        OnFinishAnimation();
+        return;
+    }
+    const Platform::Size size = Platform::Director::getInstance()->getVisibleSize();
+    m_banner->setPosition(Platform::Vec2(size.width / 2, size.height / 2 + 140));
+    m_banner->setScale(0.5f);
+    m_banner->setOpacity(0);
+    m_banner->runAction(Platform::Sequence::create(
+        Platform::FadeIn::create(2.0f), Platform::DelayTime::create(2.0f),
+        Platform::FadeOut::create(1.0f),
+        Platform::CallFunc::create([this] { OnFinishAnimation(); })));
+    m_scene->addChild(m_banner, 200);
+}
+
+} // namespace PirotanShogi

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "dialogs/IGameSceneActions.h"
+#include "dialogs/KifuPlayerView.h"
+#include "flow/StateManager.h"
+#include "game/KifuRecorder.h"
+#include "platform/scene/Layer.h"
+#include "rules/AI.h"
+#include "rules/KifuPlayer.h"
+#include "rules/Shogi.h"
+#include "view/MenuView.h"
+#include "view/ShogiView.h"
+
+namespace Platform {
+class Scene;
+class Touch;
+} // namespace Platform
+
+// The layer of the game screen. It owns everything a game needs (the board model, the CPU
+// player, the board view, the menu bar, the state machine with its eleven states, the game
+// record and the replay controls), passes every frame and every touch to the state machine,
+// and offers what the states, the continue panel and the replay controls call to set up,
+// retract, replay and leave a game. One game scene exists per visit of the game screen; the
+// first game is set up inside init().
+class GameScene : public Platform::Layer, public PirotanShogi::IGameSceneActions {
+public:
+    // A new platform scene holding a new game scene (in the release pool), or null when the
+    // game scene cannot be built.
+    static Platform::Scene* scene();
+
+    GameScene();
+    ~GameScene() override;
+
+    // Registers the touch listener and the frame update, loads the sheets, registers the
+    // states and starts the first game. Returns the success.
+    bool init();
+    void InitializeScene();
+    // Sets up a game, new or resumed from the stored game, and enters StartGame.
+    bool InitializeGame(bool resume);
+    // Tears the board down and starts the next game in place.
+    void FinalizeGame();
+
+    void update(float dt) override;
+    bool onTouchBegan(Platform::Touch* touch) override;
+    void onTouchMoved(Platform::Touch* touch) override;
+    void onTouchEnded(Platform::Touch* touch) override;
+    // A cancelled touch ends no gesture; what its began event selected stays selected.
+    void onTouchCancelled(Platform::Touch* touch) override;
+
+    // Leaves the game for the title (menu interrupt, continue panel, replay controls).
+    void BackTitle() override;
+    // Hides the continue panel and starts the replay of the finished game.
+    void KifuPlayer() override;
+    // False on the CPU's ply of a game against the CPU; otherwise what the record allows.
+    bool CanRetract();
+    // Takes back the last two plies and stores the shortened game.
+    void Retract();
+
+    PirotanShogi::Shogi& GetShogi() { return m_shogi; }
+    PirotanShogi::AI& GetAI() { return m_ai; }
+    PirotanShogi::ShogiView& GetShogiView() { return m_shogiView; }
+    MenuView& GetMenuView() { return m_menuView; }
+    PirotanShogi::StateManager& GetStateManager() { return m_stateManager; }
+    PirotanShogi::KifuPlayer& GetKifuPlayer() { return m_kifuPlayer; }
+    PirotanShogi::KifuPlayerView& GetKifuPlayerView() { return m_kifuPlayerView; }
+    PirotanShogi::KifuRecorder& GetKifuRecorder() { return m_kifuRecorder; }
+
+    // The game scene inside a scene made by scene(); null for any other scene.
+    static GameScene* From(Platform::Node* scene);
+
+private:
+    // Built in this order; the states, views and the record keep pointers to the others.
+    PirotanShogi::Shogi m_shogi;
+    PirotanShogi::AI m_ai;
+    PirotanShogi::ShogiView m_shogiView;
+    MenuView m_menuView;
+    PirotanShogi::StateManager m_stateManager;
+    PirotanShogi::KifuPlayer m_kifuPlayer;
+    PirotanShogi::KifuPlayerView m_kifuPlayerView;
+    // The finished game as a KIF file in the data folder.
+    PirotanShogi::KifuRecorder m_kifuRecorder;
+};

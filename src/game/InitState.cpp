@@ -1,0 +1,40 @@
+#include "game/InitState.h"
+
+#include "game/GameScene.h"
+#include "platform/base/Log.h"
+#include "rules/Shogi.h"
+#include "save/SaveDataManager.h"
+
+namespace PirotanShogi {
+
+void InitState::OnEnter() {
+    SaveDataManager* store = SaveDataManager::getInstance();
+    if (store->existsSuspendGame()) {
+        int turn = 0;
+        if (store->resumeGame(turn)) {
+            m_shogi->turn = turn;
+            m_phase = Resume;
+            m_scene->InitializeGame(true);
+            return;
+        }
+        Platform::log("InitState", "the stored game could not be restored; a new game starts");
+    }
+    ChangeState(NewGame);
+}
+
+void InitState::ChangeState(ChildState phase) {
+    m_phase = phase;
+    switch (phase) {
+    case Resume:
+        break;
+    case NewGame:
+        m_scene->InitializeGame(false);
+        ChangeState(StoreNewGame);
+        break;
+    case StoreNewGame:
+        SaveDataManager::getInstance()->suspendGame(m_shogi->turn);
+        break;
+    }
+}
+
+} // namespace PirotanShogi

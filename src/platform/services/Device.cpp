@@ -1,0 +1,169 @@
+#include "platform/services/Device.h"
+
+#include "platform/base/Log.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+const char* const kTag = "Device";
+
+struct DeviceState {
+    Device::UrlMode urlMode = Device::UrlMode::Record;
+    std::string opener = "xdg-open";
+    std::vector<std::string> openedUrls;
+    std::string languageCode; // empty: from the environment
+#if defined(__ANDROID__)
+    Device::TargetPlatform platform = Device::TargetPlatform::Android;
+#else
+    Device::TargetPlatform platform = Device::TargetPlatform::Other;
+#endif
+};
+
+DeviceState& state() {
+    static DeviceState s;
+    return s;
+}
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+    const size_t length = std::strlen(prefix);
+    return text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0;
+}
+
+// A web page address: http or https, something after the scheme, no control characters.
+bool isWebAddress(const std::string& url) {
+    size_t schemeLength = 0;
+    if (startsWithNoCase(url, "https://"))
+        schemeLength = 8;
+    else if (startsWithNoCase(url, "http://"))
+        schemeLength = 7;
+    if (schemeLength == 0 || url.size() == schemeLength)
+        return false;
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+// Starts `program url` detached: a short-lived child forks the opener and exits at once, so
+// the opener is adopted by init and this process waits only for the child. A close-on-exec
+// pipe carries back the error of a failed exec; it closes without data when exec succeeds.
+bool launchDetached(const std::string& program, const std::string& url) {
+    int errorPipe[2];
+    if (pipe2(errorPipe, O_CLOEXEC) != 0) {
+        logf(kTag, "cannot start %s (pipe: %s)", program.c_str(), std::strerror(errno));
+        return false;
+    }
+    // Built before fork: the child only calls fork, execvp, write and _exit.
+    char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()),
+                          nullptr};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(errorPipe[0]);
+        const pid_t opener = fork();
+        if (opener == 0) {
+            execvp(argv[0], argv);
+            const int error = errno;
+            (void)!write(errorPipe[1], &error, sizeof error);
+            _exit(127);
+        }
+        if (opener < 0) {
+            const int error = errno;
+            (void)!write(errorPipe[1], &error, sizeof error);
+        }
+        _exit(0);
+    }
+    close(errorPipe[1]);
+    if (child < 0) {
+        logf(kTag, "cannot start %s (fork: %s)", program.c_str(), std::strerror(errno));
+        close(errorPipe[0]);
+        return false;
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t got = 0;
+    do {
+        got = read(errorPipe[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    close(errorPipe[0]);
+    if (got == static_cast<ssize_t>(sizeof error)) {
+        logf(kTag, "cannot start the URL opener %s (%s)", program.c_str(),
+             std::strerror(error));
+        return false;
+    }
+    return true;
+}
+
+// "ja_JP.UTF-8" -> "ja"; "C", "POSIX" or anything without a 2- or 3-letter code -> "".
+std::string languageOf(const char* locale) {
+    std::string code;
+    for (const char* p = locale; std::isalpha(static_cast<unsigned char>(*p)); ++p)
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    return code.size() == 2 || code.size() == 3 ? code : "";
+}
+
+} // namespace
+
+bool Device::openURL(const std::string& url) {
+    DeviceState& s = state();
+    if (!isWebAddress(url)) {
+        logf(kTag, "not opening '%s': only http and https web pages are opened", url.c_str());
+        return false;
+    }
+    s.openedUrls.push_back(url);
+    if (s.urlMode == UrlMode::Record) {
+        logf(kTag, "openURL %s (recorded, not launched)", url.c_str());
+        return true;
+    }
+    return launchDetached(s.opener, url);
+}
+
+void Device::setUrlMode(UrlMode mode) { state().urlMode = mode; }
+
+Device::UrlMode Device::getUrlMode() { return state().urlMode; }
+
+void Device::setUrlOpener(const std::string& program) { state().opener = program; }
+
+const std::vector<std::string>& Device::openedUrls() { return state().openedUrls; }
+
+void Device::clearOpenedUrls() { state().openedUrls.clear(); }
+
+Device::Language Device::getCurrentLanguage() {
+    return getCurrentLanguageCode() == "ja" ? Language::Japanese : Language::Other;
+}
+
+std::string Device::getCurrentLanguageCode() {
+    if (!state().languageCode.empty())
+        return state().languageCode;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && value[0])
+            return languageOf(value).empty() ? "en" : languageOf(value);
+    }
+    return "en";
+}
+
+void Device::setLanguageCode(const std::string& code) {
+    std::string lower;
+    for (const char c : code)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    state().languageCode = lower;
+}
+
+Device::TargetPlatform Device::getTargetPlatform() { return state().platform; }
+
+void Device::setTargetPlatform(TargetPlatform platform) { state().platform = platform; }
+
+} // namespace Platform

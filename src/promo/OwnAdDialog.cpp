@@ -1,0 +1,187 @@
+#include "promo/OwnAdDialog.h"
+
+#include <cmath>
+
+#include "framework/DialogRoot.h"
+#include "platform/services/Device.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/EventDispatcher.h"
+#include "platform/scene/EventListenerTouch.h"
+#include "platform/scene/Label.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/NineSliceSprite.h"
+#include "platform/scene/Sprite.h"
+#include "platform/resources/Texture2D.h"
+#include "promo/StoreReview.h"
+#include "sound/SoundManager.h"
+
+namespace {
+
+using Platform::Label;
+using Platform::Size;
+using Platform::TextHAlignment;
+using Platform::TextVAlignment;
+using Platform::Vec2;
+
+constexpr int kZOrder = 200;
+constexpr const char* kFont = "Thonburi";
+
+} // namespace
+
+OwnAdDialog* OwnAdDialog::m_pInstance = nullptr;
+
+OwnAdDialog* OwnAdDialog::GetInstance() {
+    static OwnAdDialog* instance = (m_pInstance = new OwnAdDialog());
+    return instance;
+}
+
+void OwnAdDialog::Initialize(const std::string& title, const std::string& description,
+                             std::shared_ptr<Platform::Texture2D> texture, const std::string& url) {
+    m_title = AndroidStoreReviewDialog::ConvertNewLine(title);
+    m_description = AndroidStoreReviewDialog::ConvertNewLine(description);
+    m_texture = std::move(texture);
+    m_url = url;
+    m_state = PREPARED;
+}
+
+void OwnAdDialog::Show(Platform::Node* parent) {
+    if (m_state != PREPARED || !m_texture || parent == nullptr) {
+        return;
+    }
+    m_parent = parent;
+    CreateView();
+    m_state = SHOWN;
+}
+
+void OwnAdDialog::CreateView() {
+    const Size visible = Platform::Director::getInstance()->getVisibleSize();
+    const float s = m_scale;
+    // A root that tells when its scene takes it away, so no pointer to it outlives it.
+    m_root = PiroFramework::DialogRoot::create([this] {
+        m_root = nullptr;
+        m_parent = nullptr;
+        m_state = CLOSED;
+    });
+    m_root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + m_offset / s));
+
+    Platform::Sprite* dimmer = Platform::Sprite::create("OwnAd/dialogback.png");
+    dimmer->setScale(1000.0f);
+    dimmer->setOpacity(180);
+    m_root->addChild(dimmer, 0);
+
+    Platform::NineSliceSprite* panel = Platform::NineSliceSprite::create(
+        "OwnAd/adv_ui_back.png", Platform::Rect(0, 0, 256, 256),
+        Platform::Rect(20, 20, 216, 216));
+    panel->setContentSize(Size(600 / s, 700 / s));
+    m_root->addChild(panel, 0);
+
+    Label* title = Label::createWithSystemFont(m_title, kFont, 46 / s, Size(540 / s, 90 / s),
+                                               TextHAlignment::Center, TextVAlignment::Center);
+    title->setOverflow(Platform::LabelOverflow::Shrink);
+    title->setTextColor(Platform::Color3B(0, 0, 0));
+    title->setPosition(Vec2(0, 296 / s));
+    m_root->addChild(title, 0);
+
+    Platform::Sprite* picture = Platform::Sprite::createWithTexture(m_texture);
+    picture->setPosition(Vec2(0, 120 / s));
+    m_root->addChild(picture, 2);
+
+    // The advertisement tag sits on the picture's lower right corner.
+    Platform::Sprite* tagBack = Platform::Sprite::create("OwnAd/dialogback.png");
+    tagBack->setOpacity(188);
+    tagBack->setScale(0.8f, 0.5f);
+    const Size pictureSize = picture->getContentSize();
+    const float tagX = std::trunc(pictureSize.width * 0.5f) -
+                       tagBack->getContentSize().width * 0.5f + 6;
+    const float tagY = std::trunc(pictureSize.height * -0.5f) + 120;
+    tagBack->setPosition(Vec2(tagX / s, tagY / s));
+    m_root->addChild(tagBack, 4);
+    Label* tag = Label::createWithSystemFont("広告", kFont, 24 / s);
+    tag->setTextColor(Platform::Color3B(255, 255, 255));
+    tag->setPosition(tagBack->getPosition());
+    m_root->addChild(tag, 5);
+
+    Label* description = Label::createWithSystemFont(
+        m_description, kFont, GetContentsFontSize(m_description) / s, Size(500 / s, 240 / s),
+        TextHAlignment::Center, TextVAlignment::Center);
+    description->setOverflow(Platform::LabelOverflow::Shrink);
+    if (description->getStringNumLines() > 10) {
+        description->setFontSize(description->getFontSize() * 0.5f);
+    }
+    description->setTextColor(Platform::Color3B(0, 0, 0));
+    description->setPosition(Vec2(0, -126 / s));
+    m_root->addChild(description, 0);
+
+    CreateButtons();
+    // The darkened screen is the dialog's: a touch beside its buttons reaches nothing behind.
+    auto blocker = Platform::EventListenerTouchOneByOne::create();
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [](Platform::Touch*) { return true; };
+    m_root->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(blocker), m_root);
+    m_parent->addChild(m_root, kZOrder);
+}
+
+void OwnAdDialog::CreateButtons() {
+    auto* cancel = Platform::MenuItemImage::create(
+        "OwnAd/jp/adv_ui_cancel_jp.png", "OwnAd/jp/adv_ui_cancel_jp2.png",
+        [this](Platform::MenuItem*) { OnCancelButton(); });
+    auto* ok = Platform::MenuItemImage::create("OwnAd/adv_ui_ok1.png", "OwnAd/adv_ui_ok2.png",
+                                               [this](Platform::MenuItem*) { OnOKButton(); });
+    cancel->setScale(0.45f / m_scale);
+    ok->setScale(0.45f / m_scale);
+    Platform::Menu* menu = Platform::Menu::create(cancel, ok);
+    menu->alignItemsHorizontallyWithPadding(50 / m_scale);
+    menu->setPosition(Vec2(0, -280 / m_scale));
+    m_root->addChild(menu, 1);
+}
+
+void OwnAdDialog::OnOKButton() {
+    SoundManager::getInstance()->playSE(SoundManager::TAP_START);
+    // The address comes from the web service: only an http or https page is ever opened.
+    if (m_url.rfind("https://", 0) == 0 || m_url.rfind("http://", 0) == 0) {
+        Platform::Device::openURL(m_url);
+    } else {
+        Platform::log("OwnAdDialog", "the offer's address is not an http or https page; not opened");
+    }
+    m_state = ANSWERED;
+}
+
+void OwnAdDialog::OnCancelButton() {
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    m_state = ANSWERED;
+}
+
+Platform::Node* OwnAdDialog::GetRoot() const { return m_root; }
+
+void OwnAdDialog::Finalize() {
+    if (m_parent == nullptr || m_root == nullptr) {
+        return;
+    }
+    m_root->detach();
+    m_root = nullptr;
+    m_parent = nullptr;
+    m_state = CLOSED;
+}
+
+float OwnAdDialog::GetContentsFontSize(const std::string& text) {
+    int codePoints = 0;
+    for (unsigned char c : text) {
+        if (c < 0x80 || c > 0xBF) {
+            ++codePoints;
+        }
+    }
+    const bool mostlyOneByte = static_cast<int>(text.size()) - codePoints < 10;
+    // The base size 40, cut to 65 %, 75 % or 80 % for longer texts.
+    if (codePoints > (mostlyOneByte ? 56 : 28)) {
+        return 26.0f;
+    }
+    if (codePoints > (mostlyOneByte ? 50 : 25)) {
+        return 30.0f;
+    }
+    if (codePoints > (mostlyOneByte ? 40 : 20)) {
+        return 32.0f;
+    }
+    return 40.0f;
+}

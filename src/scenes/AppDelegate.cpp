@@ -1,0 +1,57 @@
+#include "scenes/AppDelegate.h"
+
+#include <memory>
+
+#include "framework/MultiResolution.h"
+#include "framework/SceneManager.h"
+#include "game/GameScene.h"
+#include "platform/scene/Director.h"
+#include "platform/base/Log.h"
+#include "platform/resources/Surface.h"
+#include "promo/OwnAdHelper.h"
+#include "scenes/ModeSelectScene.h"
+#include "scenes/TitleScene.h"
+
+using PiroFramework::SceneManager;
+
+AppDelegate::AppDelegate() { Platform::log("main", "the game is loaded"); }
+
+void AppDelegate::initSurfaceAttributes(Platform::SurfaceAttributes& attributes) {
+    attributes.redBits = 8;
+    attributes.greenBits = 8;
+    attributes.blueBits = 8;
+    attributes.alphaBits = 8;
+    attributes.depthBits = 24;
+    attributes.stencilBits = 8;
+    attributes.multisamplingCount = 0;
+}
+
+void AppDelegate::InstallSceneFactories() {
+    SceneManager* scenes = SceneManager::GetInstance();
+    scenes->SetSceneFactory(SceneManager::Title, [] { return TitleScene::scene(); });
+    scenes->SetSceneFactory(SceneManager::ModeSelect, [] { return ModeSelectScene::scene(); });
+    scenes->SetSceneFactory(SceneManager::Game, [] { return GameScene::scene(); });
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    RequestCrossPromotion();
+
+    Platform::Director* director = Platform::Director::getInstance();
+    if (director->getSurface() == nullptr) {
+        director->setSurface(std::make_unique<Platform::Surface>(640, 960));
+    }
+    PiroFramework::MultiResolution::GetInstance()->SetResolution(director->getSurface());
+    InstallSceneFactories();
+    director->runWithScene(TitleScene::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Platform::Director::getInstance()->stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Platform::Director::getInstance()->startAnimation();
+}
+
+void AppDelegate::RequestCrossPromotion() { OwnAdHelper::GetInstance()->RequestOwnAd(); }

@@ -1,0 +1,90 @@
+#include "scenes/SupportScene.h"
+
+#include "platform/services/Device.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TransitionFade.h"
+#include "scenes/TitleScene.h"
+#include "scenes/WebPages.h"
+#include "sound/SoundManager.h"
+
+Platform::Scene* SupportScene::scene() {
+    Platform::Scene* scene = Platform::Scene::create();
+    auto* layer = new SupportScene();
+    if (layer->init()) {
+        scene->addChild(layer);
+    } else {
+        delete layer;
+    }
+    return scene;
+}
+
+bool SupportScene::init() {
+    listenForTouches();
+    createMenu();
+    CreateButtons();
+    return true;
+}
+
+void SupportScene::createMenu() {
+    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+    auto* back = Platform::MenuItemImage::create(
+        "support/buttons/pp_back1.png", "support/buttons/pp_back2.png",
+        [this](Platform::MenuItem* sender) { menuCloseCallback(sender); });
+    if (back != nullptr) {
+        back->setScale(0.45f / m_scale);
+    }
+    m_backMenu = Platform::Menu::create(back);
+    m_backMenu->alignItemsHorizontallyWithPadding(15);
+    // A menu stands where its position says, its items centred on it: the back button's
+    // centre is this point, near the top left.
+    m_backMenu->setPosition(Platform::Vec2(visible.width * 0.5f - 210, visible.height - 90));
+    addChild(m_backMenu, 1);
+}
+
+void SupportScene::CreateButtons() {
+    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+    auto make = [this](const char* normal, const char* pressed,
+                       void (SupportScene::*handler)(Platform::MenuItem*)) {
+        auto* item = Platform::MenuItemImage::create(
+            normal, pressed,
+            [this, handler](Platform::MenuItem* sender) { (this->*handler)(sender); });
+        if (item != nullptr) {
+            item->setScale(0.8f / m_scale);
+        }
+        return item;
+    };
+    m_mainMenu = Platform::Menu::create(
+        make("support/buttons/pp_e1.png", "support/buttons/pp_e2.png",
+             &SupportScene::OnPrivacyPolicyButton),
+        make("support/buttons/license_e1.png", "support/buttons/license_e2.png",
+             &SupportScene::OnLicenseButton),
+        make("support/buttons/support_e1.png", "support/buttons/support_e2.png",
+             &SupportScene::OnSupportButton));
+    m_mainMenu->alignItemsVerticallyWithPadding(30);
+    m_mainMenu->setPosition(Platform::Vec2(visible.width * 0.5f, visible.height * 0.5f));
+    addChild(m_mainMenu, 1);
+}
+
+void SupportScene::menuCloseCallback(Platform::MenuItem*) {
+    SoundManager::getInstance()->playSE(SoundManager::TAP_START);
+    Platform::Director::getInstance()->replaceScene(
+        Platform::TransitionFade::create(kFadeSec, TitleScene::scene()));
+}
+
+void SupportScene::OnPrivacyPolicyButton(Platform::MenuItem*) {
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    Platform::Device::openURL(WebPages::PrivacyPolicyPage());
+}
+
+void SupportScene::OnLicenseButton(Platform::MenuItem*) {
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    Platform::Device::openURL(WebPages::LicensePage());
+}
+
+void SupportScene::OnSupportButton(Platform::MenuItem*) {
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    Platform::Device::openURL(WebPages::SupportFormPage());
+}

@@ -1,0 +1,130 @@
+#include "view/DestinationView.h"
+
+#include <cstdio>
+
+#include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
+#include "rules/Shogi.h"
+#include "view/MoveKomaController.h"
+#include "view/ShogiViewHelper.h"
+
+using PirotanShogi::KomaType;
+
+namespace {
+
+constexpr int kLayerZOrder = 125;
+constexpr int kLabelZOrder = 200;
+constexpr int kBalloonZOrder = 199;
+// Distance of the balloon from the board's centre, above it for the bottom player.
+constexpr float kBalloonDistance = 390.0f;
+
+} // namespace
+
+DestinationView::~DestinationView() { Finalize(); }
+
+void DestinationView::Initialize(Platform::Node* scene, PirotanShogi::Shogi* shogi,
+                                 PirotanShogi::MoveKomaController* controller,
+                                 Platform::Sprite* boardSprite, PirotanShogi::ShogiView* view) {
+    Finalize();
+    m_scene = scene;
+    m_shogi = shogi;
+    m_controller = controller;
+    m_boardSprite = boardSprite;
+    m_view = view;
+    if (m_scene != nullptr) {
+        m_layer = Platform::Node::create();
+        m_scene->addChild(m_layer, kLayerZOrder);
+    }
+}
+
+void DestinationView::Finalize() {
+    HideKomaPosBalloon();
+    if (m_layer != nullptr) {
+        m_layer->removeFromParentAndCleanup(true);
+        m_layer = nullptr;
+    }
+    m_scene = nullptr;
+}
+
+void DestinationView::HideKomaPosBalloon() {
+    if (m_label != nullptr) {
+        m_label->removeFromParentAndCleanup(true);
+        m_label = nullptr;
+    }
+    if (m_balloon != nullptr) {
+        m_balloon->removeFromParentAndCleanup(true);
+        m_balloon = nullptr;
+    }
+}
+
+void DestinationView::DrawKomaPosBalloon(const Platform::Vec2& point) {
+    HideKomaPosBalloon();
+    if (m_layer == nullptr || m_shogi == nullptr || m_controller == nullptr) {
+        return;
+    }
+    const PirotanShogi::Point square =
+        PirotanShogi::ShogiViewHelper(m_shogi, m_boardSprite, m_view).GetGridPoint(point);
+    if (m_shogi->GetKomaType(square) == PirotanShogi::None && !m_controller->HasSelectedKoma()) {
+        return;
+    }
+    if (square.IsNone()) {
+        return;
+    }
+    KomaType kind = m_shogi->GetKomaType(m_controller->GetSelectedKomaPoint());
+    if (m_controller->HasSelectedHaveKoma()) {
+        kind = m_controller->GetSelectedHaveKoma().type;
+    }
+    char text[120];
+    std::snprintf(text, sizeof text, "(%d%s%s)", 9 - square.x, ToKanji(9 - square.y).c_str(),
+                  ToKanjiKomaType(kind).c_str());
+
+    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+    const float offsetY = PirotanShogi::ShogiViewHelper::GetBoardOffsetPosition().y;
+    const bool top = m_shogi->Is2PTurn();
+    const Platform::Vec2 position(
+        static_cast<float>(static_cast<int>(visible.width / 2)),
+        static_cast<float>(static_cast<int>(
+            visible.height / 2 + (top ? -kBalloonDistance : kBalloonDistance) + offsetY)));
+
+    m_label = Platform::Label::createWithTTF(text, "fonts/MPLUSRounded1c-Regular.ttf", 40);
+    // Dark brown: white letters vanish on the pale, half-transparent balloon.
+    m_label->setTextColor(Platform::Color3B(74, 44, 20));
+    m_label->setPosition(position);
+    if (top) {
+        m_label->setRotation(180.0f);
+    }
+    m_layer->addChild(m_label, kLabelZOrder);
+
+    m_balloon = Platform::Sprite::createWithSpriteFrameName("baloon_window.png");
+    if (m_balloon != nullptr) {
+        m_balloon->setOpacity(122);
+        m_balloon->setPosition(position);
+        m_layer->addChild(m_balloon, kBalloonZOrder);
+    }
+}
+
+std::string DestinationView::ToKanji(int n) {
+    static const char* const kRanks[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    return n >= 1 && n <= 9 ? kRanks[n - 1] : "";
+}
+
+std::string DestinationView::ToKanjiKomaType(KomaType kind) const {
+    switch (kind) {
+    case PirotanShogi::Fu: return "歩";
+    case PirotanShogi::Kyo: return "香";
+    case PirotanShogi::Kei: return "桂";
+    case PirotanShogi::Kaku: return "角";
+    case PirotanShogi::Hisya: return "飛";
+    case PirotanShogi::Gin: return "銀";
+    case PirotanShogi::Kin: return "金";
+    case PirotanShogi::Ou: return m_shogi != nullptr && m_shogi->Is2PTurn() ? "王" : "玉";
+    case PirotanShogi::To: return "と";
+    case PirotanShogi::NariKyo: return "成香";
+    case PirotanShogi::NariKei: return "成桂";
+    case PirotanShogi::Uma: return "馬";
+    case PirotanShogi::Ryu: return "竜";
+    case PirotanShogi::NariGin: return "成銀";
+    default: return "";
+    }
+}

@@ -1,0 +1,249 @@
+#include "view/MoveKomaController.h"
+
+#include <algorithm>
+
+#include "core/GameSettings.h"
+#include "engine/CShogiEngine.h"
+#include "flow/GameStateEnum.h"
+#include "flow/StateManager.h"
+#include "platform/scene/Sprite.h"
+#include "rules/Shogi.h"
+#include "sound/SoundManager.h"
+#include "view/KomaView.h"
+#include "view/ShogiView.h"
+#include "view/ShogiViewHelper.h"
+
+namespace PirotanShogi {
+
+namespace {
+
+constexpr int kMarkZOrder = 10;
+constexpr uint8_t kMarkOpacity = 128;
+
+} // namespace
+
+MoveKomaController::MoveKomaController(Shogi* shogi, ShogiView* view,
+                                       Platform::Sprite* boardSprite, StateManager* manager)
+    : m_shogi(shogi), m_view(view), m_boardSprite(boardSprite), m_manager(manager) {}
+
+MoveKomaController::~MoveKomaController() = default;
+
+void MoveKomaController::SetBoardSprite(Platform::Sprite* boardSprite) {
+    // The old cursor and marks went with the old board.
+    m_cursor = nullptr;
+    m_marks.clear();
+    m_selectedPoint = Point::None();
+    m_boardSprite = boardSprite;
+}
+
+bool MoveKomaController::CanPut(const Point& square) const {
+    return m_shogi->CanPutHaveKoma(square, m_selectedHaveKoma.type, m_shogi->IsSenteTurn());
+}
+
+void MoveKomaController::Clear() {
+    RemoveCursor();
+    RemoveMovablePositions();
+    if (m_view != nullptr) {
+        m_view->CancelMoveKoma();
+    }
+}
+
+void MoveKomaController::CancelMoveKoma() { Clear(); }
+
+bool MoveKomaController::CanTouchKoma(const Point& square) const {
+    if (square.IsNone() || square == m_selectedPoint) {
+        return false;
+    }
+    return HasSelectedKoma() || m_shogi->IsSelfKoma(square);
+}
+
+bool MoveKomaController::OnTouchBegan(const Point& square) {
+    if (HasSelectedHaveKoma()) {
+        if (square.IsNone()) {
+            Clear();
+            return false;
+        }
+        if (CanPut(square)) {
+            DrawCursor(square);
+            return true;
+        }
+        // The cursor goes; the piece in hand stays chosen.
+        Clear();
+        return true;
+    }
+    if (!CanTouchKoma(square)) {
+        Clear();
+        return false;
+    }
+    if (!HasSelectedKoma()) {
+        // IsSelfKoma also answers true for empty squares on the top player's turns.
+        if (m_shogi->GetKomaType(square) == None) {
+            return true;
+        }
+        DrawCursor(square);
+        DrawMovablePositions();
+        if (IsIncludeLastPositionInMovablePositions() && m_view != nullptr) {
+            m_view->RemoveLastMovePosition();
+        }
+        return true;
+    }
+    const std::vector<Point> reachable = m_shogi->GetMovablePoints(m_selectedPoint);
+    if (std::find(reachable.begin(), reachable.end(), square) != reachable.end()) {
+        return true;
+    }
+    Clear();
+    return false;
+}
+
+bool MoveKomaController::OnTouchMoved(const Point& square) {
+    if (!HasSelectedHaveKoma()) {
+        return true;
+    }
+    if (square.IsNone()) {
+        Clear();
+        return false;
+    }
+    if (CanPut(square)) {
+        DrawCursor(square);
+        return true;
+    }
+    Clear();
+    return true;
+}
+
+bool MoveKomaController::OnTouchEnded(const Point& square) {
+    if (HasSelectedHaveKoma() && !square.IsNone() && CanPut(square)) {
+        PutHaveKoma(square);
+        return true;
+    }
+    if (!HasSelectedKoma()) {
+        return false;
+    }
+    const Point from = m_selectedPoint;
+    if (!m_shogi->MoveKoma(from, square, false, true)) {
+        return false;
+    }
+    m_shogi->selectTo = square;
+    m_shogi->selectFrom = from;
+    if (m_shogi->result != Shogi::RESULT_NONE) {
+        m_shogi->MoveKoma(from, square, false, false);
+        return true;
+    }
+    m_shogi->InitializeNari();
+    bool promote = false;
+    // Taking the king ends the game, and a promoted piece (or a gold or king) has no choice.
+    if (m_shogi->GetKomaType(square) != Ou && !m_shogi->IsAlreadyNari(from)) {
+        if (m_shogi->CheckForceNari(from, square)) {
+            m_shogi->nariPoint = square;
+            m_shogi->isCheckNari = true;
+            promote = true;
+        } else if (m_shogi->CheckNari(from, square)) {
+            m_shogi->nariPoint = square;
+            m_shogi->isCheckNari = true;
+            // The move is registered once the player has answered.
+            if (m_manager != nullptr) {
+                m_manager->ChangeState(GameStateEnum::Decide, 0);
+            }
+            return true;
+        }
+    }
+    m_shogi->MoveKoma(from, square, promote, false);
+    if (m_manager != nullptr) {
+        m_manager->ChangeState(GameStateEnum::MoveKoma, 0);
+    }
+    return true;
+}
+
+void MoveKomaController::SelectedHaveKoma(const Koma& koma) { m_selectedHaveKoma = koma; }
+
+void MoveKomaController::CancelHaveKoma() { m_selectedHaveKoma = Koma(); }
+
+void MoveKomaController::DrawCursor(const Point& square) {
+    RemoveCursor();
+    if (square.IsNone() || m_boardSprite == nullptr || m_shogi->GetKomaType(square) == Wall) {
+        return;
+    }
+    Platform::Sprite* cursor = Platform::Sprite::createWithSpriteFrameName("cursor.png");
+    if (cursor == nullptr) {
+        return;
+    }
+    m_boardSprite->addChild(cursor, kMarkZOrder);
+    cursor->setScale(KomaView::GetScale());
+    cursor->setPosition(ShogiViewHelper(m_shogi, m_boardSprite, m_view).GetGridDrawPosition(square));
+    cursor->setOpacity(kMarkOpacity);
+    m_cursor = cursor;
+    m_selectedPoint = square;
+}
+
+void MoveKomaController::RemoveCursor() {
+    if (m_cursor != nullptr) {
+        m_cursor->removeFromParentAndCleanup(true);
+        m_cursor = nullptr;
+    }
+    m_selectedPoint = Point::None();
+}
+
+void MoveKomaController::DrawMovablePositions() {
+    RemoveMovablePositions();
+    if (!HasSelectedKoma()) {
+        return;
+    }
+    for (const Point& square : m_shogi->GetMovablePoints(m_selectedPoint)) {
+        if (m_shogi->GetKomaType(square) != Wall) {
+            DrawMovablePosition(square);
+        }
+    }
+}
+
+void MoveKomaController::DrawMovablePosition(const Point& square) {
+    if (m_boardSprite == nullptr) {
+        return;
+    }
+    Platform::Sprite* mark = Platform::Sprite::createWithSpriteFrameName("mark_movable.png");
+    if (mark == nullptr) {
+        return;
+    }
+    m_boardSprite->addChild(mark, kMarkZOrder);
+    const float scale = KomaView::GetScale();
+    if (GameSettings::GetInstance().boardType == BOARD_4) {
+        // The 4 x 4 board's squares are a little wider than the pieces.
+        mark->setScale(scale * 1.08f, scale);
+    } else {
+        mark->setScale(scale);
+    }
+    mark->setPosition(ShogiViewHelper(m_shogi, m_boardSprite, m_view).GetGridDrawPosition(square));
+    mark->setOpacity(kMarkOpacity);
+    m_marks.push_back(mark);
+}
+
+void MoveKomaController::RemoveMovablePositions() {
+    for (Platform::Sprite* mark : m_marks) {
+        mark->removeFromParentAndCleanup(true);
+    }
+    m_marks.clear();
+}
+
+bool MoveKomaController::IsIncludeLastPositionInMovablePositions() const {
+    if (!HasSelectedKoma() || m_shogi->lastMovePoint.IsNone()) {
+        return false;
+    }
+    const std::vector<Point> reachable = m_shogi->GetMovablePoints(m_selectedPoint);
+    return std::find(reachable.begin(), reachable.end(), m_shogi->lastMovePoint) != reachable.end();
+}
+
+void MoveKomaController::PutHaveKoma(const Point& square) {
+    SoundManager::getInstance()->playSE(SoundManager::PUT_KOMA);
+    const Koma chosen = m_selectedHaveKoma;
+    m_shogi->PutHaveKoma(square, chosen.type, m_shogi->IsSenteTurn());
+    ShogiEngine::CShogiEngine::GetInstance().PutHaveKoma(chosen.type, square.ToUSIPositionString());
+    m_shogi->RemovePlayerHaveKoma(chosen);
+    m_selectedHaveKoma = Koma();
+    if (m_manager != nullptr) {
+        m_shogi->ChangeStateAtEndOfTurn(*m_manager);
+    }
+    if (m_view != nullptr) {
+        m_view->OnMovedKoma(square);
+    }
+}
+
+} // namespace PirotanShogi

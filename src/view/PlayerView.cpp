@@ -1,0 +1,238 @@
+#include "view/PlayerView.h"
+
+#include <cstdio>
+
+#include "core/GameSettings.h"
+#include "framework/SpriteHelper.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
+#include "rules/Shogi.h"
+#include "view/KomaView.h"
+#include "view/MoveKomaController.h"
+#include "view/ShogiView.h"
+
+namespace PirotanShogi {
+
+namespace {
+
+constexpr int kHandPieceZOrder = 1;
+constexpr int kCursorZOrder = 100;
+constexpr int kLayerZOrder = 110;
+constexpr float kHandPieceScale = 0.9f;
+constexpr float kIndicatorScale = 0.2f;
+constexpr const char* kFont = "fonts/MPLUSRounded1c-Regular.ttf";
+
+Platform::Size VisibleSize() { return Platform::Director::getInstance()->getVisibleSize(); }
+
+} // namespace
+
+PlayerView::HaveKomaInfo::HaveKomaInfo(int index_, const Koma& koma_, Platform::Sprite* sprite_)
+    : index(index_), koma(koma_), sprite(sprite_) {
+    if (sprite == nullptr) {
+        return;
+    }
+    if (index == 0) {
+        const Platform::Vec2 origin = sprite->convertToWorldSpace(Platform::Vec2());
+        const Platform::Size size = sprite->getContentSize();
+        touchRect = Platform::Rect(origin.x, origin.y, size.width * sprite->getScaleX(),
+                                   size.height * sprite->getScaleY());
+    } else {
+        touchRect = sprite->getBoundingBox();
+    }
+}
+
+const std::vector<KomaType>& PlayerView::HandOrder() {
+    static const std::vector<KomaType> order = {Fu, Kyo, Kei, Gin, Kin, Kaku, Hisya};
+    return order;
+}
+
+PlayerView::PlayerView(Shogi* shogi, ShogiView* view, int index, Platform::Node* scene,
+                       MoveKomaController* controller)
+    : m_scene(scene), m_shogi(shogi), m_view(view), m_controller(controller), m_index(index) {
+    if (m_scene != nullptr) {
+        m_layer = Platform::Node::create();
+        m_scene->addChild(m_layer, kLayerZOrder);
+    }
+}
+
+PlayerView::~PlayerView() {
+    RemoveHandSprites();
+    RemoveSelectedHaveKomaCursor();
+    if (m_layer != nullptr) {
+        m_layer->removeFromParentAndCleanup(true);
+        m_layer = nullptr;
+    }
+}
+
+void PlayerView::Draw() {
+    if (m_scene != nullptr && m_layer != nullptr) {
+        DrawSenteGote();
+        DrawHaveKoma();
+    }
+}
+
+void PlayerView::Redraw() {
+    RemoveHandSprites();
+    if (m_scene != nullptr && m_layer != nullptr) {
+        DrawSenteGote();
+        DrawHaveKoma();
+    }
+    RemoveSelectedHaveKomaCursor();
+}
+
+void PlayerView::Clear() { RemoveHandSprites(); }
+
+void PlayerView::Finalize() { RemoveHandSprites(); }
+
+void PlayerView::RemoveHandSprites() {
+    for (const auto& info : m_infos) {
+        if (info->sprite != nullptr) {
+            info->sprite->removeFromParentAndCleanup(false);
+        }
+    }
+    m_infos.clear();
+}
+
+Platform::Vec2 PlayerView::GetHaveKomaPosition(int side, int slot) const {
+    const float w = VisibleSize().width;
+    const float x = side == 0 ? w / 2 + slot * 70 - 170 : w / 2 - slot * 70 + 170;
+    return Platform::Vec2(static_cast<float>(static_cast<int>(x)), GetHaveKomaPositionY());
+}
+
+float PlayerView::GetHaveKomaPositionY() const {
+    const float b = m_view != nullptr ? m_view->GetBoardPosition().y : 0.0f;
+    const float y = m_index == 0 ? b - 370 : b + 370;
+    return static_cast<float>(static_cast<int>(y));
+}
+
+void PlayerView::DrawSenteGote() {
+    if (m_layer == nullptr) {
+        return;
+    }
+    for (Platform::Sprite* indicator : m_indicators) {
+        indicator->removeFromParentAndCleanup(true);
+    }
+    m_indicators.clear();
+
+    const GameSettings& settings = GameSettings::GetInstance();
+    bool sente = m_shogi->GetPlayer(m_index).isSente;
+    // Against the CPU moving second, the bottom player is gote.
+    if (settings.mode == GameSettings::VS_CPU && settings.turn == GameSettings::GOTE) {
+        sente = !sente;
+    }
+    Platform::Sprite* indicator =
+        Platform::Sprite::createWithSpriteFrameName(sente ? "sente.png" : "gote.png");
+    if (indicator == nullptr) {
+        return;
+    }
+    const bool toMove = m_index == 0 ? m_shogi->IsPlayerTurn() : !m_shogi->IsPlayerTurn();
+    if (!toMove) {
+        indicator->setColor(SpriteHelper::GetColor(indicator, 0.7f));
+    }
+    const float w = VisibleSize().width;
+    const float b = m_view != nullptr ? m_view->GetBoardPosition().y : 0.0f;
+    if (m_index == 0) {
+        indicator->setPosition(w / 2 - 266, b - 360);
+    } else {
+        indicator->setPosition(w / 2 + 266, b + 360);
+        indicator->setRotation(180.0f);
+    }
+    indicator->setScale(kIndicatorScale);
+    m_layer->addChild(indicator, 0);
+    m_indicators.push_back(indicator);
+}
+
+void PlayerView::DrawHaveKoma() {
+    if (m_scene == nullptr) {
+        return;
+    }
+    std::map<KomaType, int>& counts = m_shogi->GetPlayer(m_index).GetHaveKomaMap();
+    int slot = 0;
+    for (KomaType kind : HandOrder()) {
+        const auto found = counts.find(kind);
+        const int count = found != counts.end() ? found->second : 0;
+        if (count < 1) {
+            continue;
+        }
+        const Koma piece(kind, false);
+        Platform::Sprite* sprite = KomaView::CreateSprite(piece);
+        if (sprite == nullptr) {
+            continue;
+        }
+        sprite->setPosition(GetHaveKomaPosition(m_index, slot));
+        sprite->setScale(kHandPieceScale);
+
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", count);
+        Platform::Label* label = Platform::Label::createWithTTF(text, kFont, 24);
+        // Dark brown, to be read on the light mat; white is lost there.
+        label->setTextColor(Platform::Color3B(74, 44, 20));
+        const int width = static_cast<int>(sprite->getContentSize().width * sprite->getScaleX());
+        label->setPosition(static_cast<float>(width / 2), -8.0f);
+        sprite->addChild(label, 1);
+
+        if (m_index != 0) {
+            sprite->setRotation(180.0f);
+        }
+        m_infos.push_back(std::make_unique<HaveKomaInfo>(m_index, piece, sprite));
+        m_scene->addChild(sprite, kHandPieceZOrder);
+        ++slot;
+    }
+}
+
+void PlayerView::OnTouchEnded(const Platform::Vec2& point) {
+    for (const auto& info : m_infos) {
+        if (!info->touchRect.containsPoint(point)) {
+            continue;
+        }
+        if (info->selected) {
+            // Touching the chosen piece again drops the choice.
+            info->selected = false;
+            break;
+        }
+        DrawSelectedHaveKomaCursor(info->sprite->getPosition());
+        if (m_controller != nullptr) {
+            m_controller->SelectedHaveKoma(info->koma);
+        }
+        // Only the current choice is marked, so a touch on a piece chosen earlier chooses it
+        // again instead of being taken for a second touch on the current one.
+        for (const auto& other : m_infos) {
+            other->selected = false;
+        }
+        info->selected = true;
+        return;
+    }
+    // The choice is forgotten: no entry stays marked, so the next touch on a piece chooses it.
+    for (const auto& other : m_infos) {
+        other->selected = false;
+    }
+    RemoveSelectedHaveKomaCursor();
+    if (m_controller != nullptr) {
+        m_controller->CancelHaveKoma();
+    }
+}
+
+void PlayerView::DrawSelectedHaveKomaCursor(const Platform::Vec2& position) {
+    RemoveSelectedHaveKomaCursor();
+    if (m_scene == nullptr) {
+        return;
+    }
+    Platform::Sprite* cursor = Platform::Sprite::createWithSpriteFrameName("cursor.png");
+    if (cursor == nullptr) {
+        return;
+    }
+    m_scene->addChild(cursor, kCursorZOrder);
+    cursor->setPosition(position);
+    cursor->setOpacity(128);
+    m_cursor = cursor;
+}
+
+void PlayerView::RemoveSelectedHaveKomaCursor() {
+    if (m_cursor != nullptr) {
+        m_cursor->removeFromParentAndCleanup(true);
+        m_cursor = nullptr;
+    }
+}
+
+} // namespace PirotanShogi

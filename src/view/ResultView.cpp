@@ -1,0 +1,69 @@
+#include "view/ResultView.h"
+
+#include "core/GameSettings.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Sprite.h"
+#include "sound/SoundManager.h"
+
+namespace {
+
+constexpr int kDisplayZOrder = 201;
+
+} // namespace
+
+ResultView::~ResultView() { hide(); }
+
+const char* ResultView::GetBannerFrameName(PirotanShogi::Shogi::Result result) {
+    const PirotanShogi::GameSettings& settings = PirotanShogi::GameSettings::GetInstance();
+    // The bottom player is gote only against the CPU moving second.
+    const bool bottomIsGote = settings.mode == PirotanShogi::GameSettings::VS_CPU &&
+                              settings.turn == PirotanShogi::GameSettings::GOTE;
+    switch (result) {
+    case PirotanShogi::Shogi::RESULT_1P_WIN: return bottomIsGote ? "gotewin.png" : "sentewin.png";
+    case PirotanShogi::Shogi::RESULT_2P_WIN: return bottomIsGote ? "sentewin.png" : "gotewin.png";
+    default: return "";
+    }
+}
+
+void ResultView::Initialize(Platform::Node* scene, PirotanShogi::Shogi::Result result) {
+    hide();
+    m_scene = scene;
+    m_result = result;
+    m_shown = false;
+    // Kept off the release pool until Draw adds it, so it survives between the two calls.
+    m_pending.reset(new Platform::Node());
+    m_container = m_pending.get();
+    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+    m_container->setPosition(visible.width / 2, visible.height / 2);
+}
+
+void ResultView::Draw() {
+    m_shown = true;
+    if (m_scene == nullptr || m_container == nullptr) {
+        return;
+    }
+    if (m_pending) {
+        m_scene->addChild(m_pending.release(), kDisplayZOrder);
+    }
+    SoundManager::getInstance()->playSE(SoundManager::RESULT);
+    const std::string frame = GetBannerFrameName(m_result);
+    if (frame.empty()) {
+        return;
+    }
+    if (Platform::Sprite* banner = Platform::Sprite::createWithSpriteFrameName(frame)) {
+        banner->setScale(0.5f);
+        m_container->addChild(banner, kBaseZOrder + 1);
+    }
+}
+
+void ResultView::hide() {
+    if (m_container == nullptr) {
+        return;
+    }
+    if (m_pending) {
+        m_pending.reset();
+    } else if (m_container->getParent() != nullptr) {
+        m_container->removeFromParentAndCleanup(true);
+    }
+    m_container = nullptr;
+}

@@ -1,0 +1,393 @@
+#include "view/ShogiView.h"
+
+#include "core/GameSettings.h"
+#include "dialogs/ConfirmDialogs.h"
+#include "dialogs/ContinueUI.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Sprite.h"
+#include "platform/resources/SpriteFrameCache.h"
+#include "rules/Shogi.h"
+#include "sound/SoundManager.h"
+#include "view/DestinationView.h"
+#include "view/KomaView.h"
+#include "view/MoveKomaController.h"
+#include "view/PlayerView.h"
+#include "view/ResultView.h"
+#include "view/ShogiViewHelper.h"
+
+namespace PirotanShogi {
+
+namespace {
+
+constexpr int kBoardLayerZOrder = 2;
+constexpr int kMarkZOrder = 10;
+constexpr int kKomaZOrder = 11;
+constexpr int kMovingKomaZOrder = 100;
+constexpr float kBoardScale = 1.05f;
+
+struct BoardGeometry {
+    const char* picture;
+    int gridWidth;
+    int gridHeight;
+    int offsetX;
+    int offsetY;
+};
+
+// Picture, square pitch and the offsets that centre a small board, whose squares are the
+// top-right corner of the 9 x 9 model.
+const BoardGeometry* GeometryOf(int boardType) {
+    static const BoardGeometry kBoards[] = {
+        {"4_4.png", 133, 133, -332, -333},
+        {"5_5.png", 110, 110, -220, -222},
+        {"5_6.png", 93, 93, -186, -140},
+        {"shogi_board.png", 60, 64, 0, 0},
+    };
+    return IsValidBoardType(boardType) ? &kBoards[boardType] : nullptr;
+}
+
+Platform::Size VisibleSize() { return Platform::Director::getInstance()->getVisibleSize(); }
+
+} // namespace
+
+int ShogiView::GRID_WIDTH = 60;
+int ShogiView::GRID_HEIGHT = 64;
+
+std::string GetBoardFileName() {
+    const BoardGeometry* geometry = GeometryOf(GameSettings::GetInstance().boardType);
+    return geometry != nullptr ? geometry->picture : "";
+}
+
+ShogiView::ShogiView(Shogi* shogi, StateManager* manager)
+    : m_shogi(shogi), m_manager(manager), m_result(std::make_unique<ResultView>()),
+      m_continue(std::make_unique<ContinueUI>()), m_nari(std::make_unique<NariYesNoDialog>()),
+      m_destination(std::make_unique<DestinationView>()) {}
+
+ShogiView::~ShogiView() {
+    delete m_controller;
+    m_controller = nullptr;
+}
+
+void ShogiView::InitializeScene(Platform::Node* scene) {
+    m_scene = scene;
+    Platform::SpriteFrameCache* cache = Platform::SpriteFrameCache::getInstance();
+    for (const char* sheet :
+         {"game_scene.plist", "game_scene3.plist", "board.plist", "koma.plist", "shogi_ui.plist"}) {
+        cache->addSpriteFramesWithFile(sheet);
+    }
+    m_background.init(scene);
+    m_background.drawBackGround("game_back.png");
+}
+
+void ShogiView::CreateBoardSprite() {
+    const int boardType = GameSettings::GetInstance().boardType;
+    if (const BoardGeometry* geometry = GeometryOf(boardType)) {
+        GRID_WIDTH = geometry->gridWidth;
+        GRID_HEIGHT = geometry->gridHeight;
+    }
+    const std::string picture = GetBoardFileName();
+    m_boardSprite = picture.empty() ? nullptr : Platform::Sprite::createWithSpriteFrameName(picture);
+    m_lastMoveMark = nullptr;
+}
+
+void ShogiView::init(Platform::Node* scene) {
+    // A board of an earlier game still shown goes first.
+    if (m_boardLayer != nullptr) {
+        m_boardLayer->removeFromParentAndCleanup(true);
+        m_boardLayer = nullptr;
+        m_boardSprite = nullptr;
+        m_lastMoveMark = nullptr;
+    }
+    m_scene = scene;
+    CreateBoardSprite();
+    if (m_controller == nullptr) {
+        m_controller = new MoveKomaController(m_shogi, this, m_boardSprite, m_manager);
+    } else {
+        m_controller->SetBoardSprite(m_boardSprite);
+    }
+    m_boardLayer = Platform::Node::create();
+
+    DestroyPlayerViews();
+    for (int index = 0; index < 2; ++index) {
+        m_playerViews.push_back(
+            std::make_unique<PlayerView>(m_shogi, this, index, m_scene, m_controller));
+    }
+    m_destination->Initialize(m_scene, m_shogi, m_controller, m_boardSprite, this);
+
+    const Platform::Size visible = VisibleSize();
+    const float offsetY = ShogiViewHelper::GetBoardOffsetPosition().y;
+    if (m_boardSprite != nullptr) {
+        m_boardSprite->setPosition(static_cast<float>(static_cast<int>(visible.width / 2)),
+                                   static_cast<float>(static_cast<int>(visible.height / 2 + offsetY)));
+        m_boardSprite->setScale(kBoardScale);
+        m_boardLayer->addChild(m_boardSprite);
+    }
+    if (m_scene != nullptr) {
+        m_scene->addChild(m_boardLayer, kBoardLayerZOrder);
+    }
+}
+
+void ShogiView::draw() {
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            DrawKoma(Point(x, y));
+        }
+    }
+    for (const auto& view : m_playerViews) {
+        view->Draw();
+    }
+}
+
+void ShogiView::Finalize() {
+    if (m_boardSprite != nullptr && m_boardLayer != nullptr) {
+        m_boardLayer->removeChild(m_boardSprite, true);
+    }
+    m_boardSprite = nullptr;
+    m_lastMoveMark = nullptr;
+    m_destination->HideKomaPosBalloon();
+    if (m_boardLayer != nullptr) {
+        m_boardLayer->removeFromParentAndCleanup(true);
+    }
+    m_boardLayer = nullptr;
+    m_result->hide();
+    for (const auto& view : m_playerViews) {
+        view->Finalize();
+    }
+    // The hand views and the balloon point at the controller; they go with it.
+    DestroyPlayerViews();
+    m_destination->Finalize();
+    m_scene = nullptr;
+    delete m_controller;
+    m_controller = nullptr;
+}
+
+void ShogiView::DestroyPlayerViews() { m_playerViews.clear(); }
+
+PlayerView* ShogiView::GetPlayerView(int index) const {
+    return index >= 0 && index < static_cast<int>(m_playerViews.size()) ? m_playerViews[index].get()
+                                                                          : nullptr;
+}
+
+// --- drawing ------------------------------------------------------------------------------
+
+void ShogiView::DrawKoma(const Point& square) {
+    if (m_boardSprite == nullptr) {
+        return;
+    }
+    const Koma koma = m_shogi->GetKoma(square);
+    if (koma.type == None) {
+        return;
+    }
+    Platform::Sprite* sprite = KomaView::CreateSprite(koma);
+    if (sprite == nullptr) {
+        return;
+    }
+    m_boardSprite->addChild(sprite, kKomaZOrder, GetKomaSpriteTag(square));
+    const Point position = GetKomaPosition(square);
+    if (koma.isSente) {
+        sprite->setPosition(static_cast<float>(position.x), static_cast<float>(position.y + 1));
+    } else {
+        sprite->setRotation(180.0f);
+        sprite->setPosition(static_cast<float>(position.x), static_cast<float>(position.y + 2));
+    }
+}
+
+void ShogiView::RemoveKomaSprite(const Point& square) {
+    // An empty square has no sprite; that is the normal case, so no removal by tag (which
+    // would log it).
+    if (m_boardSprite == nullptr) {
+        return;
+    }
+    if (Platform::Node* sprite = m_boardSprite->getChildByTag(GetKomaSpriteTag(square))) {
+        m_boardSprite->removeChild(sprite, true);
+    }
+}
+
+void ShogiView::RedrawSquare(const Point& square) {
+    if (square.IsNone()) {
+        return;
+    }
+    RemoveKomaSprite(square);
+    DrawKoma(square);
+}
+
+void ShogiView::redraw() {
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            RedrawSquare(Point(x, y));
+        }
+    }
+    RefreshHaveKoma();
+    DrawLastMovePosition();
+}
+
+void ShogiView::RefreshHaveKoma() {
+    for (const auto& view : m_playerViews) {
+        view->Redraw();
+        view->DrawSenteGote();
+    }
+}
+
+void ShogiView::RedrawByMoveKoma(const Point& from, const Point& to) {
+    RedrawSquare(to);
+    RedrawSquare(from);
+    DrawLastMovePosition();
+}
+
+void ShogiView::OnMovedKoma(const Point& to) {
+    SoundManager::getInstance()->playSE(SoundManager::PUT_KOMA);
+    const Point from = m_controller != nullptr ? m_controller->GetSelectedKomaPoint() : Point::None();
+    RedrawSquare(to);
+    RedrawSquare(from);
+    DrawLastMovePosition();
+    if (m_controller != nullptr) {
+        m_controller->CancelMoveKoma();
+    }
+    m_shogi->TurnEnd();
+    RefreshHaveKoma();
+    m_destination->HideKomaPosBalloon();
+}
+
+void ShogiView::DrawLastMovePosition() {
+    RemoveLastMovePosition();
+    if (m_boardSprite == nullptr || m_shogi->lastMovePoint.IsNone()) {
+        return;
+    }
+    Platform::Sprite* mark = Platform::Sprite::createWithSpriteFrameName("mark_last_move_position.png");
+    if (mark == nullptr) {
+        return;
+    }
+    m_boardSprite->addChild(mark, kMarkZOrder);
+    const float scale = KomaView::GetScale();
+    if (GameSettings::GetInstance().boardType == BOARD_4) {
+        mark->setScale(scale * 1.08f, scale);
+    } else {
+        mark->setScale(scale);
+    }
+    mark->setPosition(ShogiPointToPoint(m_shogi->lastMovePoint));
+    mark->setOpacity(128);
+    m_lastMoveMark = mark;
+}
+
+void ShogiView::RemoveLastMovePosition() {
+    if (m_lastMoveMark != nullptr) {
+        m_lastMoveMark->removeFromParentAndCleanup(true);
+        m_lastMoveMark = nullptr;
+    }
+}
+
+void ShogiView::CancelMoveKoma() {
+    DrawLastMovePosition();
+    m_destination->HideKomaPosBalloon();
+}
+
+Platform::Sprite* ShogiView::GetKomaSprite(const Point& square) const {
+    if (m_boardSprite == nullptr) {
+        return nullptr;
+    }
+    return dynamic_cast<Platform::Sprite*>(m_boardSprite->getChildByTag(GetKomaSpriteTag(square)));
+}
+
+void ShogiView::ReorderMoveKomaSprite(Platform::Node* sprite) {
+    if (sprite != nullptr && m_boardSprite != nullptr && sprite->getParent() == m_boardSprite) {
+        m_boardSprite->reorderChild(sprite, kMovingKomaZOrder);
+    }
+}
+
+Point ShogiView::GetKomaPosition(const Point& square) const {
+    const Platform::Size content =
+        m_boardSprite != nullptr ? m_boardSprite->getContentSize() : Platform::Size();
+    const BoardGeometry* geometry = GeometryOf(GameSettings::GetInstance().boardType);
+    const int offsetX = geometry != nullptr ? geometry->offsetX : 0;
+    const int offsetY = geometry != nullptr ? geometry->offsetY : 0;
+    return Point(offsetX + static_cast<int>(content.width / 2 + (square.x - 4) * GRID_WIDTH),
+                 offsetY + static_cast<int>(content.height / 2 + (square.y - 4) * GRID_HEIGHT));
+}
+
+Platform::Vec2 ShogiView::ShogiPointToPoint(const Point& square) const {
+    const Point position = GetKomaPosition(square);
+    return Platform::Vec2(static_cast<float>(position.x), static_cast<float>(position.y));
+}
+
+Platform::Vec2 ShogiView::GetBoardPosition() const {
+    return m_boardSprite != nullptr ? m_boardSprite->getPosition() : Platform::Vec2();
+}
+
+// --- touches ------------------------------------------------------------------------------
+
+void ShogiView::OnTouchBegan(const Platform::Vec2& point) {
+    if (m_controller == nullptr) {
+        return;
+    }
+    m_controller->OnTouchBegan(ShogiViewHelper(m_shogi, m_boardSprite, this).GetGridPoint(point));
+    if (m_controller->HasSelectedKoma()) {
+        m_destination->DrawKomaPosBalloon(point);
+    } else {
+        m_destination->HideKomaPosBalloon();
+    }
+}
+
+void ShogiView::OnTouchMoved(const Platform::Vec2& point) {
+    if (m_controller == nullptr) {
+        return;
+    }
+    m_controller->OnTouchMoved(ShogiViewHelper(m_shogi, m_boardSprite, this).GetGridPoint(point));
+    if (m_controller->HasSelectedKoma()) {
+        m_destination->DrawKomaPosBalloon(point);
+    } else {
+        m_destination->HideKomaPosBalloon();
+    }
+}
+
+void ShogiView::OnTouchEnded(const Platform::Vec2& point) {
+    m_destination->HideKomaPosBalloon();
+    if (m_controller == nullptr) {
+        return;
+    }
+    const Point square = ShogiViewHelper(m_shogi, m_boardSprite, this).GetGridPoint(point);
+    if (m_controller->OnTouchEnded(square)) {
+        return;
+    }
+    // Only the side to move may choose a piece in hand.
+    PlayerView* hand = GetPlayerView(m_shogi->Is1PTurn() ? 0 : 1);
+    if (hand != nullptr) {
+        hand->OnTouchEnded(point);
+    }
+}
+
+// --- overlays -----------------------------------------------------------------------------
+
+void ShogiView::ShowResult() {
+    m_result->Initialize(m_scene, m_shogi->result);
+    m_result->Draw();
+}
+
+bool ShogiView::IsShowResult() const { return m_result->IsShown(); }
+
+void ShogiView::HideResult() { m_result->hide(); }
+
+void ShogiView::ShowContinue() {
+    if (m_actions != nullptr) {
+        m_continue->init(m_scene, m_actions);
+    } else {
+        m_continue->init(m_scene);
+    }
+    m_continue->Draw();
+}
+
+void ShogiView::HideContinue() { m_continue->hide(); }
+
+void ShogiView::ShowCheckNari() {
+    m_nari->Initialize(m_scene);
+    // In a game of two players the question faces the one who is asked, as the menu does.
+    const bool topPlayer =
+        GameSettings::GetInstance().mode == GameSettings::VS_2PLAYER && m_shogi->Is2PTurn();
+    if (Platform::Node* root = m_nari->GetRootNode()) {
+        root->setRotation(topPlayer ? 180.0f : 0.0f);
+    }
+}
+
+void ShogiView::HideCheckNari() { m_nari->Finalize(); }
+
+int ShogiView::GetCheckNariState() const { return m_nari->answer; }
+
+} // namespace PirotanShogi

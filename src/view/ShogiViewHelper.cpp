@@ -1,0 +1,64 @@
+#include "view/ShogiViewHelper.h"
+
+#include "platform/scene/Director.h"
+#include "platform/scene/Sprite.h"
+#include "rules/Shogi.h"
+#include "view/ShogiView.h"
+
+namespace PirotanShogi {
+
+namespace {
+
+// Each column's touch window is shifted and, for the two edge columns, widened, so that the
+// windows follow the enlarged board on screen.
+constexpr int kColumnCorrection[9] = {-15, -5, -3, -3, -1, 5, 7, 9, 14};
+constexpr int kColumnExtraWidth[9] = {18, 0, 0, 0, 0, 0, 0, 0, 18};
+
+} // namespace
+
+ShogiViewHelper::ShogiViewHelper(const Shogi* shogi, const Platform::Sprite* boardSprite,
+                                 const ShogiView* view)
+    : m_shogi(shogi), m_boardSprite(boardSprite), m_view(view) {}
+
+Platform::Vec2 ShogiViewHelper::GetBoardOffsetPosition() { return Platform::Vec2(0.0f, 60.0f); }
+
+int ShogiViewHelper::ColumnCorrection(int x) { return x >= 0 && x < 9 ? kColumnCorrection[x] : 0; }
+
+int ShogiViewHelper::ColumnExtraWidth(int x) { return x >= 0 && x < 9 ? kColumnExtraWidth[x] : 0; }
+
+Point ShogiViewHelper::GetGridPoint(const Platform::Vec2& point) const {
+    if (m_shogi == nullptr || m_view == nullptr || m_boardSprite == nullptr ||
+        m_shogi->rowCount <= 0 || m_shogi->columnCount <= 0) {
+        return Point::None();
+    }
+    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+    const Platform::Size content = m_boardSprite->getContentSize();
+    const float offsetY = GetBoardOffsetPosition().y;
+    // The board's centre stands at (W / 2, H / 2 + 60); its 1.05 scale is left to the
+    // column corrections.
+    const int lx = static_cast<int>(point.x - visible.width / 2 + content.width / 2);
+    const int ly = static_cast<int>(point.y - visible.height / 2 + content.height / 2 - offsetY);
+    const int halfHeight = ShogiView::GRID_HEIGHT / 2;
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const Point centre = m_view->GetKomaPosition(Point(x, y));
+            const int cx = centre.x + ColumnCorrection(x);
+            const int halfWidth = (ShogiView::GRID_WIDTH + ColumnExtraWidth(x) + 2) / 2;
+            if (cx - halfWidth < lx && lx < cx + halfWidth && centre.y - halfHeight < ly &&
+                ly < centre.y + halfHeight) {
+                return Point(x, y);
+            }
+        }
+    }
+    return Point::None();
+}
+
+Platform::Vec2 ShogiViewHelper::GetGridDrawPosition(const Point& square) const {
+    if (m_view == nullptr) {
+        return Platform::Vec2();
+    }
+    const Point position = m_view->GetKomaPosition(square);
+    return Platform::Vec2(static_cast<float>(position.x), static_cast<float>(position.y));
+}
+
+} // namespace PirotanShogi

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/Point.h"
+#include "platform/base/Geometry.h"
+
+namespace Platform {
+class Sprite;
+} // namespace Platform
+
+namespace PirotanShogi {
+
+class Shogi;
+class ShogiView;
+
+// Conversions between scene points and squares of the board on screen. A small value built on
+// demand; it keeps nothing but the three pointers.
+class ShogiViewHelper {
+public:
+    ShogiViewHelper(const Shogi* shogi, const Platform::Sprite* boardSprite,
+                    const ShogiView* view);
+
+    // The board's centre from the window centre: (0, 60).
+    static Platform::Vec2 GetBoardOffsetPosition();
+
+    // The square under a scene point, or (-1, -1). Rows are scanned from the bottom, columns
+    // from the left; the first square whose touch window holds the point wins. Wall squares
+    // around a small board are answered too.
+    Point GetGridPoint(const Platform::Vec2& point) const;
+    // The square's centre inside the board sprite.
+    Platform::Vec2 GetGridDrawPosition(const Point& square) const;
+
+    // Touch-window corrections per column: the centre's shift and the extra width.
+    static int ColumnCorrection(int x);
+    static int ColumnExtraWidth(int x);
+
+private:
+    const Shogi* m_shogi;
+    const Platform::Sprite* m_boardSprite;
+    const ShogiView* m_view;
+};
+
+} // namespace PirotanShogi

@@ -1,0 +1,206 @@
+// The real desktop game: it starts at the title laid out for its frame, and killed in the
+// middle of a game and started again on the same data folder it continues where it stood.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Folder {
+public:
+    Folder() {
+        char pattern[] = "/tmp/shogi-kill-test-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        m_path = made != nullptr ? made : "";
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// Starts the game on a script with the dummy drivers; the process id, or -1.
+pid_t startShogi(const std::string& script, const Folder& dir,
+                 const std::vector<std::string>& more = {}) {
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("SDL_VIDEODRIVER=", 0) != 0 && entry.rfind("SDL_AUDIODRIVER=", 0) != 0) {
+            env.push_back(entry);
+        }
+    }
+    std::vector<std::string> argv = {SHOGI_EXECUTABLE,    "--script", script,
+                                     "--shots",           dir.path(), "--data-dir",
+                                     dir.path() + "/data"};
+    argv.insert(argv.end(), more.begin(), more.end());
+    std::vector<char*> cargv, cenv;
+    for (std::string& a : argv) {
+        cargv.push_back(a.data());
+    }
+    cargv.push_back(nullptr);
+    for (std::string& e : env) {
+        cenv.push_back(e.data());
+    }
+    cenv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0) {
+        pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+std::string writeFile(const Folder& dir, const std::string& name, const std::string& text) {
+    const std::string path = dir.path() + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The pieces on the board and in the hands, with the hand counts.
+std::multiset<std::string> position(const std::vector<std::string>& dump) {
+    std::multiset<std::string> pieces;
+    for (const std::string& line : dump) {
+        if (line.rfind("sprite sgl", 0) == 0 || line.rfind("label ", 0) == 0) {
+            pieces.insert(line);
+        }
+    }
+    return pieces;
+}
+
+bool contains(const std::vector<std::string>& dump, const std::string& prefix) {
+    for (const std::string& line : dump) {
+        if (line.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Design units of a 640 x 960 frame: the title's start button, the mode selection's
+// one-player button and OK; on the 4 x 4 board the bottom row is at y 331 and the squares
+// are 140 apart.
+const char* kPlayScript = R"(wait 0.5
+tap 320 270
+wait 2.5
+tap 320 749
+wait 0.5
+dump settings
+tap 320 512
+wait 8
+dump start
+drag 530 331 530 471
+wait 6
+drag 111 331 111 471
+wait 6
+dump before
+# Long enough for the test to kill the game here.
+wait 3000
+)";
+
+const char* kResumeScript = R"(wait 0.5
+dump title
+tap 320 290
+wait 9
+dump after
+)";
+
+// The frame decides the visible design area, so the start button stays 210 units below the
+// centre and the gear 34 units in from the corner, whatever the window.
+TEST(DesktopGame, StartsAtTheTitleLaidOutForTheFrame) {
+    struct Case {
+        const char* frame;
+        float w, h;
+    };
+    const Case cases[] = {{"640x960", 640, 960},
+                          {"1080x1920", 640, 1920 / 1.6875f},
+                          {"480x800", 640, 800 / 0.75f},
+                          {"768x1024", 720, 960}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        Folder dir;
+        const pid_t pid = startShogi(writeFile(dir, "title.txt", "wait 0.5\ndump title\n"), dir,
+                                     {"--frame", c.frame});
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const std::vector<std::string> dump = readLines(dir.path() + "/title.txt");
+        char start[96], gear[96];
+        std::snprintf(start, sizeof start, "button images/title/button/start1.png %.1f %.1f",
+                      c.w / 2, c.h / 2 - 210);
+        std::snprintf(gear, sizeof gear, "button support/setting_w.png %.1f %.1f", c.w - 34,
+                      static_cast<float>(static_cast<int>(c.h - 34)));
+        EXPECT_TRUE(contains(dump, start)) << start;
+        EXPECT_TRUE(contains(dump, gear)) << gear;
+    }
+}
+
+TEST(DesktopGame, KilledMidGameItContinuesFromTheTitleWhereItStood) {
+    Folder dir;
+    const pid_t pid = startShogi(writeFile(dir, "play.txt", kPlayScript), dir);
+    ASSERT_GT(pid, 0);
+    const std::string before = dir.path() + "/before.txt";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!fs::exists(before) && std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            FAIL() << "the game ended before it was killed";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(fs::exists(before)) << "no dump of the game before the kill";
+    ASSERT_TRUE(
+        contains(readLines(dir.path() + "/settings.txt"), "button images/menu/button/OK1.png"));
+    const std::multiset<std::string> stood = position(readLines(before));
+    ASSERT_FALSE(stood.empty());
+    EXPECT_NE(stood, position(readLines(dir.path() + "/start.txt"))) << "no move was made";
+
+    const pid_t again = startShogi(writeFile(dir, "resume.txt", kResumeScript), dir);
+    ASSERT_GT(again, 0);
+    ASSERT_EQ(waitpid(again, &status, 0), again);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(contains(readLines(dir.path() + "/title.txt"),
+                         "button images/title/button/continue1.png 320.0 290.0"));
+    EXPECT_EQ(position(readLines(dir.path() + "/after.txt")), stood);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/services/Device.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Sprite.h"
+#include "save/SaveDataManager.h"
+#include "scenes/ModeSelectScene.h"
+#include "scenes/TitleScene.h"
+#include "scenes/WebPages.h"
+#include "support/SceneQuery.h"
+#include "tests/scenes/ScenesTestSupport.h"
+
+namespace {
+
+using ScenesTest::LaunchedGame;
+using TestSupport::SceneQuery;
+
+const char* kContinue = "images/title/button/continue1.png";
+const char* kStart = "images/title/button/start1.png";
+const char* kHelp = "images/title/button/help1.png";
+const char* kYes = "images/game/dialog/suru1.png";
+const char* kNo = "images/game/dialog/sinai1.png";
+
+// The launch shows the title at once, and the menu holds continue only when a game is
+// stored: three items at H/2 - 270 with continue on top, else two at H/2 - 250. Every button
+// lies inside the window.
+TEST(TitleScene, MenuPerStoredGameAndFrame) {
+    struct Case {
+        int frameW, frameH;
+        bool stored;
+    };
+    const Case cases[] = {{640, 960, false},  {640, 960, true}, {1080, 1920, false},
+                          {1080, 1920, true}, {480, 800, true}, {768, 1024, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frameW) + "x" + std::to_string(c.frameH) +
+                     (c.stored ? " stored" : " none"));
+        LaunchedGame game(c.frameW, c.frameH);
+        if (c.stored) {
+            game.StoreInterruptedGame();
+            game.Relaunch();
+        }
+        Platform::Director* director = Platform::Director::getInstance();
+        EXPECT_FALSE(director->isInTransition());
+        TitleScene* title = game.Shown<TitleScene>();
+        ASSERT_NE(title, nullptr);
+        const Platform::Size visible = director->getVisibleSize();
+        Platform::Menu* menu = title->GetTitleMenu();
+        EXPECT_EQ(menu->getPosition(),
+                  Platform::Vec2(visible.width / 2, visible.height / 2 - (c.stored ? 270 : 250)));
+        EXPECT_EQ(menu->getChildrenCount(), c.stored ? 3u : 2u);
+        EXPECT_EQ(game.Button(kContinue) != nullptr, c.stored);
+        ASSERT_NE(game.Button(kStart), nullptr);
+        ASSERT_NE(game.Button(kHelp), nullptr);
+        if (c.stored) {
+            EXPECT_GT(SceneQuery::centreInScene(game.Button(kContinue)).y,
+                      SceneQuery::centreInScene(game.Button(kStart)).y);
+        }
+        EXPECT_GT(SceneQuery::centreInScene(game.Button(kStart)).y,
+                  SceneQuery::centreInScene(game.Button(kHelp)).y);
+        for (const char* name : {kContinue, kStart, kHelp}) {
+            if (Platform::MenuItemImage* item = game.Button(name)) {
+                const Platform::Rect box = item->getBoundingBox();
+                const Platform::Vec2 centre = SceneQuery::centreInScene(item);
+                EXPECT_GT(centre.x - box.size.width / 2, 0) << name;
+                EXPECT_LT(centre.x + box.size.width / 2, visible.width) << name;
+                EXPECT_GT(centre.y - box.size.height / 2, 0) << name;
+            }
+        }
+        for (const char* frame : {"titleback.png", "head.png", "title_logo.png", "foot.png"}) {
+            EXPECT_FALSE(SceneQuery().shownByPicture(frame).empty()) << frame;
+        }
+    }
+}
+
+TEST(TitleScene, StartWithoutStoredGameGoesToModeSelect) {
+    LaunchedGame game;
+    ASSERT_TRUE(game.TapButton(kStart));
+    EXPECT_TRUE(Platform::Director::getInstance()->isInTransition());
+    LaunchedGame::Settle();
+    EXPECT_NE(game.Shown<ModeSelectScene>(), nullptr);
+}
+
+TEST(TitleScene, NoKeepsTheStoredGameAndContinueStillWorks) {
+    LaunchedGame game;
+    game.StoreInterruptedGame();
+    game.Relaunch();
+    ASSERT_TRUE(game.TapButton(kStart));
+    TitleScene* title = game.Shown<TitleScene>();
+    ASSERT_TRUE(title->GetDiscardDialog().IsShown());
+    EXPECT_EQ(title->GetDiscardDialog().GetRoot()->getPosition(), Platform::Vec2(320, 480 + 80));
+    EXPECT_FALSE(SceneQuery().shownByPicture("newgamekakunin.png").empty());
+    LaunchedGame::Settle(1.0f); // the pop-in ends
+
+    // While the question is up neither the title's buttons nor the support gear react.
+    EXPECT_TRUE(game.TapButton(kContinue));
+    EXPECT_TRUE(game.TapButton("support/setting_w.png"));
+    EXPECT_EQ(game.gameScenesBuilt, 0);
+    EXPECT_FALSE(Platform::Director::getInstance()->isInTransition());
+    EXPECT_EQ(game.Shown<TitleScene>(), title);
+
+    ASSERT_TRUE(game.TapButton(kNo));
+    Platform::Headless::step(1.0f / 60);
+    EXPECT_FALSE(title->GetDiscardDialog().IsShown());
+    EXPECT_EQ(title->GetDiscardDialog().answer, 0);
+    EXPECT_TRUE(SceneQuery().shownByPicture("newgamekakunin.png").empty());
+    EXPECT_TRUE(SaveDataManager::getInstance()->existsSuspendGame());
+
+    // The question can be asked again, and continue works after a no.
+    ASSERT_TRUE(game.TapButton(kStart));
+    EXPECT_TRUE(title->GetDiscardDialog().IsShown());
+    ASSERT_TRUE(game.TapButton(kNo));
+    Platform::Headless::step(1.0f / 60);
+    ASSERT_TRUE(game.TapButton(kContinue));
+    LaunchedGame::Settle();
+    EXPECT_EQ(game.gameScenesBuilt, 1);
+}
+
+TEST(TitleScene, YesDeletesTheStoredGameBeforeModeSelectAndTheTitleHasNoContinueAfter) {
+    LaunchedGame game;
+    game.StoreInterruptedGame();
+    game.Relaunch();
+    ASSERT_TRUE(game.TapButton(kStart));
+    ASSERT_TRUE(game.TapButton(kYes));
+    Platform::Headless::step(1.0f / 60);
+    EXPECT_FALSE(SaveDataManager::getInstance()->existsSuspendGame());
+    EXPECT_TRUE(Platform::Director::getInstance()->isInTransition());
+    LaunchedGame::Settle();
+    ASSERT_NE(game.Shown<ModeSelectScene>(), nullptr);
+    ASSERT_TRUE(game.TapButton("images/menu/button/back1.png"));
+    LaunchedGame::Settle();
+    ASSERT_NE(game.Shown<TitleScene>(), nullptr);
+    EXPECT_EQ(game.Button(kContinue), nullptr);
+    // Also after a fresh start on the same store.
+    game.Relaunch();
+    EXPECT_EQ(game.Button(kContinue), nullptr);
+}
+
+// Pressing continue twice before the scene changes builds one game scene, not two.
+TEST(TitleScene, ASecondContinuePressIsIgnored) {
+    LaunchedGame game;
+    game.StoreInterruptedGame();
+    game.Relaunch();
+    Platform::MenuItemImage* resume = game.Button(kContinue);
+    ASSERT_NE(resume, nullptr);
+    resume->activate();
+    resume->activate();
+    game.Shown<TitleScene>()->OnStartButton(nullptr); // ignored as well
+    EXPECT_EQ(game.gameScenesBuilt, 1);
+    EXPECT_TRUE(game.Shown<TitleScene>()->IsChangingScene());
+    EXPECT_FALSE(game.Shown<TitleScene>()->GetDiscardDialog().IsShown());
+}
+
+TEST(TitleScene, HelpOpensTheHelpPageAndStays) {
+    LaunchedGame game;
+    ASSERT_TRUE(game.TapButton(kHelp));
+    EXPECT_EQ(Platform::Device::openedUrls(), std::vector<std::string>{WebPages::HelpPage()});
+    EXPECT_FALSE(Platform::Director::getInstance()->isInTransition());
+    EXPECT_NE(game.Shown<TitleScene>(), nullptr);
+}
+
+} // namespace

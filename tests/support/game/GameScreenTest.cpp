@@ -1,0 +1,74 @@
+#include "support/game/GameScreenTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "core/GameSettings.h"
+#include "engine/CShogiEngine.h"
+#include "framework/SceneManager.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/backend/headless/RecordingAudioBackend.h"
+#include "save/Config.h"
+#include "sound/SoundManager.h"
+#include "support/GeneratedResources.h"
+
+namespace TestSupport {
+
+namespace {
+
+std::string MakeTempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/shogi-game-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    return mkdtemp(name.data()) != nullptr ? std::string(name.data()) : std::string();
+}
+
+} // namespace
+
+void ResetProcessWideObjects() {
+    PirotanShogi::GameSettings& settings = PirotanShogi::GameSettings::GetInstance();
+    settings.Initialize();
+    settings.mode = PirotanShogi::GameSettings::VS_CPU;
+    settings.turn = PirotanShogi::GameSettings::SENTE;
+    settings.level = 1;
+    settings.boardType = BOARD_4;
+    ShogiEngine::CShogiEngine::GetInstance().Initialize(false, BOARD_4);
+
+    SoundManager* sound = SoundManager::getInstance();
+    sound->bgmOff = false;
+    sound->seOff = false;
+    sound->bgmPlaying = false;
+    Config* config = Config::getInstance();
+    config->bgm = true;
+    config->se = true;
+    config->gameCount = 3;
+
+    PiroFramework::SceneManager* scenes = PiroFramework::SceneManager::GetInstance();
+    for (int type = 0; type < PiroFramework::SceneManager::kSceneTypeCount; ++type) {
+        scenes->SetSceneFactory(static_cast<PiroFramework::SceneManager::SceneType>(type), nullptr);
+    }
+    if (Platform::detail::RecordingAudioBackend* audio =
+            Platform::AudioEngine::getInstance()->recording()) {
+        audio->clear();
+    }
+}
+
+GameScreenTest::GameScreenTest() {
+    useGeneratedResources();
+    m_dir = MakeTempDir();
+    m_storeFile = m_dir + "/keyvalue.sqlite";
+    Platform::KeyValueStore::setInstanceFilePath(m_storeFile);
+    ResetProcessWideObjects();
+}
+
+GameScreenTest::~GameScreenTest() {
+    Platform::Headless::stop();
+    ResetProcessWideObjects();
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+}
+
+} // namespace TestSupport

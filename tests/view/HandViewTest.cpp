@@ -1,0 +1,181 @@
+#include "tests/view/ViewTestSupport.h"
+
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
+#include "support/SceneQuery.h"
+#include "support/board/BoardText.h"
+#include "view/MoveKomaController.h"
+#include "view/PlayerView.h"
+
+using namespace PirotanShogi;
+using ViewTest::BoardScreen;
+
+namespace {
+
+// Kings only, so that the hands are the only pieces outside the board.
+const char* const kKings = ". . . . k . . . .\n"
+                           ". . . . . . . . .\n"
+                           ". . . . . . . . .\n"
+                           ". . . . . . . . .\n"
+                           ". . . . . . . . .\n"
+                           ". . . . . . . . .\n"
+                           ". . . . . . . . .\n"
+                           ". . . . . . . . .\n"
+                           ". . . . K . . . .\n";
+
+class HandViewTest : public BoardScreen {
+protected:
+    PlayerView& Hand(int index) { return *m_view->GetPlayerView(index); }
+    Platform::Vec2 HandPiece(int index, size_t slot) {
+        return Hand(index).GetHaveKomaInfos().at(slot)->sprite->getPosition();
+    }
+};
+
+// The board stands at y = 540 on the 640 x 960 window: the bottom hand runs from x = 150 to the
+// right at y = 170, the top hand from x = 490 to the left at y = 910, upside down.
+TEST_F(HandViewTest, HandsShowTheKindsHeldInOrderWithTheirCounts) {
+    StartPosition(BOARD_9, kKings, "RPP", "BGG");
+    struct Expected {
+        int index;
+        size_t slot;
+        const char* frame;
+        const char* count;
+        Platform::Vec2 position;
+    };
+    const Expected expected[] = {
+        {0, 0, "sgl08.png", "2", {150, 170}},
+        {0, 1, "sgl02.png", "1", {220, 170}},
+        {1, 0, "sgl04.png", "2", {490, 910}},
+        {1, 1, "sgl03.png", "1", {420, 910}},
+    };
+    for (int index : {0, 1}) {
+        EXPECT_EQ(Hand(index).GetHaveKomaInfos().size(), 2u);
+    }
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.frame);
+        const auto& info = *Hand(e.index).GetHaveKomaInfos().at(e.slot);
+        Platform::Sprite* sprite = info.sprite;
+        EXPECT_EQ(sprite->getSpriteFrameName(), e.frame);
+        EXPECT_EQ(sprite->getParent(), m_layer);
+        EXPECT_EQ(sprite->getLocalZOrder(), 1);
+        EXPECT_EQ(sprite->getPosition(), e.position);
+        EXPECT_FLOAT_EQ(sprite->getScale(), 0.9f);
+        EXPECT_FLOAT_EQ(sprite->getRotation(), e.index == 0 ? 0.0f : 180.0f);
+        EXPECT_FALSE(info.koma.isSente);
+        ASSERT_EQ(sprite->getChildrenCount(), 1u);
+        auto* label = dynamic_cast<Platform::Label*>(sprite->getChildren()[0]);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), e.count);
+        const int width = static_cast<int>(sprite->getContentSize().width * 0.9f);
+        EXPECT_EQ(label->getPosition(), Platform::Vec2(static_cast<float>(width / 2), -8));
+        // Dark letters: the count sits on the light mat, where white cannot be read.
+        const Platform::Color3B colour = label->getColor();
+        EXPECT_LT(colour.r + colour.g + colour.b, 3 * 128);
+        // The touch rectangle covers the piece as drawn, rotated or not.
+        EXPECT_TRUE(info.touchRect.containsPoint(e.position));
+        EXPECT_NEAR(info.touchRect.size.width, sprite->getContentSize().width * 0.9f, 0.01f);
+    }
+}
+
+TEST_F(HandViewTest, TurnIndicatorsFollowTheModeAndTheSideToMove) {
+    struct Case {
+        GameSettings::GameMode mode;
+        GameSettings::Turn turn;
+        const char* bottom;
+        const char* top;
+    };
+    const Case cases[] = {
+        {GameSettings::VS_CPU, GameSettings::SENTE, "sente.png", "gote.png"},
+        {GameSettings::VS_CPU, GameSettings::GOTE, "gote.png", "sente.png"},
+        {GameSettings::VS_2PLAYER, GameSettings::SENTE, "sente.png", "gote.png"},
+        {GameSettings::VS_2PLAYER, GameSettings::GOTE, "sente.png", "gote.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bottom) + (c.mode == GameSettings::VS_CPU ? " cpu" : " 2p"));
+        m_view->Finalize();
+        StartGame(BOARD_9, {}, c.mode, c.turn);
+        ASSERT_EQ(Hand(0).GetIndicators().size(), 1u);
+        ASSERT_EQ(Hand(1).GetIndicators().size(), 1u);
+        Platform::Sprite* bottom = Hand(0).GetIndicators()[0];
+        Platform::Sprite* top = Hand(1).GetIndicators()[0];
+        EXPECT_EQ(bottom->getSpriteFrameName(), c.bottom);
+        EXPECT_EQ(top->getSpriteFrameName(), c.top);
+        EXPECT_EQ(bottom->getPosition(), Platform::Vec2(54, 180));
+        EXPECT_EQ(top->getPosition(), Platform::Vec2(586, 900));
+        EXPECT_FLOAT_EQ(top->getRotation(), 180.0f);
+        EXPECT_FLOAT_EQ(bottom->getScale(), 0.2f);
+        EXPECT_EQ(Hand(0).GetLayer()->getLocalZOrder(), 110);
+    }
+}
+
+// The indicator of the player not to move is at 70 percent; a move hands the darkening over,
+// and redrawing never leaves a second indicator behind.
+TEST_F(HandViewTest, IndicatorOfThePlayerNotToMoveIsDarkened) {
+    StartGame(BOARD_9);
+    const Platform::Color3B full(255, 255, 255);
+    const Platform::Color3B dark(178, 178, 178);
+    EXPECT_EQ(Hand(0).GetIndicators()[0]->getColor(), full);
+    EXPECT_EQ(Hand(1).GetIndicators()[0]->getColor(), dark);
+    Tap(Point(2, 2));
+    Tap(Point(2, 3));
+    CommitMove();
+    EXPECT_EQ(Hand(0).GetIndicators()[0]->getColor(), dark);
+    EXPECT_EQ(Hand(1).GetIndicators()[0]->getColor(), full);
+    for (int i = 0; i < 5; ++i) {
+        m_view->RefreshHaveKoma();
+        m_view->redraw();
+    }
+    TestSupport::SceneQuery query(m_layer);
+    EXPECT_EQ(query.byPicture("sente.png").size(), 1u);
+    EXPECT_EQ(query.byPicture("gote.png").size(), 1u);
+}
+
+TEST_F(HandViewTest, ChoosingAndDroppingAPieceInHand) {
+    StartPosition(BOARD_9, kKings, "PR", "G");
+    MoveKomaController& controller = *m_view->GetController();
+    // Choose the pawn: a hand cursor over it.
+    TapAt(HandPiece(0, 0));
+    ASSERT_NE(Hand(0).GetCursor(), nullptr);
+    EXPECT_EQ(Hand(0).GetCursor()->getPosition(), HandPiece(0, 0));
+    EXPECT_EQ(Hand(0).GetCursor()->getLocalZOrder(), 100);
+    EXPECT_EQ(Hand(0).GetCursor()->getOpacity(), 128);
+    EXPECT_EQ(controller.GetSelectedHaveKoma().type, Fu);
+    // The rook instead, then the pawn again: each touch chooses the piece touched.
+    TapAt(HandPiece(0, 1));
+    EXPECT_EQ(controller.GetSelectedHaveKoma().type, Hisya);
+    TapAt(HandPiece(0, 0));
+    EXPECT_EQ(controller.GetSelectedHaveKoma().type, Fu);
+    EXPECT_EQ(TestSupport::SceneQuery(m_layer).byPicture("cursor.png").size(), 1u);
+    // The chosen piece once more: the choice goes.
+    TapAt(HandPiece(0, 0));
+    EXPECT_FALSE(controller.HasSelectedHaveKoma());
+    EXPECT_EQ(Hand(0).GetCursor(), nullptr);
+    // Beside every piece in hand: the choice goes too.
+    TapAt(HandPiece(0, 1));
+    TapAt(Platform::Vec2(600, 100));
+    EXPECT_FALSE(controller.HasSelectedHaveKoma());
+    EXPECT_EQ(Hand(0).GetCursor(), nullptr);
+    // The other player's hand does not answer on the bottom player's turn, and the touch
+    // drops the current choice.
+    TapAt(HandPiece(0, 0));
+    TapAt(HandPiece(1, 0));
+    EXPECT_FALSE(controller.HasSelectedHaveKoma());
+    EXPECT_EQ(Hand(1).GetCursor(), nullptr);
+    EXPECT_EQ(Hand(0).GetCursor(), nullptr);
+}
+
+// On the top player's turn the upside-down hand answers its own touches.
+TEST_F(HandViewTest, TopPlayerChoosesFromTheTopHand) {
+    StartPosition(BOARD_9, kKings, "P", "GB", 1);
+    TapAt(HandPiece(1, 1));
+    EXPECT_EQ(m_view->GetController()->GetSelectedHaveKoma().type, Kaku);
+    ASSERT_NE(Hand(1).GetCursor(), nullptr);
+    Tap(Point(3, 3));
+    EXPECT_EQ(m_shogi.GetKoma(Point(3, 3)).type, Kaku);
+    EXPECT_FALSE(m_shogi.GetKoma(Point(3, 3)).isSente);
+    EXPECT_FLOAT_EQ(m_view->GetKomaSprite(Point(3, 3))->getRotation(), 180.0f);
+    ASSERT_EQ(Hand(1).GetHaveKomaInfos().size(), 1u);
+    EXPECT_EQ(Hand(1).GetHaveKomaInfos()[0]->sprite->getPosition(), Platform::Vec2(490, 910));
+}
+
+} // namespace
