@@ -73,8 +73,8 @@ void BM_CommandGoFast(benchmark::State& state) {
             nodes += Search::NodeCount();
         }
     }
-    state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["nodes/s"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CommandGoFast)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
@@ -90,8 +90,8 @@ void BM_CommandGoPlain(benchmark::State& state) {
             nodes += r.nodes;
         }
     }
-    state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["nodes/s"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CommandGoPlain)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -105,8 +105,16 @@ void BM_Level5Fast(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Level5Fast)
-    ->Arg(2)->Arg(3)->Arg(4)->Arg(5)
-    ->Arg(12)->Arg(13)->Arg(14)->Arg(15)->Arg(16)->Arg(17)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(5)
+    ->Arg(12)
+    ->Arg(13)
+    ->Arg(14)
+    ->Arg(15)
+    ->Arg(16)
+    ->Arg(17)
     ->Unit(benchmark::kMillisecond);
 
 void BM_Level5Plain(benchmark::State& state) {
@@ -117,9 +125,17 @@ void BM_Level5Plain(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Level5Plain)
-    ->Arg(2)->Arg(3)->Arg(5)
-    ->Arg(12)->Arg(13)->Arg(14)->Arg(15)->Arg(16)->Arg(17)
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(5)
+    ->Arg(12)
+    ->Arg(13)
+    ->Arg(14)
+    ->Arg(15)
+    ->Arg(16)
+    ->Arg(17)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

@@ -15,7 +15,9 @@ enum BoardType : int32_t {
 
 constexpr int kBoardTypeCount = 4;
 
-constexpr bool IsValidBoardType(int value) { return value >= BOARD_4 && value <= BOARD_9; }
+constexpr bool IsValidBoardType(int value) {
+    return value >= BOARD_4 && value <= BOARD_9;
+}
 
 namespace PirotanShogi {
 

@@ -55,7 +55,9 @@ void Koma::CreateMovableDirs(KomaType kind, bool sente) {
     }
 }
 
-bool Koma::IsNari() const { return type > 10 || type == Kin || type == Ou; }
+bool Koma::IsNari() const {
+    return type > 10 || type == Kin || type == Ou;
+}
 
 Koma& Koma::Nari() {
     if (type >= Fu && type <= Gin) {

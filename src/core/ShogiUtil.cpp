@@ -18,23 +18,33 @@ KomaType ToShogiViewKomaType(int code) {
     // Engine codes of one side: 1 Fu, 2 Kyo, 3 Kei, 4 Gin, 5 Kin, 6 Kaku, 7 Hisya, 8 Ou,
     // 9 To, 10 NariKyo, 11 NariKei, 12 NariGin, 13 (promoted gold: none, shown as gold),
     // 14 Uma, 15 Ryu. The top side's codes are the bottom side's plus 15.
-    static const KomaType kByCode[16] = {None, Fu,      Kyo,     Kei,     Gin, Kin, Kaku, Hisya,
-                                         Ou,   To,      NariKyo, NariKei, NariGin, Kin, Uma, Ryu};
+    static const KomaType kByCode[16] = {None, Fu, Kyo,     Kei,     Gin,     Kin, Kaku, Hisya,
+                                         Ou,   To, NariKyo, NariKei, NariGin, Kin, Uma,  Ryu};
     return kByCode[PieceCode::OwnCode(code)];
 }
 
-bool IsSente(int code) { return PieceCode::IsOfSide(0, code) || code == 102; }
+bool IsSente(int code) {
+    return PieceCode::IsOfSide(0, code) || code == 102;
+}
 
 int ToEngineHandKind(KomaType kind) {
     switch (kind) {
-    case Fu: return 1;
-    case Kyo: return 2;
-    case Kei: return 3;
-    case Gin: return 4;
-    case Kin: return 5;
-    case Kaku: return 6;
-    case Hisya: return 7;
-    default: return 0;
+    case Fu:
+        return 1;
+    case Kyo:
+        return 2;
+    case Kei:
+        return 3;
+    case Gin:
+        return 4;
+    case Kin:
+        return 5;
+    case Kaku:
+        return 6;
+    case Hisya:
+        return 7;
+    default:
+        return 0;
     }
 }
 

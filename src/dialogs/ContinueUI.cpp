@@ -1,13 +1,13 @@
 #include "dialogs/ContinueUI.h"
 
 #include "dialogs/DialogParts.h"
-#include "framework/DialogRoot.h"
 #include "dialogs/IGameSceneActions.h"
-#include "platform/services/Device.h"
+#include "framework/DialogRoot.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
+#include "platform/services/Device.h"
 #include "sound/SoundManager.h"
 
 #ifndef SHOGI_OTHER_GAMES_URL

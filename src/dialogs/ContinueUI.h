@@ -54,6 +54,6 @@ private:
     Platform::Node* m_parent = nullptr;                // not owned; none while hidden
     PirotanShogi::IGameSceneActions* m_game = nullptr; // the same scene
     PiroFramework::DialogRoot* m_root = nullptr; // in the pool after init, the parent's after Draw
-    Platform::Sprite* m_backing = nullptr; // child of the root
-    Platform::Menu* m_menu = nullptr;      // child of the root
+    Platform::Sprite* m_backing = nullptr;       // child of the root
+    Platform::Menu* m_menu = nullptr;            // child of the root
 };

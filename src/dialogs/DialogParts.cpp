@@ -1,7 +1,7 @@
 #include "dialogs/DialogParts.h"
 
-#include "platform/scene/Director.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"

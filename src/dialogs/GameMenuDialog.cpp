@@ -1,8 +1,8 @@
 #include "dialogs/GameMenuDialog.h"
 
 #include "dialogs/DialogParts.h"
-#include "framework/DialogRoot.h"
 #include "framework/AnimationHelper.h"
+#include "framework/DialogRoot.h"
 #include "framework/SpriteHelper.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"

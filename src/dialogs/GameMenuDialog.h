@@ -68,7 +68,7 @@ private:
 
     State m_state = Idle;
     PiroFramework::DialogRoot* m_root = nullptr; // owned by the game scene once added
-    Platform::Menu* m_mainMenu = nullptr;  // children of the root
+    Platform::Menu* m_mainMenu = nullptr;        // children of the root
     Platform::Menu* m_closeMenu = nullptr;
     GiveupDialog m_giveupDialog;
     InterrupDialog m_interruptDialog;

@@ -1,8 +1,8 @@
 #include "dialogs/KifuPlayerView.h"
 
 #include "dialogs/DialogParts.h"
-#include "framework/DialogRoot.h"
 #include "dialogs/IGameSceneActions.h"
+#include "framework/DialogRoot.h"
 #include "framework/SpriteHelper.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Menu.h"

@@ -1,8 +1,8 @@
 #include "dialogs/PiroYesNoDialog.h"
 
 #include "dialogs/DialogParts.h"
-#include "framework/DialogRoot.h"
 #include "framework/AnimationHelper.h"
+#include "framework/DialogRoot.h"
 #include "platform/base/Log.h"
 #include "platform/scene/MenuItem.h"
 

@@ -60,7 +60,7 @@ public:
 
 protected:
     int m_zOrder = 200;
-    Platform::Node* m_parent = nullptr;    // not owned; none while hidden
+    Platform::Node* m_parent = nullptr;          // not owned; none while hidden
     PiroFramework::DialogRoot* m_root = nullptr; // owned by the parent; none while hidden
     Platform::Vec2 m_position;
     std::string m_captionFrameName;

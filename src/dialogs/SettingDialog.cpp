@@ -2,8 +2,8 @@
 
 #include "dialogs/DialogParts.h"
 #include "framework/DialogRoot.h"
-#include "platform/scene/Label.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "save/Config.h"

@@ -63,6 +63,6 @@ private:
 
     std::vector<Platform::MenuItemToggle*> m_toggles; // children of the root
     Platform::Node* m_parent = nullptr;               // not owned; none while hidden
-    PiroFramework::DialogRoot* m_root = nullptr;            // owned by the parent; none while hidden
+    PiroFramework::DialogRoot* m_root = nullptr;      // owned by the parent; none while hidden
     Platform::Vec2 m_position;
 };

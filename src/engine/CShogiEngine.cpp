@@ -109,7 +109,9 @@ void CShogiEngine::PutHaveKoma(int komaType, std::string square) {
     }
 }
 
-bool CShogiEngine::CommandPosition() { return CommandPositionByUSIString(moveHistory); }
+bool CShogiEngine::CommandPosition() {
+    return CommandPositionByUSIString(moveHistory);
+}
 
 bool CShogiEngine::CommandPositionByUSIString(std::vector<std::string>& moves) {
     Kyokumen& pos = Kyokumen::GetInstance();
@@ -127,8 +129,8 @@ bool CShogiEngine::CommandPositionByUSIString(std::vector<std::string>& moves) {
         }
     }
     const std::string command = CreatePositionCommandString(moves);
-    const UsiReadResult read = USI::MakeMovesFromUsi(
-        command.c_str(), static_cast<int>(command.size()), firstSide);
+    const UsiReadResult read =
+        USI::MakeMovesFromUsi(command.c_str(), static_cast<int>(command.size()), firstSide);
     sideToMove = read.side;
     movesApplied = read.movesRead;
     return read.complete && read.movesRead == static_cast<int>(moves.size());
@@ -172,8 +174,8 @@ bool CShogiEngine::CommandGo() {
             it.score = score;
             it.best = best;
             it.nodes = Search::NodeCount();
-            it.timeMs = std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - wallStart)
+            it.timeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  wallStart)
                             .count();
             m_listener->OnIteration(it);
         }

@@ -98,8 +98,8 @@ bool Kyokumen::IsConsistent(std::string* why) const {
                            (code == SKE && row <= 2) ||
                            ((code == EFU || code == EKY) && row == 9) || (code == EKE && row >= 8);
         if (stuck) {
-            return Fail(why, Kyokumen::ToString(code) + " can never leave cell " +
-                                 std::to_string(i));
+            return Fail(why,
+                        Kyokumen::ToString(code) + " can never leave cell " + std::to_string(i));
         }
     }
     for (int side = 0; side < 2; ++side) {
@@ -120,8 +120,8 @@ bool Kyokumen::IsConsistent(std::string* why) const {
     }
     for (int kind = 1; kind < kHandKinds; ++kind) {
         if (kinds[kind] > kKindTotal[kind]) {
-            return Fail(why, std::to_string(kinds[kind]) + " pieces of kind " +
-                                 std::to_string(kind));
+            return Fail(why,
+                        std::to_string(kinds[kind]) + " pieces of kind " + std::to_string(kind));
         }
     }
     return true;

@@ -23,8 +23,7 @@ public:
     // removes every piece with that code, SKY_OCHI only the lance on cell 91 and EKY_OCHI only
     // the lance on cell 19. Empties both hands; evalCount is kept. A type outside
     // BOARD_4..BOARD_9 has no layout: returns false and changes nothing.
-    [[nodiscard]] bool InitBoard(const std::vector<CShogiEngineKomaType>& removals,
-                                 BoardType type);
+    [[nodiscard]] bool InitBoard(const std::vector<CShogiEngineKomaType>& removals, BoardType type);
 
     // The code's name ("SFU", "EOU", "WW" for a wall); "" for empty and unknown codes.
     static std::string ToString(int code);

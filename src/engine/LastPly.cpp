@@ -77,8 +77,7 @@ namespace {
 class LastPlyNode {
 public:
     LastPlyNode(Context& ctx, int side, int beta, int known)
-        : m_ctx(ctx), m_side(side), m_beta(beta), m_known(known),
-          m_notDone(ctx.pieces[side]) {}
+        : m_ctx(ctx), m_side(side), m_beta(beta), m_known(known), m_notDone(ctx.pieces[side]) {}
 
     int Run() {
         FindCaptures();
@@ -111,11 +110,11 @@ private:
     // drops need not even be counted before then.
     void FindCaptures() {
         MoveGenerator::GenerateCaptures(m_ctx.pos.board, m_side, m_ctx.pieces[m_side],
-                                        m_ctx.pieces[1 - m_side], Occupied(m_ctx),
-                                        m_captureCount, m_captures.list);
+                                        m_ctx.pieces[1 - m_side], Occupied(m_ctx), m_captureCount,
+                                        m_captures.list);
         const int32_t* hand = m_ctx.pos.haveKoma[m_side];
-        const bool bigPieceInHand = hand[SGI] > 0 || hand[SKI] > 0 || hand[SKA] > 0 ||
-                                    hand[SHI] > 0;
+        const bool bigPieceInHand =
+            hand[SGI] > 0 || hand[SKI] > 0 || hand[SKA] > 0 || hand[SHI] > 0;
         m_dropsCounted = !(bigPieceInHand && m_ctx.empty >= m_captureCount);
         if (m_dropsCounted) {
             m_drops = CountDrops(m_ctx, m_side, m_dropsOfKind);

@@ -9,9 +9,9 @@ namespace {
 // Per-code movement, built once at compile time from the step and slide rules.
 struct PieceTables {
     int8_t stepCount[kCodeCount] = {};
-    int8_t step[kCodeCount][8] = {};  // offsets in direction order
+    int8_t step[kCodeCount][8] = {}; // offsets in direction order
     int8_t slideCount[kCodeCount] = {};
-    int8_t slide[kCodeCount][4] = {}; // offsets in the order they are walked
+    int8_t slide[kCodeCount][4] = {};    // offsets in the order they are walked
     int8_t slideDir[kCodeCount][4] = {}; // their indices in kDirs
     uint16_t stepMask[kCodeCount] = {};  // bit i: steps along kDirection[i]
     uint16_t slideMask[kCodeCount] = {}; // bit i: slides along kDirection[i]
@@ -184,19 +184,27 @@ constexpr CellTables MakeCells() {
             }
         }
         const int row = cell / 10;
-        if (row >= 2 && row <= 9) AddCell(t.pawnRows[0], cell);
-        if (row >= 1 && row <= 8) AddCell(t.pawnRows[1], cell);
-        if (cell >= 20) AddCell(t.lance[0], cell);
-        if (cell <= 89) AddCell(t.lance[1], cell);
-        if (cell >= 30) AddCell(t.knight[0], cell);
-        if (cell <= 79) AddCell(t.knight[1], cell);
+        if (row >= 2 && row <= 9)
+            AddCell(t.pawnRows[0], cell);
+        if (row >= 1 && row <= 8)
+            AddCell(t.pawnRows[1], cell);
+        if (cell >= 20)
+            AddCell(t.lance[0], cell);
+        if (cell <= 89)
+            AddCell(t.lance[1], cell);
+        if (cell >= 30)
+            AddCell(t.knight[0], cell);
+        if (cell <= 79)
+            AddCell(t.knight[1], cell);
     }
     return t;
 }
 
 constexpr CellTables kCells = MakeCells();
 
-inline bool InBoard(int cell) { return static_cast<unsigned>(cell) < kCellCount; }
+inline bool InBoard(int cell) {
+    return static_cast<unsigned>(cell) < kCellCount;
+}
 
 // Side 0 may enter an empty cell or one holding 16..30, side 1 an empty cell or 1..15.
 inline bool CanEnter(int side, int code) {
@@ -456,8 +464,8 @@ void MoveGenerator::GenerateMove(const int32_t* board, int side, int& count, Te*
     GenerateMove(board, side, PiecesOf(board, side), count, moves);
 }
 
-void MoveGenerator::GenerateMove(const int32_t* board, int side, const CellSet& pieces,
-                                 int& count, Te* moves) {
+void MoveGenerator::GenerateMove(const int32_t* board, int side, const CellSet& pieces, int& count,
+                                 Te* moves) {
     ListSink sink{count, moves};
     GenerateBoardMoves(board, side, pieces, sink);
 }
@@ -479,8 +487,8 @@ void MoveGenerator::GenerateMovePrefix(const int32_t* board, int side, const Cel
 }
 
 void MoveGenerator::GenerateCaptures(const int32_t* board, int side, const CellSet& pieces,
-                                     const CellSet& enemies, const CellSet& occupied,
-                                     int& count, Te* moves) {
+                                     const CellSet& enemies, const CellSet& occupied, int& count,
+                                     Te* moves) {
     ListSink sink{count, moves};
     for (int w = 0; w < 2; ++w) {
         for (uint64_t bits = pieces.word[w]; bits != 0; bits &= bits - 1) {
@@ -494,9 +502,8 @@ void MoveGenerator::GenerateCaptures(const int32_t* board, int side, const CellS
     }
 }
 
-void MoveGenerator::CapturesOnto(const int32_t* board, int side, int cell,
-                                 const CellSet& occupied, const CellSet& sliders, int& count,
-                                 Te* moves) {
+void MoveGenerator::CapturesOnto(const int32_t* board, int side, int cell, const CellSet& occupied,
+                                 const CellSet& sliders, int& count, Te* moves) {
     ListSink sink{count, moves};
     const int lo = side == 0 ? 1 : 16;
     for (int r = 0; r < 8; ++r) {
@@ -640,8 +647,8 @@ void MoveGenerator::GenerateUtu(const Kyokumen& pos, int side, int& count, Te* m
 int MoveGenerator::CountUtu(const Kyokumen& pos, int side, int* perKind) {
     int ignored[kHandKinds];
     const CellSet occupied = Occupied(pos.board);
-    const CellSet empty{{kCells.all.word[0] & ~occupied.word[0],
-                         kCells.all.word[1] & ~occupied.word[1]}};
+    const CellSet empty{
+        {kCells.all.word[0] & ~occupied.word[0], kCells.all.word[1] & ~occupied.word[1]}};
     return CountUtu(pos.haveKoma[side], side, empty, PawnsOf(pos.board, side),
                     perKind != nullptr ? perKind : ignored);
 }
@@ -702,7 +709,8 @@ bool MoveGenerator::IsAttacked(const int32_t* board, int cell, int bySide) {
             }
             code = board[at];
             if (code != EMPTY) {
-                if (static_cast<unsigned>(code - lo) < 15u && (kTables.slideMask[code] & (1u << r))) {
+                if (static_cast<unsigned>(code - lo) < 15u &&
+                    (kTables.slideMask[code] & (1u << r))) {
                     return true;
                 }
                 break;
@@ -750,7 +758,8 @@ int MoveGenerator::CountAttackers(const int32_t* board, int cell, int bySide, in
             }
             code = board[at];
             if (code != EMPTY) {
-                if (static_cast<unsigned>(code - lo) < 15u && (kTables.slideMask[code] & (1u << r))) {
+                if (static_cast<unsigned>(code - lo) < 15u &&
+                    (kTables.slideMask[code] & (1u << r))) {
                     first = at;
                     if (++count == 2) {
                         return count;
@@ -775,7 +784,6 @@ int MoveGenerator::CountAttackers(const int32_t* board, int cell, int bySide, in
     }
     return count;
 }
-
 
 bool MoveGenerator::IsAttackedAlong(const int32_t* board, int cell, int bySide, int ray) {
     const int lo = bySide == 0 ? 1 : 16;
@@ -817,7 +825,7 @@ bool MoveGenerator::Attacks(const int32_t* board, int from, int cell) {
             }
         }
         const uint16_t mask = from == cell - d ? (kTables.stepMask[code] | kTables.slideMask[code])
-                                                : kTables.slideMask[code];
+                                               : kTables.slideMask[code];
         return (mask & (1u << ray)) != 0;
     }
     for (int r = 8; r < 12; ++r) {

@@ -137,8 +137,8 @@ public:
     static int CountUtu(const Kyokumen& pos, int side, int* perKind = nullptr);
     // The same from the sets the caller keeps: the empty cells (the complement of Occupied)
     // and PawnsOf(board, side). `perKind` receives the count of each kind (indices 1..7).
-    static int CountUtu(const int32_t* hand, int side, const CellSet& empty,
-                        const CellSet& pawns, int* perKind);
+    static int CountUtu(const int32_t* hand, int side, const CellSet& empty, const CellSet& pawns,
+                        int* perKind);
 
     // True when `bySide` has a board move onto `cell` (which must hold an opposing piece):
     // looks outward from the cell along the eight rays and the knight jumps.

@@ -136,10 +136,9 @@ private:
 // `board` holds the board moves as generated; the drops precede them in the list.
 // `dropList`, given when the king is under attack, holds the drops as generated: a drop then
 // scores the material only on a cell of `blocking`, and loses elsewhere.
-int QuietInOrder(Context& ctx, int side, int beta, int result, int step,
-                 const int16_t* swapWith, const int* dropsOfKind, int drops, const Te* board,
-                 int boardCount, int& known, const Te* dropList,
-                 const MoveGenerator::CellSet& blocking) {
+int QuietInOrder(Context& ctx, int side, int beta, int result, int step, const int16_t* swapWith,
+                 const int* dropsOfKind, int drops, const Te* board, int boardCount, int& known,
+                 const Te* dropList, const MoveGenerator::CellSet& blocking) {
     Places places(drops + boardCount);
     for (int k = 0; k < step; ++k) {
         places.Swap(k, swapWith[k]);
@@ -155,10 +154,10 @@ int QuietInOrder(Context& ctx, int side, int beta, int result, int step,
         const int n = groups.Members(MoveGenerator::LowestBit(present), drops, places, members);
         for (int j = 0; j < n && !cut; ++j) {
             const int move = places.Occupant(members[j]);
-            const int v =
-                move >= drops ? LeafScore(ctx, side, board[move - drops], known)
-                : dropList == nullptr || blocking.Has(dropList[move].to) ? quiet
-                                                                           : Search::SCORE_LOSS;
+            const int v = move >= drops ? LeafScore(ctx, side, board[move - drops], known)
+                          : dropList == nullptr || blocking.Has(dropList[move].to)
+                              ? quiet
+                              : Search::SCORE_LOSS;
             ++tried;
             evaluated += v != Search::SCORE_LOSS ? 1 : 0;
             result = std::max(result, v);
@@ -183,8 +182,8 @@ int QuietInOrder(Context& ctx, int side, int beta, int result, int step,
 // generated: the moves of the pieces of that koma alone, written to `scratch`. True with
 // `result` updated and the children counted when a member cuts off; false, with nothing
 // counted, when the full list is needed.
-bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step,
-                    const Te* firstMoves, Te* scratch, int& known) {
+bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step, const Te* firstMoves,
+                    Te* scratch, int& known) {
     const int32_t* board = ctx.pos.board;
     uint32_t codes = 0;
     for (int w = 0; w < 2; ++w) {

@@ -10,7 +10,9 @@ using namespace SearchDetail;
 
 const std::atomic<bool>* g_stop = nullptr;
 
-inline bool Stopped() { return g_stop != nullptr && g_stop->load(std::memory_order_relaxed); }
+inline bool Stopped() {
+    return g_stop != nullptr && g_stop->load(std::memory_order_relaxed);
+}
 
 // One node of the search. `canTakeKing` is what the king-capture test finds here and
 // `checked` whether the opponent could take this side's king, each when the caller already
@@ -30,9 +32,9 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     if (canTakeKing) {
         return Search::SCORE_WIN;
     }
-    assert(checked < 0 || checked == (ctx.king[side] != 0 &&
-                                      MoveGenerator::IsAttacked(ctx.pos.board, ctx.king[side],
-                                                                opponent)));
+    assert(checked < 0 ||
+           checked == (ctx.king[side] != 0 &&
+                       MoveGenerator::IsAttacked(ctx.pos.board, ctx.king[side], opponent)));
     // Leaves are evaluated; the nodes above them score their children without visiting.
     if (ply >= maxPly) {
         ++ctx.pos.evalCount;
@@ -74,8 +76,8 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
                 v = -LastPlyAfter(ctx, opponent, -std::max(alpha, result),
                                   GivesCheck(ctx, side, te), replies, te);
             } else {
-                v = -Node(ctx, opponent, ply + 1, maxPly, -beta, -std::max(alpha, result),
-                          nullptr, 0, GivesCheck(ctx, side, te));
+                v = -Node(ctx, opponent, ply + 1, maxPly, -beta, -std::max(alpha, result), nullptr,
+                          0, GivesCheck(ctx, side, te));
             }
             TakeBackMove(ctx, side, te);
         }
@@ -143,9 +145,12 @@ Context MakeContext() {
                 {}};
     for (int cell = 0; cell < kCellCount; ++cell) {
         ctx.empty += pos.board[cell] == EMPTY ? 1 : 0;
-        if (pos.board[cell] == WALL) ctx.walls.Add(cell);
-        if (pos.board[cell] == SOU && ctx.king[0] == 0) ctx.king[0] = cell;
-        if (pos.board[cell] == EOU && ctx.king[1] == 0) ctx.king[1] = cell;
+        if (pos.board[cell] == WALL)
+            ctx.walls.Add(cell);
+        if (pos.board[cell] == SOU && ctx.king[0] == 0)
+            ctx.king[0] = cell;
+        if (pos.board[cell] == EOU && ctx.king[1] == 0)
+            ctx.king[1] = cell;
     }
     return ctx;
 }
@@ -184,7 +189,9 @@ void Search::GenerateMove(int side, int& count, Te* moves) {
     MoveGenerator::GenerateMove(Kyokumen::GetInstance().board, side, count, moves);
 }
 
-void Search::Move(int side, const Te& te) { MoveGenerator::Make(Kyokumen::GetInstance(), side, te); }
+void Search::Move(int side, const Te& te) {
+    MoveGenerator::Make(Kyokumen::GetInstance(), side, te);
+}
 
 void Search::TakeBack(int side, const Te& te) {
     MoveGenerator::TakeBack(Kyokumen::GetInstance(), side, te);
@@ -211,10 +218,16 @@ uint64_t Search::Perft(int side, int depth) {
     return PerftFrom(Kyokumen::GetInstance(), side, depth);
 }
 
-uint64_t Search::NodeCount() { return g_nodeCount; }
+uint64_t Search::NodeCount() {
+    return g_nodeCount;
+}
 
-void Search::ResetNodeCount() { g_nodeCount = 0; }
+void Search::ResetNodeCount() {
+    g_nodeCount = 0;
+}
 
-void Search::SetStopFlag(const std::atomic<bool>* flag) { g_stop = flag; }
+void Search::SetStopFlag(const std::atomic<bool>* flag) {
+    g_stop = flag;
+}
 
 } // namespace ShogiEngine

@@ -11,8 +11,10 @@ bool IsContextConsistent(const Context& ctx) {
     }
     int king[2] = {0, 0};
     for (int cell = 0; cell < kCellCount; ++cell) {
-        if (ctx.pos.board[cell] == SOU) king[0] = cell;
-        if (ctx.pos.board[cell] == EOU) king[1] = cell;
+        if (ctx.pos.board[cell] == SOU)
+            king[0] = cell;
+        if (ctx.pos.board[cell] == EOU)
+            king[1] = cell;
     }
     int empty = 0;
     for (int code : ctx.pos.board) {

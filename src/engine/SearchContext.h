@@ -43,7 +43,8 @@ constexpr MaterialDeltas MakeDeltas() {
         }
     }
     for (int code : {1, 2, 3, 4, 6, 7, 16, 17, 18, 19, 21, 22}) {
-        d.promote[code] = ShogiEval::kKomaValue[code + kPromoteOffset] - ShogiEval::kKomaValue[code];
+        d.promote[code] =
+            ShogiEval::kKomaValue[code + kPromoteOffset] - ShogiEval::kKomaValue[code];
     }
     return d;
 }
@@ -73,8 +74,8 @@ inline MoveGenerator::CellSet Occupied(const Context& ctx) {
 }
 inline MoveGenerator::CellSet EmptyCells(const Context& ctx) {
     const MoveGenerator::CellSet occupied = Occupied(ctx);
-    return MoveGenerator::CellSet{{kAllCells.word[0] & ~occupied.word[0],
-                                   kAllCells.word[1] & ~occupied.word[1]}};
+    return MoveGenerator::CellSet{
+        {kAllCells.word[0] & ~occupied.word[0], kAllCells.word[1] & ~occupied.word[1]}};
 }
 
 // The drops of `side`, counted (each kind's count in `perKind`) without writing them.
@@ -98,7 +99,9 @@ inline int MoveDelta(int side, const Te& te) {
 }
 
 // The code of `side`'s unpromoted pawn.
-inline int PawnCode(int side) { return side == 0 ? SFU : EFU; }
+inline int PawnCode(int side) {
+    return side == 0 ? SFU : EFU;
+}
 
 inline void MakeMove(Context& ctx, int side, const Te& te) {
     MoveGenerator::Make(ctx.pos, side, te);
@@ -165,7 +168,9 @@ inline void TakeBackMove(Context& ctx, int side, const Te& te) {
 }
 
 // The ordering key: captures of higher codes first, then lower moving codes first.
-inline int SortKey(const Te& te) { return te.capture * 256 - te.koma; }
+inline int SortKey(const Te& te) {
+    return te.capture * 256 - te.koma;
+}
 
 // The selection sort of the move list, one step at a time. Step i brings the first move of
 // the largest key among positions i..count-1 to position i by a swap, exactly as the full
@@ -298,8 +303,8 @@ union MoveBuffer {
 struct CaptureList {
     void Generate(const Context& ctx, int side) {
         count = 0;
-        MoveGenerator::GenerateCaptures(ctx.pos.board, side, ctx.pieces[side],
-                                        ctx.pieces[1 - side], Occupied(ctx), count, list);
+        MoveGenerator::GenerateCaptures(ctx.pos.board, side, ctx.pieces[side], ctx.pieces[1 - side],
+                                        Occupied(ctx), count, list);
     }
     void Sort() {
         for (int a = 0; a < count; ++a) {
@@ -324,9 +329,9 @@ struct CaptureList {
 enum KingAttack : int {
     KING_UNKNOWN = -1,
     KING_SAFE = 0,
-    KING_ATTACKED = 1,        // attackers not looked at yet
-    KING_DOUBLE_ATTACK = 2,   // two attackers or more
-    KING_ATTACKED_FROM = 3,   // + the cell of the one attacker
+    KING_ATTACKED = 1,      // attackers not looked at yet
+    KING_DOUBLE_ATTACK = 2, // two attackers or more
+    KING_ATTACKED_FROM = 3, // + the cell of the one attacker
 };
 
 // Whether the opponent can take `side`'s king in the node's position.
@@ -374,12 +379,11 @@ inline int LeafScore(Context& ctx, int side, const Te& te, int& known) {
 // it) followed by `boardCount` board moves at `board`, and `swapWith` holds the captures'
 // sort steps. FirstGroupCuts and FirstDropCuts are its shortcuts for a node whose material
 // reaches beta (see there).
-int QuietInOrder(Context& ctx, int side, int beta, int result, int step,
-                 const int16_t* swapWith, const int* dropsOfKind, int drops, const Te* board,
-                 int boardCount, int& known, const Te* dropList,
-                 const MoveGenerator::CellSet& blocking);
-bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step,
-                    const Te* firstMoves, Te* scratch, int& known);
+int QuietInOrder(Context& ctx, int side, int beta, int result, int step, const int16_t* swapWith,
+                 const int* dropsOfKind, int drops, const Te* board, int boardCount, int& known,
+                 const Te* dropList, const MoveGenerator::CellSet& blocking);
+bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step, const Te* firstMoves,
+                    Te* scratch, int& known);
 bool FirstDropCuts(const Context& ctx, int side, int step, const int* dropsOfKind);
 
 // Scoring of the nodes one ply above the leaves (LastPly.cpp). TryLeaves tries the listed

@@ -8,8 +8,7 @@ namespace {
 
 // Walls everywhere, then the playing rows top-down, each row listing its cells from the
 // area's first column to column 9.
-template <int Rows, int Columns>
-bool Fill(int* cells, const int (&rows)[Rows][Columns]) {
+template <int Rows, int Columns> bool Fill(int* cells, const int (&rows)[Rows][Columns]) {
     for (int i = 0; i < kCellCount; ++i) {
         cells[i] = WALL;
     }
@@ -32,20 +31,13 @@ const int kBoard4[4][4] = {
 };
 
 const int kBoard5[5][5] = {
-    {EHI, EKA, EGI, EKI, EOU},
-    {o, o, o, o, EFU},
-    {o, o, o, o, o},
-    {SFU, o, o, o, o},
-    {SOU, SKI, SGI, SKA, SHI},
+    {EHI, EKA, EGI, EKI, EOU}, {o, o, o, o, EFU},         {o, o, o, o, o},
+    {SFU, o, o, o, o},         {SOU, SKI, SGI, SKA, SHI},
 };
 
 const int kBoard56[6][5] = {
-    {EGI, EKI, EOU, EKI, EGI},
-    {o, o, o, o, o},
-    {o, EFU, EFU, EFU, o},
-    {o, SFU, SFU, SFU, o},
-    {o, o, o, o, o},
-    {SGI, SKI, SOU, SKI, SGI},
+    {EGI, EKI, EOU, EKI, EGI}, {o, o, o, o, o}, {o, EFU, EFU, EFU, o},
+    {o, SFU, SFU, SFU, o},     {o, o, o, o, o}, {SGI, SKI, SOU, SKI, SGI},
 };
 
 const int kBoard9[9][9] = {
@@ -62,10 +54,18 @@ const int kBoard9[9][9] = {
 
 } // namespace
 
-bool ShogiBoardData::LoadBoardType4(int* cells) { return Fill(cells, kBoard4); }
-bool ShogiBoardData::LoadBoardType5(int* cells) { return Fill(cells, kBoard5); }
-bool ShogiBoardData::LoadBoardType56(int* cells) { return Fill(cells, kBoard56); }
-bool ShogiBoardData::LoadBoardType9(int* cells) { return Fill(cells, kBoard9); }
+bool ShogiBoardData::LoadBoardType4(int* cells) {
+    return Fill(cells, kBoard4);
+}
+bool ShogiBoardData::LoadBoardType5(int* cells) {
+    return Fill(cells, kBoard5);
+}
+bool ShogiBoardData::LoadBoardType56(int* cells) {
+    return Fill(cells, kBoard56);
+}
+bool ShogiBoardData::LoadBoardType9(int* cells) {
+    return Fill(cells, kBoard9);
+}
 
 bool ShogiBoardData::Load(int* cells, BoardType type) {
     switch (type) {

@@ -100,15 +100,24 @@ namespace {
 // The side-0 code of a board letter of an SFEN, 0 for any other letter.
 int SfenCode(char letter) {
     switch (letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 32) : letter) {
-    case 'P': return SFU;
-    case 'L': return SKY;
-    case 'N': return SKE;
-    case 'S': return SGI;
-    case 'G': return SKI;
-    case 'B': return SKA;
-    case 'R': return SHI;
-    case 'K': return SOU;
-    default: return 0;
+    case 'P':
+        return SFU;
+    case 'L':
+        return SKY;
+    case 'N':
+        return SKE;
+    case 'S':
+        return SGI;
+    case 'G':
+        return SKI;
+    case 'B':
+        return SKA;
+    case 'R':
+        return SHI;
+    case 'K':
+        return SOU;
+    default:
+        return 0;
     }
 }
 
@@ -256,7 +265,9 @@ bool USI::ReadSfen(const std::string& board, const std::string& side, const std:
     return true;
 }
 
-std::string USI::CellToUsi(int cell) { return MoveText::SquareText(UsiSquare::FromCell(cell)); }
+std::string USI::CellToUsi(int cell) {
+    return MoveText::SquareText(UsiSquare::FromCell(cell));
+}
 
 std::string USI::TeToUsi(const Te& te) {
     if (te.utu) {

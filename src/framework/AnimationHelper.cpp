@@ -1,7 +1,7 @@
 #include "framework/AnimationHelper.h"
 
-#include "platform/scene/Actions.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Actions.h"
 #include "platform/scene/Node.h"
 
 AnimationHelper* AnimationHelper::GetInstance() {

@@ -1,7 +1,7 @@
 #include "framework/BackGround.h"
 
-#include "platform/scene/Director.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
 
 namespace PiroFramework {

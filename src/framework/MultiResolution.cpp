@@ -1,8 +1,8 @@
 #include "framework/MultiResolution.h"
 
-#include "platform/scene/Director.h"
-#include "platform/resources/FileUtils.h"
 #include "platform/base/Log.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/scene/Director.h"
 
 namespace PiroFramework {
 

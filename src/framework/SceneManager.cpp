@@ -1,7 +1,7 @@
 #include "framework/SceneManager.h"
 
-#include "platform/scene/Director.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TransitionFade.h"
 

@@ -1,7 +1,7 @@
 #include "framework/SpriteHelper.h"
 
-#include "platform/scene/Label.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/Node.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "framework/UI.h"
 
-#include "platform/scene/Director.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/Node.h"
 
 void UI::draw(Platform::Node* parent, Platform::Node* child, float x, float y, float scale,

@@ -21,14 +21,15 @@ using ShogiEngine::Kyokumen;
 
 const char* const kFileDigits[] = {"", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
 const char* const kRankKanji[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
-const char* const kCountKanji[] = {"",   "",   "二", "三", "四",  "五",  "六",  "七",  "八", "九",
-                                   "十", "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八"};
+const char* const kCountKanji[] = {"",     "",     "二",   "三",   "四",   "五",   "六",
+                                   "七",   "八",   "九",   "十",   "十一", "十二", "十三",
+                                   "十四", "十五", "十六", "十七", "十八"};
 
 // Names by piece kind (the side-0 code 1..15): in move lines, and one character in diagrams.
-const char* const kMoveNames[] = {"",   "歩", "香", "桂", "銀", "金", "角", "飛",
-                                  "玉", "と", "成香", "成桂", "成銀", "", "馬", "龍"};
+const char* const kMoveNames[] = {"",   "歩", "香",   "桂",   "銀",   "金", "角", "飛",
+                                  "玉", "と", "成香", "成桂", "成銀", "",   "馬", "龍"};
 const char* const kDiagramNames[] = {"",   "歩", "香", "桂", "銀", "金", "角", "飛",
-                                     "玉", "と", "杏", "圭", "全", "", "馬", "龍"};
+                                     "玉", "と", "杏", "圭", "全", "",   "馬", "龍"};
 // Hand kinds in the order KIF lists them: rook, bishop, gold, silver, knight, lance, pawn.
 const int kHandOrder[] = {7, 6, 5, 4, 3, 2, 1};
 
@@ -54,10 +55,18 @@ Size SizeOf(BoardType type) {
 }
 
 // The kind of a piece code, whatever its side (1..15).
-int KindOf(int code) { return PieceCode::OwnCode(code); }
-int CellOf(int file, int rank) { return UsiSquare{file, rank}.ToCell(); }
-int FileOfCell(int cell) { return UsiSquare::FromCell(cell).file; }
-int RankOfCell(int cell) { return UsiSquare::FromCell(cell).rank; }
+int KindOf(int code) {
+    return PieceCode::OwnCode(code);
+}
+int CellOf(int file, int rank) {
+    return UsiSquare{file, rank}.ToCell();
+}
+int FileOfCell(int cell) {
+    return UsiSquare::FromCell(cell).file;
+}
+int RankOfCell(int cell) {
+    return UsiSquare::FromCell(cell).rank;
+}
 
 int At(const Kyokumen& pos, int cell) {
     return cell < 0 || cell >= kCellCount ? ShogiEngine::WALL : pos.board[cell];
@@ -89,15 +98,15 @@ bool Reaches(const Kyokumen& pos, int from, int code, int target) {
         return step(forward - 1) || step(forward) || step(forward + 1) || step(-forward - 1) ||
                step(-forward + 1);
     case kKi:
-        return step(forward - 1) || step(forward) || step(forward + 1) || step(-1) ||
-               step(1) || step(-forward);
+        return step(forward - 1) || step(forward) || step(forward + 1) || step(-1) || step(1) ||
+               step(-forward);
     case kKa:
         return slide(9) || slide(11) || slide(-9) || slide(-11);
     case kHi:
         return slide(10) || slide(-10) || slide(1) || slide(-1);
     case kOu:
-        return step(-11) || step(-10) || step(-9) || step(-1) || step(1) || step(9) ||
-               step(10) || step(11);
+        return step(-11) || step(-10) || step(-9) || step(-1) || step(1) || step(9) || step(10) ||
+               step(11);
     case kUm:
         return slide(9) || slide(11) || slide(-9) || slide(-11) || step(-10) || step(10) ||
                step(-1) || step(1);

@@ -73,7 +73,11 @@ void Admob::showInterstitial() {
     showInterstitialJNI();
 }
 
-int Admob::requestCount() { return g_requests; }
-void Admob::resetRequestCount() { g_requests = 0; }
+int Admob::requestCount() {
+    return g_requests;
+}
+void Admob::resetRequestCount() {
+    g_requests = 0;
+}
 
 } // namespace PiroFramework

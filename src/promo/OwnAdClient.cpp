@@ -8,11 +8,11 @@
 #include <iostream>
 #include <limits>
 
+#include "platform/base/Log.h"
+#include "platform/resources/Texture2D.h"
 #include "platform/services/Device.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/KeyValueStore.h"
-#include "platform/base/Log.h"
-#include "platform/resources/Texture2D.h"
 #include "promo/PromoSettings.h"
 
 namespace {
@@ -122,10 +122,9 @@ bool OwnAdClient::AppInfo::Parse(const std::string& text) {
     };
     if (!readString("title", title) || !readString("description", description) ||
         !readInt("imageid", imageid) || !readInt("is_open", is_open) ||
-        !readInt("start_show_launch_count", start_show_launch_count) ||
-        !readString("url", url) || !readBool("is_text", is_text) ||
-        !readNumber("display_time", display_time) || !readString("yes_text", yes_text) ||
-        !readString("no_text", no_text)) {
+        !readInt("start_show_launch_count", start_show_launch_count) || !readString("url", url) ||
+        !readBool("is_text", is_text) || !readNumber("display_time", display_time) ||
+        !readString("yes_text", yes_text) || !readString("no_text", no_text)) {
         return fail();
     }
     return true;
@@ -143,7 +142,9 @@ void OwnAdClient::Reset() {
     m_now = nullptr;
 }
 
-std::time_t OwnAdClient::Now() const { return m_now ? m_now() : std::time(nullptr); }
+std::time_t OwnAdClient::Now() const {
+    return m_now ? m_now() : std::time(nullptr);
+}
 
 bool OwnAdClient::HasService() {
     if (!PromoSettings::OwnAdBaseUrl().empty()) {
@@ -230,7 +231,8 @@ bool OwnAdClient::ShouldDisplayOwnAd() {
     }
     const int launchAppCount =
         Platform::KeyValueStore::getInstance()->getIntegerForKey(LaunchAppCountKey, 0);
-    Platform::logf(kTag, "ShouldDisplayOwnAd launchAppCount=%d, _appInfo.start_show_launch_count=%d",
+    Platform::logf(kTag,
+                   "ShouldDisplayOwnAd launchAppCount=%d, _appInfo.start_show_launch_count=%d",
                    launchAppCount, _appInfo.start_show_launch_count);
     if (launchAppCount < _appInfo.start_show_launch_count) {
         return false;

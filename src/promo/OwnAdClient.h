@@ -56,8 +56,7 @@ public:
     void RequestAppInfo();
     void RequestAppTexture();
     void OnReceiveAppInfo(Platform::HttpClient* client, const Platform::HttpResponse& response);
-    void OnReceiveAppTexture(Platform::HttpClient* client,
-                             const Platform::HttpResponse& response);
+    void OnReceiveAppTexture(Platform::HttpClient* client, const Platform::HttpResponse& response);
     // Records the time of this display and sets state 2.
     void ShownDialog();
 

@@ -3,17 +3,17 @@
 #include <cmath>
 
 #include "framework/DialogRoot.h"
-#include "platform/services/Device.h"
+#include "platform/base/Log.h"
+#include "platform/resources/Texture2D.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/EventDispatcher.h"
 #include "platform/scene/EventListenerTouch.h"
 #include "platform/scene/Label.h"
-#include "platform/base/Log.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/NineSliceSprite.h"
 #include "platform/scene/Sprite.h"
-#include "platform/resources/Texture2D.h"
+#include "platform/services/Device.h"
 #include "promo/StoreReview.h"
 #include "sound/SoundManager.h"
 
@@ -72,8 +72,7 @@ void OwnAdDialog::CreateView() {
     m_root->addChild(dimmer, 0);
 
     Platform::NineSliceSprite* panel = Platform::NineSliceSprite::create(
-        "OwnAd/adv_ui_back.png", Platform::Rect(0, 0, 256, 256),
-        Platform::Rect(20, 20, 216, 216));
+        "OwnAd/adv_ui_back.png", Platform::Rect(0, 0, 256, 256), Platform::Rect(20, 20, 216, 216));
     panel->setContentSize(Size(600 / s, 700 / s));
     m_root->addChild(panel, 0);
 
@@ -93,8 +92,8 @@ void OwnAdDialog::CreateView() {
     tagBack->setOpacity(188);
     tagBack->setScale(0.8f, 0.5f);
     const Size pictureSize = picture->getContentSize();
-    const float tagX = std::trunc(pictureSize.width * 0.5f) -
-                       tagBack->getContentSize().width * 0.5f + 6;
+    const float tagX =
+        std::trunc(pictureSize.width * 0.5f) - tagBack->getContentSize().width * 0.5f + 6;
     const float tagY = std::trunc(pictureSize.height * -0.5f) + 120;
     tagBack->setPosition(Vec2(tagX / s, tagY / s));
     m_root->addChild(tagBack, 4);
@@ -119,7 +118,8 @@ void OwnAdDialog::CreateView() {
     auto blocker = Platform::EventListenerTouchOneByOne::create();
     blocker->setSwallowTouches(true);
     blocker->onTouchBegan = [](Platform::Touch*) { return true; };
-    m_root->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(blocker), m_root);
+    m_root->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(blocker),
+                                                                         m_root);
     m_parent->addChild(m_root, kZOrder);
 }
 
@@ -143,7 +143,8 @@ void OwnAdDialog::OnOKButton() {
     if (m_url.rfind("https://", 0) == 0 || m_url.rfind("http://", 0) == 0) {
         Platform::Device::openURL(m_url);
     } else {
-        Platform::log("OwnAdDialog", "the offer's address is not an http or https page; not opened");
+        Platform::log("OwnAdDialog",
+                      "the offer's address is not an http or https page; not opened");
     }
     m_state = ANSWERED;
 }
@@ -153,7 +154,9 @@ void OwnAdDialog::OnCancelButton() {
     m_state = ANSWERED;
 }
 
-Platform::Node* OwnAdDialog::GetRoot() const { return m_root; }
+Platform::Node* OwnAdDialog::GetRoot() const {
+    return m_root;
+}
 
 void OwnAdDialog::Finalize() {
     if (m_parent == nullptr || m_root == nullptr) {

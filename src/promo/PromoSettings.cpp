@@ -11,7 +11,9 @@ std::string& BaseUrl() {
 
 } // namespace
 
-const std::string& OwnAdBaseUrl() { return BaseUrl(); }
+const std::string& OwnAdBaseUrl() {
+    return BaseUrl();
+}
 
 void SetOwnAdBaseUrl(const std::string& url) {
     std::string trimmed = url;
@@ -21,10 +23,20 @@ void SetOwnAdBaseUrl(const std::string& url) {
     BaseUrl() = trimmed;
 }
 
-std::string BundleIdentifier() { return SHOGI_BUNDLE_IDENTIFIER; }
-std::string DefaultAppUrl() { return SHOGI_OWN_AD_DEFAULT_URL; }
-std::string StorePageUrl() { return SHOGI_STORE_PAGE_URL; }
-std::string ReviewRequestFormUrl() { return SHOGI_REVIEW_FORM_URL; }
-std::string ActivityClassPath() { return SHOGI_ACTIVITY_CLASS_PATH; }
+std::string BundleIdentifier() {
+    return SHOGI_BUNDLE_IDENTIFIER;
+}
+std::string DefaultAppUrl() {
+    return SHOGI_OWN_AD_DEFAULT_URL;
+}
+std::string StorePageUrl() {
+    return SHOGI_STORE_PAGE_URL;
+}
+std::string ReviewRequestFormUrl() {
+    return SHOGI_REVIEW_FORM_URL;
+}
+std::string ActivityClassPath() {
+    return SHOGI_ACTIVITY_CLASS_PATH;
+}
 
 } // namespace PromoSettings

@@ -1,12 +1,12 @@
 #include "promo/StoreReview.h"
 
 #include "framework/DialogRoot.h"
-#include "platform/services/Device.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/NineSliceSprite.h"
+#include "platform/services/Device.h"
 #include "promo/PromoSettings.h"
 #include "sound/SoundManager.h"
 
@@ -58,15 +58,13 @@ void AndroidStoreReviewDialog::CreateView() {
     m_root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + 40 * s));
 
     Platform::NineSliceSprite* panel = Platform::NineSliceSprite::create(
-        "Review/adv_ui_back.png", Platform::Rect(0, 0, 256, 256),
-        Platform::Rect(20, 20, 216, 216));
+        "Review/adv_ui_back.png", Platform::Rect(0, 0, 256, 256), Platform::Rect(20, 20, 216, 216));
     panel->setContentSize(Size(580 * s, 300 * s));
     m_root->addChild(panel, 0);
 
-    Label* question =
-        Label::createWithSystemFont(ConvertNewLine("楽しんでいただけていますか？"), kFont, 44 * s,
-                                    Size(540 * s, 90 * s), TextHAlignment::Center,
-                                    TextVAlignment::Center);
+    Label* question = Label::createWithSystemFont(ConvertNewLine("楽しんでいただけていますか？"),
+                                                  kFont, 44 * s, Size(540 * s, 90 * s),
+                                                  TextHAlignment::Center, TextVAlignment::Center);
     question->setOverflow(Platform::LabelOverflow::Shrink);
     question->setTextColor(Platform::Color3B(0, 0, 0));
     question->setPosition(Vec2(0, 96 * s));
@@ -89,8 +87,9 @@ void AndroidStoreReviewDialog::CreateView() {
 }
 
 void AndroidStoreReviewDialog::CreateButtons() {
-    auto* no = Platform::MenuItemImage::create("Review/rev_ui_no1.png", "Review/rev_ui_no2.png",
-                                               [this](Platform::MenuItem*) { OnNotReviewButton(); });
+    auto* no =
+        Platform::MenuItemImage::create("Review/rev_ui_no1.png", "Review/rev_ui_no2.png",
+                                        [this](Platform::MenuItem*) { OnNotReviewButton(); });
     auto* review =
         Platform::MenuItemImage::create("Review/rev_ui_rev1.png", "Review/rev_ui_rev2.png",
                                         [this](Platform::MenuItem*) { OnReviewButton(); });
@@ -129,7 +128,9 @@ void AndroidStoreReviewDialog::OnNotReviewButton() {
     Finalize();
 }
 
-Platform::Node* AndroidStoreReviewDialog::GetRoot() const { return m_root; }
+Platform::Node* AndroidStoreReviewDialog::GetRoot() const {
+    return m_root;
+}
 
 void AndroidStoreReviewDialog::Finalize() {
     if (m_parent == nullptr || m_root == nullptr) {

@@ -103,9 +103,8 @@ private:
         BoardType boardType;
 
         static Fields Capture(const ShogiEngine::CShogiEngine& e) {
-            return {e.firstSide, e.sideToMove, e.startPly, e.depth,  e.maxDepth,
-                    e.alpha,     e.beta,       e.score,    e.result, e.movesApplied,
-                    e.bestTe,    e.boardType};
+            return {e.firstSide, e.sideToMove, e.startPly, e.depth,        e.maxDepth, e.alpha,
+                    e.beta,      e.score,      e.result,   e.movesApplied, e.bestTe,   e.boardType};
         }
         void Apply(ShogiEngine::CShogiEngine& e) const {
             e.firstSide = firstSide;

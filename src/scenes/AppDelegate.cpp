@@ -5,16 +5,18 @@
 #include "framework/MultiResolution.h"
 #include "framework/SceneManager.h"
 #include "game/GameScene.h"
-#include "platform/scene/Director.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Surface.h"
+#include "platform/scene/Director.h"
 #include "promo/OwnAdHelper.h"
 #include "scenes/ModeSelectScene.h"
 #include "scenes/TitleScene.h"
 
 using PiroFramework::SceneManager;
 
-AppDelegate::AppDelegate() { Platform::log("main", "the game is loaded"); }
+AppDelegate::AppDelegate() {
+    Platform::log("main", "the game is loaded");
+}
 
 void AppDelegate::initSurfaceAttributes(Platform::SurfaceAttributes& attributes) {
     attributes.redBits = 8;
@@ -54,4 +56,6 @@ void AppDelegate::applicationWillEnterForeground() {
     Platform::Director::getInstance()->startAnimation();
 }
 
-void AppDelegate::RequestCrossPromotion() { OwnAdHelper::GetInstance()->RequestOwnAd(); }
+void AppDelegate::RequestCrossPromotion() {
+    OwnAdHelper::GetInstance()->RequestOwnAd();
+}

@@ -2,12 +2,12 @@
 
 #include "core/GameSettings.h"
 #include "framework/SceneManager.h"
+#include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
-#include "platform/resources/SpriteFrameCache.h"
 #include "sound/SoundManager.h"
 
 using PiroFramework::SceneManager;

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "framework/SceneManager.h"
-#include "platform/scene/Director.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Sprite.h"

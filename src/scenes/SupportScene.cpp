@@ -1,11 +1,11 @@
 #include "scenes/SupportScene.h"
 
-#include "platform/services/Device.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TransitionFade.h"
+#include "platform/services/Device.h"
 #include "scenes/TitleScene.h"
 #include "scenes/WebPages.h"
 #include "sound/SoundManager.h"

@@ -2,13 +2,13 @@
 
 #include "core/GameSettings.h"
 #include "framework/SceneManager.h"
-#include "platform/services/Device.h"
+#include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
-#include "platform/resources/SpriteFrameCache.h"
+#include "platform/services/Device.h"
 #include "promo/OwnAdHelper.h"
 #include "save/Config.h"
 #include "save/SaveDataManager.h"
@@ -178,6 +178,10 @@ void TitleScene::update(float) {
     ObserveCrossPromotion();
 }
 
-void TitleScene::InitializeCrossPromotion() { OwnAdHelper::GetInstance()->Initialize(this); }
+void TitleScene::InitializeCrossPromotion() {
+    OwnAdHelper::GetInstance()->Initialize(this);
+}
 
-void TitleScene::ObserveCrossPromotion() { OwnAdHelper::GetInstance()->ObserveOwnAdDialg(); }
+void TitleScene::ObserveCrossPromotion() {
+    OwnAdHelper::GetInstance()->ObserveOwnAdDialg();
+}

@@ -21,7 +21,9 @@ constexpr float kBalloonDistance = 390.0f;
 
 } // namespace
 
-DestinationView::~DestinationView() { Finalize(); }
+DestinationView::~DestinationView() {
+    Finalize();
+}
 
 void DestinationView::Initialize(Platform::Node* scene, PirotanShogi::Shogi* shogi,
                                  PirotanShogi::MoveKomaController* controller,
@@ -111,20 +113,35 @@ std::string DestinationView::ToKanji(int n) {
 
 std::string DestinationView::ToKanjiKomaType(KomaType kind) const {
     switch (kind) {
-    case PirotanShogi::Fu: return "歩";
-    case PirotanShogi::Kyo: return "香";
-    case PirotanShogi::Kei: return "桂";
-    case PirotanShogi::Kaku: return "角";
-    case PirotanShogi::Hisya: return "飛";
-    case PirotanShogi::Gin: return "銀";
-    case PirotanShogi::Kin: return "金";
-    case PirotanShogi::Ou: return m_shogi != nullptr && m_shogi->Is2PTurn() ? "王" : "玉";
-    case PirotanShogi::To: return "と";
-    case PirotanShogi::NariKyo: return "成香";
-    case PirotanShogi::NariKei: return "成桂";
-    case PirotanShogi::Uma: return "馬";
-    case PirotanShogi::Ryu: return "竜";
-    case PirotanShogi::NariGin: return "成銀";
-    default: return "";
+    case PirotanShogi::Fu:
+        return "歩";
+    case PirotanShogi::Kyo:
+        return "香";
+    case PirotanShogi::Kei:
+        return "桂";
+    case PirotanShogi::Kaku:
+        return "角";
+    case PirotanShogi::Hisya:
+        return "飛";
+    case PirotanShogi::Gin:
+        return "銀";
+    case PirotanShogi::Kin:
+        return "金";
+    case PirotanShogi::Ou:
+        return m_shogi != nullptr && m_shogi->Is2PTurn() ? "王" : "玉";
+    case PirotanShogi::To:
+        return "と";
+    case PirotanShogi::NariKyo:
+        return "成香";
+    case PirotanShogi::NariKei:
+        return "成桂";
+    case PirotanShogi::Uma:
+        return "馬";
+    case PirotanShogi::Ryu:
+        return "竜";
+    case PirotanShogi::NariGin:
+        return "成銀";
+    default:
+        return "";
     }
 }

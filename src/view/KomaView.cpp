@@ -7,33 +7,55 @@ namespace PirotanShogi {
 
 std::string KomaView::GetSpriteFrameName(const Koma& koma) {
     switch (koma.type) {
-    case Fu: return "sgl08.png";
-    case Kyo: return "sgl07.png";
-    case Kei: return "sgl06.png";
-    case Kaku: return "sgl03.png";
-    case Hisya: return "sgl02.png";
-    case Gin: return "sgl05.png";
-    case Kin: return "sgl04.png";
-    case Ou: return koma.isSente ? "sgl11.png" : "sgl01.png";
-    case To: return "sgl28.png";
-    case NariKyo: return "sgl27.png";
-    case NariKei: return "sgl26.png";
-    case Uma: return "sgl23.png";
-    case Ryu: return "sgl22.png";
-    case NariGin: return "sgl25.png";
-    default: return std::string();
+    case Fu:
+        return "sgl08.png";
+    case Kyo:
+        return "sgl07.png";
+    case Kei:
+        return "sgl06.png";
+    case Kaku:
+        return "sgl03.png";
+    case Hisya:
+        return "sgl02.png";
+    case Gin:
+        return "sgl05.png";
+    case Kin:
+        return "sgl04.png";
+    case Ou:
+        return koma.isSente ? "sgl11.png" : "sgl01.png";
+    case To:
+        return "sgl28.png";
+    case NariKyo:
+        return "sgl27.png";
+    case NariKei:
+        return "sgl26.png";
+    case Uma:
+        return "sgl23.png";
+    case Ryu:
+        return "sgl22.png";
+    case NariGin:
+        return "sgl25.png";
+    default:
+        return std::string();
     }
 }
 
-float KomaView::GetScale() { return GetScale(GameSettings::GetInstance().boardType); }
+float KomaView::GetScale() {
+    return GetScale(GameSettings::GetInstance().boardType);
+}
 
 float KomaView::GetScale(int boardType) {
     switch (boardType) {
-    case BOARD_4: return 2.0f;
-    case BOARD_5: return 1.74f;
-    case BOARD_56: return 1.5f;
-    case BOARD_9: return 1.0f;
-    default: return 0.0f;
+    case BOARD_4:
+        return 2.0f;
+    case BOARD_5:
+        return 1.74f;
+    case BOARD_56:
+        return 1.5f;
+    case BOARD_9:
+        return 1.0f;
+    default:
+        return 0.0f;
     }
 }
 

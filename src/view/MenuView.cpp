@@ -16,8 +16,7 @@ constexpr const char* kNormalPicture = "images/game/button/menu1.png";
 constexpr const char* kPressedPicture = "images/game/button/menu2.png";
 
 bool IsTwoPlayerGame() {
-    return PirotanShogi::GameSettings::GetInstance().mode ==
-           PirotanShogi::GameSettings::VS_2PLAYER;
+    return PirotanShogi::GameSettings::GetInstance().mode == PirotanShogi::GameSettings::VS_2PLAYER;
 }
 
 } // namespace
@@ -25,7 +24,9 @@ bool IsTwoPlayerGame() {
 MenuView::MenuView(Platform::Node* scene, PirotanShogi::StateManager* manager)
     : m_scene(scene), m_manager(manager) {}
 
-MenuView::~MenuView() { Finalize(); }
+MenuView::~MenuView() {
+    Finalize();
+}
 
 void MenuView::Initialize() {
     Create1PMenu();
@@ -39,7 +40,8 @@ void MenuView::Create1PMenu() {
         return;
     }
     Platform::MenuItemImage* item = Platform::MenuItemImage::create(
-        kNormalPicture, kPressedPicture, [this](Platform::MenuItem* sender) { OnMenuButton(sender); });
+        kNormalPicture, kPressedPicture,
+        [this](Platform::MenuItem* sender) { OnMenuButton(sender); });
     item->setScale(PirotanShogi::LayoutData::GetMenuButtonScale());
     m_colors[0] = item->getColor();
     Platform::Menu* menu = Platform::Menu::create(item);
@@ -54,9 +56,9 @@ void MenuView::Create2PMenu() {
     if (m_scene == nullptr || m_menus[1] != nullptr) {
         return;
     }
-    Platform::MenuItemImage* item =
-        Platform::MenuItemImage::create(kNormalPicture, kPressedPicture,
-                                        [this](Platform::MenuItem* sender) { On2PMenuButton(sender); });
+    Platform::MenuItemImage* item = Platform::MenuItemImage::create(
+        kNormalPicture, kPressedPicture,
+        [this](Platform::MenuItem* sender) { On2PMenuButton(sender); });
     item->setScale(PirotanShogi::LayoutData::GetMenuButtonScale());
     item->setRotation(180.0f);
     m_colors[1] = item->getColor();

@@ -22,8 +22,8 @@ constexpr uint8_t kMarkOpacity = 128;
 
 } // namespace
 
-MoveKomaController::MoveKomaController(Shogi* shogi, ShogiView* view,
-                                       Platform::Sprite* boardSprite, StateManager* manager)
+MoveKomaController::MoveKomaController(Shogi* shogi, ShogiView* view, Platform::Sprite* boardSprite,
+                                       StateManager* manager)
     : m_shogi(shogi), m_view(view), m_boardSprite(boardSprite), m_manager(manager) {}
 
 MoveKomaController::~MoveKomaController() = default;
@@ -48,7 +48,9 @@ void MoveKomaController::Clear() {
     }
 }
 
-void MoveKomaController::CancelMoveKoma() { Clear(); }
+void MoveKomaController::CancelMoveKoma() {
+    Clear();
+}
 
 bool MoveKomaController::CanTouchKoma(const Point& square) const {
     if (square.IsNone() || square == m_selectedPoint) {
@@ -154,9 +156,13 @@ bool MoveKomaController::OnTouchEnded(const Point& square) {
     return true;
 }
 
-void MoveKomaController::SelectedHaveKoma(const Koma& koma) { m_selectedHaveKoma = koma; }
+void MoveKomaController::SelectedHaveKoma(const Koma& koma) {
+    m_selectedHaveKoma = koma;
+}
 
-void MoveKomaController::CancelHaveKoma() { m_selectedHaveKoma = Koma(); }
+void MoveKomaController::CancelHaveKoma() {
+    m_selectedHaveKoma = Koma();
+}
 
 void MoveKomaController::DrawCursor(const Point& square) {
     RemoveCursor();
@@ -169,7 +175,8 @@ void MoveKomaController::DrawCursor(const Point& square) {
     }
     m_boardSprite->addChild(cursor, kMarkZOrder);
     cursor->setScale(KomaView::GetScale());
-    cursor->setPosition(ShogiViewHelper(m_shogi, m_boardSprite, m_view).GetGridDrawPosition(square));
+    cursor->setPosition(
+        ShogiViewHelper(m_shogi, m_boardSprite, m_view).GetGridDrawPosition(square));
     cursor->setOpacity(kMarkOpacity);
     m_cursor = cursor;
     m_selectedPoint = square;

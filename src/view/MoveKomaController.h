@@ -70,7 +70,7 @@ private:
     ShogiView* m_view;
     std::vector<Platform::Sprite*> m_marks; // children of the board sprite
     Platform::Sprite* m_boardSprite;
-    Platform::Sprite* m_cursor = nullptr;   // child of the board sprite
+    Platform::Sprite* m_cursor = nullptr; // child of the board sprite
     Point m_selectedPoint;
     StateManager* m_manager;
     Koma m_selectedHaveKoma;

@@ -23,7 +23,9 @@ constexpr float kHandPieceScale = 0.9f;
 constexpr float kIndicatorScale = 0.2f;
 constexpr const char* kFont = "fonts/MPLUSRounded1c-Regular.ttf";
 
-Platform::Size VisibleSize() { return Platform::Director::getInstance()->getVisibleSize(); }
+Platform::Size VisibleSize() {
+    return Platform::Director::getInstance()->getVisibleSize();
+}
 
 } // namespace
 
@@ -81,9 +83,13 @@ void PlayerView::Redraw() {
     RemoveSelectedHaveKomaCursor();
 }
 
-void PlayerView::Clear() { RemoveHandSprites(); }
+void PlayerView::Clear() {
+    RemoveHandSprites();
+}
 
-void PlayerView::Finalize() { RemoveHandSprites(); }
+void PlayerView::Finalize() {
+    RemoveHandSprites();
+}
 
 void PlayerView::RemoveHandSprites() {
     for (const auto& info : m_infos) {

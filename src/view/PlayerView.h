@@ -29,9 +29,9 @@ public:
         HaveKomaInfo(int index, const Koma& koma, Platform::Sprite* sprite);
 
         int index;
-        Koma koma;                 // the kind, owner flag clear, no directions
-        Platform::Sprite* sprite;  // child of the scene
-        Platform::Rect touchRect;  // in scene coordinates
+        Koma koma;                // the kind, owner flag clear, no directions
+        Platform::Sprite* sprite; // child of the scene
+        Platform::Rect touchRect; // in scene coordinates
         bool selected = false;
     };
 

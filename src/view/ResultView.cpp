@@ -11,7 +11,9 @@ constexpr int kDisplayZOrder = 201;
 
 } // namespace
 
-ResultView::~ResultView() { hide(); }
+ResultView::~ResultView() {
+    hide();
+}
 
 const char* ResultView::GetBannerFrameName(PirotanShogi::Shogi::Result result) {
     const PirotanShogi::GameSettings& settings = PirotanShogi::GameSettings::GetInstance();
@@ -19,9 +21,12 @@ const char* ResultView::GetBannerFrameName(PirotanShogi::Shogi::Result result) {
     const bool bottomIsGote = settings.mode == PirotanShogi::GameSettings::VS_CPU &&
                               settings.turn == PirotanShogi::GameSettings::GOTE;
     switch (result) {
-    case PirotanShogi::Shogi::RESULT_1P_WIN: return bottomIsGote ? "gotewin.png" : "sentewin.png";
-    case PirotanShogi::Shogi::RESULT_2P_WIN: return bottomIsGote ? "sentewin.png" : "gotewin.png";
-    default: return "";
+    case PirotanShogi::Shogi::RESULT_1P_WIN:
+        return bottomIsGote ? "gotewin.png" : "sentewin.png";
+    case PirotanShogi::Shogi::RESULT_2P_WIN:
+        return bottomIsGote ? "sentewin.png" : "gotewin.png";
+    default:
+        return "";
     }
 }
 

@@ -31,8 +31,8 @@ public:
 private:
     static constexpr int kBaseZOrder = 100;
 
-    Platform::Node* m_scene = nullptr;     // not owned
-    Platform::Node* m_container = nullptr; // owned by the scene graph once drawn
+    Platform::Node* m_scene = nullptr;         // not owned
+    Platform::Node* m_container = nullptr;     // owned by the scene graph once drawn
     std::unique_ptr<Platform::Node> m_pending; // the container until Draw adds it
     PirotanShogi::Shogi::Result m_result = PirotanShogi::Shogi::RESULT_NONE;
     bool m_shown = false;

@@ -3,9 +3,9 @@
 #include "core/GameSettings.h"
 #include "dialogs/ConfirmDialogs.h"
 #include "dialogs/ContinueUI.h"
+#include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
-#include "platform/resources/SpriteFrameCache.h"
 #include "rules/Shogi.h"
 #include "sound/SoundManager.h"
 #include "view/DestinationView.h"
@@ -45,7 +45,9 @@ const BoardGeometry* GeometryOf(int boardType) {
     return IsValidBoardType(boardType) ? &kBoards[boardType] : nullptr;
 }
 
-Platform::Size VisibleSize() { return Platform::Director::getInstance()->getVisibleSize(); }
+Platform::Size VisibleSize() {
+    return Platform::Director::getInstance()->getVisibleSize();
+}
 
 } // namespace
 
@@ -85,7 +87,8 @@ void ShogiView::CreateBoardSprite() {
         GRID_HEIGHT = geometry->gridHeight;
     }
     const std::string picture = GetBoardFileName();
-    m_boardSprite = picture.empty() ? nullptr : Platform::Sprite::createWithSpriteFrameName(picture);
+    m_boardSprite =
+        picture.empty() ? nullptr : Platform::Sprite::createWithSpriteFrameName(picture);
     m_lastMoveMark = nullptr;
 }
 
@@ -116,8 +119,9 @@ void ShogiView::init(Platform::Node* scene) {
     const Platform::Size visible = VisibleSize();
     const float offsetY = ShogiViewHelper::GetBoardOffsetPosition().y;
     if (m_boardSprite != nullptr) {
-        m_boardSprite->setPosition(static_cast<float>(static_cast<int>(visible.width / 2)),
-                                   static_cast<float>(static_cast<int>(visible.height / 2 + offsetY)));
+        m_boardSprite->setPosition(
+            static_cast<float>(static_cast<int>(visible.width / 2)),
+            static_cast<float>(static_cast<int>(visible.height / 2 + offsetY)));
         m_boardSprite->setScale(kBoardScale);
         m_boardLayer->addChild(m_boardSprite);
     }
@@ -160,11 +164,13 @@ void ShogiView::Finalize() {
     m_controller = nullptr;
 }
 
-void ShogiView::DestroyPlayerViews() { m_playerViews.clear(); }
+void ShogiView::DestroyPlayerViews() {
+    m_playerViews.clear();
+}
 
 PlayerView* ShogiView::GetPlayerView(int index) const {
     return index >= 0 && index < static_cast<int>(m_playerViews.size()) ? m_playerViews[index].get()
-                                                                          : nullptr;
+                                                                        : nullptr;
 }
 
 // --- drawing ------------------------------------------------------------------------------
@@ -235,7 +241,8 @@ void ShogiView::RedrawByMoveKoma(const Point& from, const Point& to) {
 
 void ShogiView::OnMovedKoma(const Point& to) {
     SoundManager::getInstance()->playSE(SoundManager::PUT_KOMA);
-    const Point from = m_controller != nullptr ? m_controller->GetSelectedKomaPoint() : Point::None();
+    const Point from =
+        m_controller != nullptr ? m_controller->GetSelectedKomaPoint() : Point::None();
     RedrawSquare(to);
     RedrawSquare(from);
     DrawLastMovePosition();
@@ -252,7 +259,8 @@ void ShogiView::DrawLastMovePosition() {
     if (m_boardSprite == nullptr || m_shogi->lastMovePoint.IsNone()) {
         return;
     }
-    Platform::Sprite* mark = Platform::Sprite::createWithSpriteFrameName("mark_last_move_position.png");
+    Platform::Sprite* mark =
+        Platform::Sprite::createWithSpriteFrameName("mark_last_move_position.png");
     if (mark == nullptr) {
         return;
     }
@@ -361,9 +369,13 @@ void ShogiView::ShowResult() {
     m_result->Draw();
 }
 
-bool ShogiView::IsShowResult() const { return m_result->IsShown(); }
+bool ShogiView::IsShowResult() const {
+    return m_result->IsShown();
+}
 
-void ShogiView::HideResult() { m_result->hide(); }
+void ShogiView::HideResult() {
+    m_result->hide();
+}
 
 void ShogiView::ShowContinue() {
     if (m_actions != nullptr) {
@@ -374,7 +386,9 @@ void ShogiView::ShowContinue() {
     m_continue->Draw();
 }
 
-void ShogiView::HideContinue() { m_continue->hide(); }
+void ShogiView::HideContinue() {
+    m_continue->hide();
+}
 
 void ShogiView::ShowCheckNari() {
     m_nari->Initialize(m_scene);
@@ -386,8 +400,12 @@ void ShogiView::ShowCheckNari() {
     }
 }
 
-void ShogiView::HideCheckNari() { m_nari->Finalize(); }
+void ShogiView::HideCheckNari() {
+    m_nari->Finalize();
+}
 
-int ShogiView::GetCheckNariState() const { return m_nari->answer; }
+int ShogiView::GetCheckNariState() const {
+    return m_nari->answer;
+}
 
 } // namespace PirotanShogi

@@ -120,9 +120,9 @@ private:
     void RedrawSquare(const Point& square);
     void DestroyPlayerViews();
 
-    Platform::Node* m_scene = nullptr;        // the game scene's layer, not owned
-    Platform::Node* m_boardLayer = nullptr;   // child of the scene
-    Platform::Sprite* m_boardSprite = nullptr; // child of the board layer
+    Platform::Node* m_scene = nullptr;          // the game scene's layer, not owned
+    Platform::Node* m_boardLayer = nullptr;     // child of the scene
+    Platform::Sprite* m_boardSprite = nullptr;  // child of the board layer
     Platform::Sprite* m_lastMoveMark = nullptr; // child of the board sprite
     PiroFramework::BackGround m_background;
     MoveKomaController* m_controller = nullptr; // owned

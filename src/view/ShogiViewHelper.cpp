@@ -20,11 +20,17 @@ ShogiViewHelper::ShogiViewHelper(const Shogi* shogi, const Platform::Sprite* boa
                                  const ShogiView* view)
     : m_shogi(shogi), m_boardSprite(boardSprite), m_view(view) {}
 
-Platform::Vec2 ShogiViewHelper::GetBoardOffsetPosition() { return Platform::Vec2(0.0f, 60.0f); }
+Platform::Vec2 ShogiViewHelper::GetBoardOffsetPosition() {
+    return Platform::Vec2(0.0f, 60.0f);
+}
 
-int ShogiViewHelper::ColumnCorrection(int x) { return x >= 0 && x < 9 ? kColumnCorrection[x] : 0; }
+int ShogiViewHelper::ColumnCorrection(int x) {
+    return x >= 0 && x < 9 ? kColumnCorrection[x] : 0;
+}
 
-int ShogiViewHelper::ColumnExtraWidth(int x) { return x >= 0 && x < 9 ? kColumnExtraWidth[x] : 0; }
+int ShogiViewHelper::ColumnExtraWidth(int x) {
+    return x >= 0 && x < 9 ? kColumnExtraWidth[x] : 0;
+}
 
 Point ShogiViewHelper::GetGridPoint(const Platform::Vec2& point) const {
     if (m_shogi == nullptr || m_view == nullptr || m_boardSprite == nullptr ||

@@ -16,8 +16,7 @@ class ShogiView;
 // demand; it keeps nothing but the three pointers.
 class ShogiViewHelper {
 public:
-    ShogiViewHelper(const Shogi* shogi, const Platform::Sprite* boardSprite,
-                    const ShogiView* view);
+    ShogiViewHelper(const Shogi* shogi, const Platform::Sprite* boardSprite, const ShogiView* view);
 
     // The board's centre from the window centre: (0, 60).
     static Platform::Vec2 GetBoardOffsetPosition();

@@ -39,7 +39,7 @@ TEST(Script, RejectsBadLinesByLineLeavingTheCommands) {
         {"wait soon\n", 1},        {"wait -1\n", 1},    {"drag 1 2 3\n", 1},
         {"drag 1 2 3 4 5 6\n", 1}, {"shot\n", 1},       {"shot a/b\n", 1},
         {"shot .hidden\n", 1},     {"move 1 nan\n", 1}, {"wait 1\n\nshot x y\n", 3},
-        {"dump ../store\n", 1},   {"dump\n", 1},
+        {"dump ../store\n", 1},    {"dump\n", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

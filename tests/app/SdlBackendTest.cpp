@@ -1,12 +1,12 @@
 #include "platform/backend/sdl/SdlRenderBackend.h"
 #include "platform/backend/sdl/SdlWindow.h"
 
+#include "platform/resources/Surface.h"
+#include "platform/resources/Texture2D.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
-#include "platform/resources/Surface.h"
-#include "platform/resources/Texture2D.h"
 #include "platform/scene/Touch.h"
 
 #include <gtest/gtest.h>

@@ -94,11 +94,12 @@ TEST(UsiTool, MalformedInputChangesNothing) {
 // it unable to answer.
 TEST(UsiTool, RandomLines) {
     std::mt19937 rng(11);
-    const char* const words[] = {"usi", "isready", "position", "startpos", "moves", "go",
-                                 "depth", "perft", "setoption", "name", "value", "BoardType",
-                                 "Handicap", "FirstSide", "7g7f", "P*5e", "1a1b", "2d2b",
-                                 "0", "1", "2", "3", "18", "-1", "99999999999", "usinewgame",
-                                 "\t", "+", "*"};
+    const char* const words[] = {"usi",        "isready",   "position", "startpos",  "moves",
+                                 "go",         "depth",     "perft",    "setoption", "name",
+                                 "value",      "BoardType", "Handicap", "FirstSide", "7g7f",
+                                 "P*5e",       "1a1b",      "2d2b",     "0",         "1",
+                                 "2",          "3",         "18",       "-1",        "99999999999",
+                                 "usinewgame", "\t",        "+",        "*"};
     std::ostringstream out;
     ShogiUsi::UsiLoop loop(out);
     for (int i = 0; i < 1500; ++i) {

@@ -1,13 +1,13 @@
 #include "GeneratedFiles.h"
 
 #include "assetgen/Manifest.h"
-#include "platform/scene/Director.h"
+#include "platform/backend/headless/Headless.h"
 #include "platform/resources/FileUtils.h"
+#include "platform/resources/SpriteFrameCache.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/NineSliceSprite.h"
 #include "platform/scene/Sprite.h"
-#include "platform/resources/SpriteFrameCache.h"
-#include "platform/backend/headless/Headless.h"
 
 #include <gtest/gtest.h>
 

@@ -71,11 +71,11 @@ TEST(ShogiUtil, EngineCodesMapToKinds) {
         bool sente;
     };
     const Case cases[] = {
-        {0, None, false},      {-1, Wall, false}, {31, Wall, false},    {1, Fu, true},
-        {16, Fu, false},       {102, Kyo, true},  {117, Kyo, false},    {4, Gin, true},
-        {13, Kin, true},       {28, Kin, false},  {6, Kaku, true},      {22, Hisya, false},
-        {8, Ou, true},         {23, Ou, false},   {12, NariGin, true},  {14, Uma, true},
-        {30, Ryu, false},      {9, To, true},     {26, NariKei, false}, {25, NariKyo, false},
+        {0, None, false}, {-1, Wall, false}, {31, Wall, false},    {1, Fu, true},
+        {16, Fu, false},  {102, Kyo, true},  {117, Kyo, false},    {4, Gin, true},
+        {13, Kin, true},  {28, Kin, false},  {6, Kaku, true},      {22, Hisya, false},
+        {8, Ou, true},    {23, Ou, false},   {12, NariGin, true},  {14, Uma, true},
+        {30, Ryu, false}, {9, To, true},     {26, NariKei, false}, {25, NariKyo, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -1,7 +1,7 @@
 #include "dialogs/ContinueUI.h"
 
-#include "platform/services/Device.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/Device.h"
 #include "tests/dialogs/DialogTestSupport.h"
 
 namespace DialogsTest {

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/IGameSceneActions.h"
+#include "platform/backend/headless/Headless.h"
 #include "platform/base/Geometry.h"
 #include "platform/scene/Layer.h"
-#include "platform/backend/headless/Headless.h"
 
 namespace Platform {
 class MenuItem;

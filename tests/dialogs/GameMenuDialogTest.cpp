@@ -1,8 +1,8 @@
 #include "dialogs/GameMenuDialog.h"
 
-#include "platform/services/KeyValueStore.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/KeyValueStore.h"
 #include "rules/Shogi.h"
 #include "save/SaveDataManager.h"
 #include "support/board/BoardFromMoves.h"

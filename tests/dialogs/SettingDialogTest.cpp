@@ -1,8 +1,8 @@
 #include "dialogs/SettingDialog.h"
 
-#include "platform/services/KeyValueStore.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/KeyValueStore.h"
 #include "save/Config.h"
 #include "sound/SoundManager.h"
 #include "support/SceneQuery.h"

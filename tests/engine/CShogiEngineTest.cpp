@@ -16,7 +16,9 @@ using PirotanShogi::GameSettings;
 
 namespace {
 
-CShogiEngine& Engine() { return CShogiEngine::GetInstance(); }
+CShogiEngine& Engine() {
+    return CShogiEngine::GetInstance();
+}
 
 } // namespace
 
@@ -92,9 +94,16 @@ TEST(CShogiEngine, FirstSideFollowsModeAndTurn) {
 }
 
 TEST(CShogiEngine, AllHandicapsOnTheFullAndASmallBoard) {
-    const std::vector<int> kSide0[10] = {
-        {}, {91}, {82}, {88}, {88, 91}, {82, 88}, {82, 88, 91, 99}, {82, 88, 91, 99, 92, 98},
-        {82, 88, 91, 99, 92, 98, 93, 97}, {82, 88, 91, 99, 92, 98, 93, 97, 94, 96}};
+    const std::vector<int> kSide0[10] = {{},
+                                         {91},
+                                         {82},
+                                         {88},
+                                         {88, 91},
+                                         {82, 88},
+                                         {82, 88, 91, 99},
+                                         {82, 88, 91, 99, 92, 98},
+                                         {82, 88, 91, 99, 92, 98, 93, 97},
+                                         {82, 88, 91, 99, 92, 98, 93, 97, 94, 96}};
     for (BoardType type : {BOARD_9, BOARD_5}) {
         for (int h = 0; h < GameSettings::HANDICAP_COUNT; ++h) {
             SCOPED_TRACE(h);
@@ -114,23 +123,28 @@ TEST(CShogiEngine, AllHandicapsOnTheFullAndASmallBoard) {
                 }
             } else if (h == 2 || h == 5 || h == 6 || h == 7 || h == 8) {
                 expected.push_back(58); // side 0's bishop on 2e
-                if (h != 2) expected.push_back(59);
-                if (h == 8) expected.push_back(57);
+                if (h != 2)
+                    expected.push_back(59);
+                if (h == 8)
+                    expected.push_back(57);
             } else if (h == 3 || h == 4) {
                 expected.push_back(59);
             } else if (h == 9) {
                 expected = {56, 57, 58, 59};
             } else if (h == 11 || h == 14 || h == 15 || h == 16 || h == 17) {
                 expected.push_back(16);
-                if (h != 11) expected.push_back(15);
-                if (h == 17) expected.push_back(17);
+                if (h != 11)
+                    expected.push_back(15);
+                if (h == 17)
+                    expected.push_back(17);
             } else if (h == 12 || h == 13) {
                 expected.push_back(15);
             } else if (h == 18) {
                 expected = {15, 16, 17, 18};
             }
             for (int cell = 0; cell < kCellCount; ++cell) {
-                const bool gone = std::find(expected.begin(), expected.end(), cell) != expected.end();
+                const bool gone =
+                    std::find(expected.begin(), expected.end(), cell) != expected.end();
                 EXPECT_EQ(removed.board[cell], gone ? EMPTY : k.board[cell]) << cell;
             }
         }

@@ -31,7 +31,9 @@ void ClearBoard(BoardType type) {
     }
 }
 
-void Put(int cell, int code) { Kyokumen::GetInstance().board[cell] = code; }
+void Put(int cell, int code) {
+    Kyokumen::GetInstance().board[cell] = code;
+}
 
 std::vector<Game> SelfPlay(const Game& start, int level, int randomPlies, int maxPlies,
                            uint32_t seed) {
@@ -96,8 +98,7 @@ GoOutcome PlainGo(const Game& game, int level) {
     if (!SetUpGame(game, level)) {
         return out;
     }
-    const Plain::GoResult r =
-        Plain::CommandGo(CShogiEngine::GetInstance().sideToMove, level, Te());
+    const Plain::GoResult r = Plain::CommandGo(CShogiEngine::GetInstance().sideToMove, level, Te());
     out.found = r.found;
     out.bestTe = r.bestTe;
     out.score = r.score;
@@ -109,8 +110,8 @@ GoOutcome PlainGo(const Game& game, int level) {
 
 std::string Describe(const Game& game) {
     std::string text = "board " + std::to_string(game.boardType) + " handicap " +
-                       std::to_string(game.handicap) + " first " +
-                       std::to_string(game.firstSide) + " moves";
+                       std::to_string(game.handicap) + " first " + std::to_string(game.firstSide) +
+                       " moves";
     for (const std::string& m : game.moves) {
         text += " " + m;
     }

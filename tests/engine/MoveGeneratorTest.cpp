@@ -106,7 +106,9 @@ TEST(MoveGenerator, PromotionOrderOfSinglePieces) {
     const Case cases[] = {
         {"pawn into the zone: promotion first", 41, SFU, {"9c+", "9c"}},
         {"pawn onto the last row: promotion only", 21, SFU, {"9a+"}},
-        {"silver into the zone: plain first", 45, SGI,
+        {"silver into the zone: plain first",
+         45,
+         SGI,
          {"4e", "6e", "6c", "6c+", "5c", "5c+", "4c", "4c+"}},
         {"gold never promotes", 45, SKI, {"5e", "6d", "6c", "5c", "4c", "4d"}},
         {"lance up an open column", 51, SKY, {}},
@@ -248,11 +250,10 @@ TEST(MoveGenerator, SameListsAsThePlainGenerator) {
                                  [](const Te& te) { return !te.utu && te.capture != EMPTY; });
                     Te found[Search::kMaxMoves];
                     int captureCount = 0;
-                    MoveGenerator::GenerateCaptures(k.board, side,
-                                                    MoveGenerator::PiecesOf(k.board, side),
-                                                    MoveGenerator::PiecesOf(k.board, 1 - side),
-                                                    MoveGenerator::Occupied(k.board),
-                                                    captureCount, found);
+                    MoveGenerator::GenerateCaptures(
+                        k.board, side, MoveGenerator::PiecesOf(k.board, side),
+                        MoveGenerator::PiecesOf(k.board, 1 - side),
+                        MoveGenerator::Occupied(k.board), captureCount, found);
                     ASSERT_EQ(std::vector<Te>(found, found + captureCount), captures)
                         << Describe(g);
                     // A list begun with the first pieces' moves and completed with the
@@ -276,14 +277,13 @@ TEST(MoveGenerator, SameListsAsThePlainGenerator) {
                     int perKind[kHandKinds];
                     ASSERT_EQ(MoveGenerator::CountUtu(k, side, perKind), drops);
                     for (int kind = 1; kind < kHandKinds; ++kind) {
-                        const auto n = std::count_if(list, list + drops, [kind](const Te& te) {
-                            return te.koma == kind;
-                        });
+                        const auto n = std::count_if(
+                            list, list + drops, [kind](const Te& te) { return te.koma == kind; });
                         ASSERT_EQ(perKind[kind], n) << Describe(g) << " kind " << kind;
                     }
                     // The attackers of the opposing king are the pieces with a move onto it.
-                    const int* cell = std::find(std::begin(k.board), std::end(k.board),
-                                                side == 0 ? EOU : SOU);
+                    const int* cell =
+                        std::find(std::begin(k.board), std::end(k.board), side == 0 ? EOU : SOU);
                     if (cell != std::end(k.board)) {
                         const int king = static_cast<int>(cell - std::begin(k.board));
                         std::set<int> attackers;

@@ -24,9 +24,9 @@ void ExpectSameGo(const Game& game, int level) {
     const GoOutcome plain = PlainGo(game, level);
     ASSERT_EQ(fast.found, plain.found) << Describe(game) << " level " << level;
     if (fast.found) {
-        ASSERT_EQ(fast.bestTe, plain.bestTe) << Describe(game) << " level " << level << " "
-                                             << USI::TeToUsi(fast.bestTe) << " vs "
-                                             << USI::TeToUsi(plain.bestTe);
+        ASSERT_EQ(fast.bestTe, plain.bestTe)
+            << Describe(game) << " level " << level << " " << USI::TeToUsi(fast.bestTe) << " vs "
+            << USI::TeToUsi(plain.bestTe);
     }
     ASSERT_EQ(fast.score, plain.score) << Describe(game) << " level " << level;
     ASSERT_EQ(fast.result, plain.result) << Describe(game) << " level " << level;
@@ -153,9 +153,9 @@ TEST(Search, SameAsPlainForAnyWindow) {
             const int side = CShogiEngine::GetInstance().sideToMove;
             for (int depth = 1; depth <= 3; ++depth) {
                 for (const auto& w : windows) {
-                    ASSERT_NO_FATAL_FAILURE(ExpectSameAsPlain(
-                        side, depth, w.first, w.second,
-                        Describe(g) + " depth " + std::to_string(depth)));
+                    ASSERT_NO_FATAL_FAILURE(
+                        ExpectSameAsPlain(side, depth, w.first, w.second,
+                                          Describe(g) + " depth " + std::to_string(depth)));
                 }
             }
         }
@@ -211,18 +211,18 @@ TEST(Search, SameAsPlainWithManyDropsForAnyWindow) {
             const int side = SetUpWithDeal(g, deal);
             const int depth = g.boardType == BOARD_9 ? 2 : 3;
             Te ignored;
-            const int score = Plain::AlphaBeta(side, 0, depth, Search::ROOT_ALPHA,
-                                               Search::ROOT_BETA, ignored);
+            const int score =
+                Plain::AlphaBeta(side, 0, depth, Search::ROOT_ALPHA, Search::ROOT_BETA, ignored);
             const std::pair<int, int> windows[] = {{Search::ROOT_ALPHA, Search::ROOT_BETA},
                                                    {score - 1, score + 1},
                                                    {score, score + 1},
                                                    {score - 200, score - 100},
                                                    {score + 100, score + 300}};
             for (const auto& w : windows) {
-                ASSERT_NO_FATAL_FAILURE(ExpectSameAsPlain(
-                    side, depth, w.first, w.second,
-                    Describe(g) + " deal " + std::to_string(deal) + " window " +
-                        std::to_string(w.first)));
+                ASSERT_NO_FATAL_FAILURE(ExpectSameAsPlain(side, depth, w.first, w.second,
+                                                          Describe(g) + " deal " +
+                                                              std::to_string(deal) + " window " +
+                                                              std::to_string(w.first)));
             }
         }
     }
@@ -284,8 +284,8 @@ TEST(Search, SameAsPlainWhenASortStepReordersTheQuietMoves) {
     for (int mirror = 0; mirror < 2; ++mirror) {
         ClearBoard(BOARD_9);
         for (const auto& p : pieces) {
-            const int code = mirror == 0 ? p.second
-                                         : (p.second < 16 ? p.second + 15 : p.second - 15);
+            const int code =
+                mirror == 0 ? p.second : (p.second < 16 ? p.second + 15 : p.second - 15);
             Put(mirror == 0 ? p.first : 110 - p.first, code);
         }
         Kyokumen& k = Kyokumen::GetInstance();
@@ -296,10 +296,10 @@ TEST(Search, SameAsPlainWhenASortStepReordersTheQuietMoves) {
             Plain::AlphaBeta(side, 0, 2, Search::ROOT_ALPHA, Search::ROOT_BETA, ignored);
         for (int alpha = score - 1500; alpha <= score + 1500; alpha += 50) {
             for (int width : {1, 2, 400}) {
-                ASSERT_NO_FATAL_FAILURE(ExpectSameAsPlain(
-                    side, 2, alpha, alpha + width,
-                    "mirror " + std::to_string(mirror) + " window " + std::to_string(alpha) +
-                        " +" + std::to_string(width)));
+                ASSERT_NO_FATAL_FAILURE(ExpectSameAsPlain(side, 2, alpha, alpha + width,
+                                                          "mirror " + std::to_string(mirror) +
+                                                              " window " + std::to_string(alpha) +
+                                                              " +" + std::to_string(width)));
             }
         }
     }

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scene/Director.h"
-#include "platform/scene/Label.h"
-#include "platform/base/Log.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Sprite.h"
-#include "platform/resources/Surface.h"
 #include "framework/AnimationHelper.h"
 #include "framework/BackGround.h"
 #include "framework/SpriteHelper.h"
 #include "framework/UI.h"
+#include "platform/base/Log.h"
+#include "platform/resources/Surface.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
 #include "support/LogCapture.h"
 #include "support/SceneQuery.h"
 #include "tests/framework/FrameworkTestSupport.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "framework/MultiResolution.h"
-#include "platform/scene/Director.h"
+#include "platform/backend/headless/Headless.h"
 #include "platform/resources/FileUtils.h"
 #include "platform/resources/Surface.h"
-#include "platform/backend/headless/Headless.h"
+#include "platform/scene/Director.h"
 
 namespace {
 

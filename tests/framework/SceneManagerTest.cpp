@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "framework/SceneManager.h"
-#include "platform/scene/Director.h"
-#include "platform/base/Log.h"
-#include "platform/scene/Scene.h"
 #include "platform/backend/headless/Headless.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
 
 namespace {
 

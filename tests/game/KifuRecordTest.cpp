@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 std::vector<fs::path> Records() {
     std::vector<fs::path> files;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(PirotanShogi::KifuRecorder::RecordFolder(), ec)) {
+    for (const auto& entry :
+         fs::directory_iterator(PirotanShogi::KifuRecorder::RecordFolder(), ec)) {
         files.push_back(entry.path());
     }
     return files;

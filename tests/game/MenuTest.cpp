@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/CShogiEngine.h"
-#include "platform/scene/MenuItem.h"
 #include "platform/backend/headless/Headless.h"
+#include "platform/scene/MenuItem.h"
 #include "save/Config.h"
 #include "save/SaveDataManager.h"
 #include "sound/SoundManager.h"

@@ -4,10 +4,10 @@
 
 #include "engine/CShogiEngine.h"
 #include "flow/StateManager.h"
+#include "platform/backend/headless/Headless.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Node.h"
-#include "platform/backend/headless/Headless.h"
 #include "rules/EngineBoard.h"
 #include "rules/Shogi.h"
 #include "rules/UsiMove.h"

@@ -2,10 +2,10 @@
 
 #include "engine/CShogiEngine.h"
 #include "framework/SceneManager.h"
+#include "platform/backend/headless/Headless.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
-#include "platform/backend/headless/Headless.h"
 #include "save/SaveDataManager.h"
 #include "support/SceneQuery.h"
 #include "support/board/BoardText.h"

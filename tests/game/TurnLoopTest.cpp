@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/CShogiEngine.h"
+#include "platform/backend/headless/Headless.h"
 #include "platform/base/Log.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
-#include "platform/backend/headless/Headless.h"
 #include "rules/Player.h"
 #include "view/MenuView.h"
 #include "view/ShogiView.h"

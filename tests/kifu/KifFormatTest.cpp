@@ -49,12 +49,11 @@ std::string Body(const std::string& kif) {
 
 TEST(KifFormat, HeaderOfAnEvenGameAgainstTheCpu) {
     const std::string kif = FormatKif(Game9("7g7f", KifEnding::Resigned, 0));
-    EXPECT_EQ(kif.substr(0, kif.find("手数")),
-              "# ---- ぴろたん将棋の棋譜 ----\n"
-              "開始日時：2026/12/24 09:05:07\n"
-              "手合割：平手\n"
-              "先手：あなた\n"
-              "後手：コンピュータ（レベル2）\n");
+    EXPECT_EQ(kif.substr(0, kif.find("手数")), "# ---- ぴろたん将棋の棋譜 ----\n"
+                                               "開始日時：2026/12/24 09:05:07\n"
+                                               "手合割：平手\n"
+                                               "先手：あなた\n"
+                                               "後手：コンピュータ（レベル2）\n");
     EXPECT_EQ(KifFileName(StartAt(2026, 1, 2, 3, 4, 5)), "20260102-030405.kifu");
 }
 
@@ -69,8 +68,8 @@ struct BodyCase {
 // Real sequences: captures and recaptures, promotions taken and declined, drops that need 打
 // and ones that do not, a resignation by each side and by the side not to move.
 const BodyCase kBodies[] = {
-    {"CapturesPromotionsAndDrops",
-     "7g7f 3c3d 8h2b+ 3a2b B*3a 4a3b 3a2b+ 3b2b S*3h B*5e", KifEnding::Resigned, 1,
+    {"CapturesPromotionsAndDrops", "7g7f 3c3d 8h2b+ 3a2b B*3a 4a3b 3a2b+ 3b2b S*3h B*5e",
+     KifEnding::Resigned, 1,
      "   1 ７六歩(77)\n"
      "   2 ３四歩(33)\n"
      "   3 ２二角成(88)\n"

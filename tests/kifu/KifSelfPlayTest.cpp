@@ -18,8 +18,8 @@ using ShogiEngine::Kyokumen;
 using ShogiEngine::MoveGenerator;
 using ShogiEngine::Te;
 
-const char* const kNames[] = {"",   "歩", "香", "桂", "銀", "金", "角", "飛",
-                              "玉", "と", "成香", "成桂", "成銀", "", "馬", "龍"};
+const char* const kNames[] = {"",   "歩", "香",   "桂",   "銀",   "金", "角", "飛",
+                              "玉", "と", "成香", "成桂", "成銀", "",   "馬", "龍"};
 
 struct Played {
     std::vector<std::string> moves;
@@ -70,7 +70,9 @@ int ReadSquare(const std::string& text, size_t at, int& file, int& rank) {
     return file != 0 && rank != 0 ? 6 : 0;
 }
 
-int KindOf(int code) { return code > 15 ? code - 15 : code; }
+int KindOf(int code) {
+    return code > 15 ? code - 15 : code;
+}
 
 // Checks every move line of `kif` against the engine's own position before that move: the
 // destination, 同 exactly where the previous move arrived, the piece named on its origin,
@@ -91,7 +93,9 @@ void CheckLines(const std::string& kif, const Played& game, bool turned) {
         const std::string line = kif.substr(at, kif.find('\n', at) - at);
         at += line.size() + 1;
         SCOPED_TRACE("move " + std::to_string(i + 1) + " " + game.moves[i] + ": " + line);
-        ASSERT_EQ(line.substr(0, 5), (i + 1 < 10 ? "   " : i + 1 < 100 ? "  " : " ") +
+        ASSERT_EQ(line.substr(0, 5), (i + 1 < 10    ? "   "
+                                      : i + 1 < 100 ? "  "
+                                                    : " ") +
                                          std::to_string(i + 1) + " ");
         std::vector<std::string> prefix(game.moves.begin(), game.moves.begin() + i);
         ASSERT_TRUE(engine.CommandPositionByUSIString(prefix));
@@ -189,8 +193,9 @@ TEST_P(KifSelfPlay, EveryLineMatchesThePositionItWasPlayedFrom) {
     CheckLines(kif, game, kifSente == 1);
     if (game.winner >= 0) {
         const std::string winner = game.winner == kifSente ? "先手" : "後手";
-        EXPECT_NE(kif.find("まで" + std::to_string(game.moves.size()) + "手で" + winner + "の勝ち\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            kif.find("まで" + std::to_string(game.moves.size()) + "手で" + winner + "の勝ち\n"),
+            std::string::npos)
             << kif;
     }
 }

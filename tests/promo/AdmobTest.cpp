@@ -22,7 +22,7 @@ TEST(Admob, WithoutAJavaVmTheBridgeLogsAndReturns) {
     PiroFramework::Admob::showInterstitial();
     EXPECT_EQ(PiroFramework::Admob::requestCount(), 2);
     EXPECT_EQ(log.lines(), std::vector<std::string>(
-                         2, "AdmobJni: Failed to get the environment using GetEnv()"));
+                               2, "AdmobJni: Failed to get the environment using GetEnv()"));
 }
 
 #ifdef SHOGI_JNI_PROBE_LIBRARY
@@ -45,9 +45,10 @@ std::string RunCommand(const std::string& command) {
 TEST(Admob, InARealJvmTheBridgeCallsTheActivityOrLogsWhatIsMissing) {
     const std::string output =
         RunCommand(std::string("'") + SHOGI_JAVA + "' -Xcheck:jni -cp '" + SHOGI_JNI_PROBE_CLASSES +
-            "' InterstitialProbe '" + SHOGI_JNI_PROBE_LIBRARY + "'");
+                   "' InterstitialProbe '" + SHOGI_JNI_PROBE_LIBRARY + "'");
     EXPECT_THAT(output, HasSubstr("calls=1\n"));
-    EXPECT_THAT(output, HasSubstr("[AdmobJni] Failed to find static method id of showInterstitial"));
+    EXPECT_THAT(output,
+                HasSubstr("[AdmobJni] Failed to find static method id of showInterstitial"));
     EXPECT_THAT(output, HasSubstr("after missing method calls=1\n"));
     EXPECT_THAT(output, HasSubstr("[AdmobJni] Failed to find class of no/such/Activity"));
     EXPECT_THAT(output, HasSubstr("after missing class calls=1\n"));

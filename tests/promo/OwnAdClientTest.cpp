@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "PromoTestSupport.h"
+#include "platform/base/Log.h"
+#include "platform/resources/Texture2D.h"
 #include "platform/services/Device.h"
 #include "platform/services/HttpClient.h"
-#include "platform/resources/Texture2D.h"
 #include "platform/services/KeyValueStore.h"
-#include "platform/base/Log.h"
 #include "promo/PromoSettings.h"
 #include "support/LogCapture.h"
 #include "support/Png.h"

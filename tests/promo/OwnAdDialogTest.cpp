@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "PromoTestSupport.h"
+#include "platform/resources/Texture2D.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/Device.h"
 #include "platform/services/KeyValueStore.h"
-#include "platform/scene/Label.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/MenuItem.h"
-#include "platform/resources/Texture2D.h"
 #include "promo/OwnAdClient.h"
 #include "promo/OwnAdHelper.h"
 #include "promo/StoreReview.h"
@@ -20,8 +20,12 @@ namespace {
 
 using TestSupport::SceneQuery;
 
-bool OfferShown() { return SceneQuery().findByPicture("OwnAd/adv_ui_back.png") != nullptr; }
-bool ReviewShown() { return SceneQuery().findByPicture("Review/adv_ui_back.png") != nullptr; }
+bool OfferShown() {
+    return SceneQuery().findByPicture("OwnAd/adv_ui_back.png") != nullptr;
+}
+bool ReviewShown() {
+    return SceneQuery().findByPicture("Review/adv_ui_back.png") != nullptr;
+}
 
 class OwnAdOnTheTitle : public PromoTest {
 protected:
@@ -36,9 +40,8 @@ protected:
     void StartWithTheOffer() {
         AppStart();
         OwnAdHelper::GetInstance()->Initialize(m_scene);
-        ASSERT_TRUE(PumpUntil([] {
-            return OwnAdClient::GetInstance()->GetState() == OwnAdClient::STATE_READY;
-        }));
+        ASSERT_TRUE(PumpUntil(
+            [] { return OwnAdClient::GetInstance()->GetState() == OwnAdClient::STATE_READY; }));
     }
     void TitleFrame() {
         OwnAdHelper::GetInstance()->ObserveOwnAdDialg();
@@ -150,7 +153,8 @@ struct FontCase {
 TEST(OwnAdFontSize, LongerDescriptionsGetSmallerSizes) {
     const std::string japanese30 = [] {
         std::string s;
-        for (int i = 0; i < 30; ++i) s += "あ";
+        for (int i = 0; i < 30; ++i)
+            s += "あ";
         return s;
     }();
     const FontCase cases[] = {

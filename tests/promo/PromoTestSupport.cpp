@@ -2,12 +2,12 @@
 
 #include <chrono>
 
-#include "platform/scene/Director.h"
 #include "platform/resources/FileUtils.h"
+#include "platform/resources/Surface.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/KeyValueStore.h"
-#include "platform/scene/Scene.h"
-#include "platform/resources/Surface.h"
 #include "promo/OwnAdClient.h"
 #include "promo/OwnAdDialog.h"
 #include "promo/OwnAdHelper.h"

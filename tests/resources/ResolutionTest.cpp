@@ -2,9 +2,9 @@
 
 #include "platform/backend/headless/Headless.h"
 
-#include "platform/scene/Director.h"
 #include "platform/resources/FileUtils.h"
 #include "platform/resources/Surface.h"
+#include "platform/scene/Director.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 #include "support/HeadlessTest.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
 #include "support/Png.h"
+#include "support/TempDir.h"
 
-#include "platform/scene/Director.h"
+#include "platform/backend/headless/RecordingBackend.h"
 #include "platform/resources/FileUtils.h"
+#include "platform/resources/SpriteFrameCache.h"
+#include "platform/resources/Texture2D.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/NineSliceSprite.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
-#include "platform/resources/SpriteFrameCache.h"
-#include "platform/resources/Texture2D.h"
-#include "platform/backend/headless/RecordingBackend.h"
 
 #include <gtest/gtest.h>
 

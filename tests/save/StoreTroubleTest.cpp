@@ -162,7 +162,7 @@ protected:
 TEST_F(StoreTroubleTest, AStoreThePlayerCannotWriteIsReadAndLeftInPlace) {
     struct Case {
         const char* name;
-        bool rootOnly;     // needs a file of another user
+        bool rootOnly; // needs a file of another user
         mode_t folderMode;
         bool folderByPlayer;
         mode_t fileMode;
@@ -446,8 +446,7 @@ TEST_F(StoreTroubleTest, AFullDiskKeepsTheLastSavedGameWhole) {
             << text;
         EXPECT_NE(lines[1].find("KVStore: cannot save to " + c.path), std::string::npos)
             << lines[1];
-        EXPECT_NE(lines[2].find("KVStore: saving to " + c.path + " works again"),
-                  std::string::npos)
+        EXPECT_NE(lines[2].find("KVStore: saving to " + c.path + " works again"), std::string::npos)
             << lines[2];
     }
 }

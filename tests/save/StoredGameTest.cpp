@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <sys/resource.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,8 +18,8 @@
 #include "platform/services/KeyValueStore.h"
 #include "rules/AI.h"
 #include "rules/Shogi.h"
-#include "support/board/BoardFromMoves.h"
 #include "support/KilledChild.h"
+#include "support/board/BoardFromMoves.h"
 #include "support/board/SelfPlay.h"
 #include "tests/save/SaveTestSupport.h"
 
@@ -236,8 +236,7 @@ TEST_F(StoredGameTest, ADeletedGameIsNotResumed) {
     const Case cases[] = {
         {"deleted", [](KeyValueStore& s) { SaveDataManager(&s).deleteSuspendGame(); },
          "\"suspend_data_exists\" is 0"},
-        {"mark as text",
-         [](KeyValueStore& s) { s.setStringForKey("suspend_data_exists", "yes"); },
+        {"mark as text", [](KeyValueStore& s) { s.setStringForKey("suspend_data_exists", "yes"); },
          "\"suspend_data_exists\" is not an integer"},
     };
     for (const Case& c : cases) {
@@ -285,8 +284,7 @@ TEST_F(StoredGameTest, AnOversizedMoveTextIsRefusedAtTheFirstOne) {
         for (int i = 1; i < count; ++i) {
             const std::string key = "kifu:" + std::to_string(i);
             sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, huge.data(), static_cast<int>(huge.size()),
-                              SQLITE_STATIC);
+            sqlite3_bind_text(insert, 2, huge.data(), static_cast<int>(huge.size()), SQLITE_STATIC);
             sqlite3_step(insert);
             sqlite3_reset(insert);
         }
@@ -314,11 +312,11 @@ TEST_F(StoredGameTest, AnOversizedMoveTextIsRefusedAtTheFirstOne) {
 // Asking whether a stored game exists checks its record without touching the game in play:
 // the engine's position and fields and the settings are exactly as they were.
 TEST_F(StoredGameTest, AskingForAStoredGameChangesNothingOfTheGameInPlay) {
-    Store(MakeSetup(BOARD_5, GameSettings::VS_2PLAYER, GameSettings::SENTE, 3),
-          {"5d5c", "1b1c"}, 2);
+    Store(MakeSetup(BOARD_5, GameSettings::VS_2PLAYER, GameSettings::SENTE, 3), {"5d5c", "1b1c"},
+          2);
     // A game in play on another board, its position mid-game.
-    Testing::ApplySetup(MakeSetup(BOARD_9, GameSettings::VS_CPU, GameSettings::GOTE, 4,
-                                  GameSettings::SENTE_KAKU));
+    Testing::ApplySetup(
+        MakeSetup(BOARD_9, GameSettings::VS_CPU, GameSettings::GOTE, 4, GameSettings::SENTE_KAKU));
     Engine().Initialize(false, BOARD_9);
     Moves inPlay = {"3c3d", "7g7f", "4c4d"};
     Engine().SetMoveHistory(inPlay);
@@ -326,9 +324,9 @@ TEST_F(StoredGameTest, AskingForAStoredGameChangesNothingOfTheGameInPlay) {
     const ShogiEngine::Kyokumen position = ShogiEngine::Kyokumen::GetInstance();
     auto fields = [] {
         const auto& e = Engine();
-        return std::vector<int>{e.firstSide, e.sideToMove, e.startPly, e.depth,  e.maxDepth,
-                                e.alpha,     e.beta,       e.score,    e.result, e.movesApplied,
-                                e.boardType};
+        return std::vector<int>{e.firstSide, e.sideToMove,   e.startPly, e.depth,
+                                e.maxDepth,  e.alpha,        e.beta,     e.score,
+                                e.result,    e.movesApplied, e.boardType};
     };
     auto settings = [] {
         const GameSettings& g = GameSettings::GetInstance();
@@ -417,9 +415,9 @@ TEST_F(StoredGameTest, AKilledGameAlwaysLeavesAUsableStoredGame) {
     int usable = 0;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const TestSupport::KilledChild run = TestSupport::RunAndKill(
-            [&path](int reportFd) { PlayAndStoreForever(path, reportFd); },
-            std::chrono::microseconds(delayUs(random)));
+        const TestSupport::KilledChild run =
+            TestSupport::RunAndKill([&path](int reportFd) { PlayAndStoreForever(path, reportFd); },
+                                    std::chrono::microseconds(delayUs(random)));
         ASSERT_TRUE(run.started);
         if (run.reports.empty()) {
             continue; // killed before its first stored ply

@@ -1,14 +1,14 @@
 #include "support/HeadlessTest.h"
 
+#include "platform/backend/headless/RecordingBackend.h"
+#include "platform/resources/Surface.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Application.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/EventDispatcher.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Scene.h"
-#include "platform/resources/Surface.h"
 #include "platform/scene/TransitionFade.h"
-#include "platform/backend/headless/RecordingBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
-#include "platform/scene/Director.h"
+#include "platform/backend/headless/RecordingBackend.h"
 #include "platform/resources/FileUtils.h"
 #include "platform/resources/Font.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
-#include "platform/backend/headless/RecordingBackend.h"
 
 #include <gtest/gtest.h>
 

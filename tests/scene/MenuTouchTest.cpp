@@ -1,9 +1,9 @@
 #include "support/HeadlessTest.h"
 #include "support/TempDir.h"
 
+#include "platform/resources/FileUtils.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/EventDispatcher.h"
-#include "platform/resources/FileUtils.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"

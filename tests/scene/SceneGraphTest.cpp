@@ -2,12 +2,12 @@
 #include "support/LogCapture.h"
 #include "support/Png.h"
 
+#include "platform/backend/headless/RecordingBackend.h"
+#include "platform/resources/Texture2D.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
-#include "platform/resources/Texture2D.h"
-#include "platform/backend/headless/RecordingBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 
 #include "support/SceneQuery.h"
 
-#include "platform/scene/Director.h"
 #include "platform/resources/FileUtils.h"
+#include "platform/resources/SpriteFrameCache.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
-#include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/TransitionFade.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/base/Geometry.h"
 #include "platform/backend/headless/Headless.h"
+#include "platform/base/Geometry.h"
 
 namespace Platform {
 class Layer;

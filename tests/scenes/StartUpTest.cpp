@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/scene/Application.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/scene/Application.h"
 #include "platform/scene/Director.h"
 #include "save/Config.h"
 #include "scenes/ModeSelectScene.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/Device.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
+#include "platform/services/Device.h"
 #include "scenes/SupportScene.h"
 #include "scenes/TitleScene.h"
 #include "scenes/WebPages.h"

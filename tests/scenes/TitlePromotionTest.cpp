@@ -70,7 +70,8 @@ TEST_F(TitlePromotion, TheOfferShowsOnceOnTheFirstFrameAfterItsPictureAndOkOpens
     EXPECT_FALSE(SceneQuery().shownByText("ぴろたんパズル").empty());
 
     ASSERT_TRUE(game.TapButton("OwnAd/adv_ui_ok1.png"));
-    EXPECT_EQ(Platform::Device::openedUrls(), std::vector<std::string>{"https://example.com/puzzle"});
+    EXPECT_EQ(Platform::Device::openedUrls(),
+              std::vector<std::string>{"https://example.com/puzzle"});
     Platform::Headless::step(1.0f / 60);
     EXPECT_FALSE(OfferShown());
     Platform::Headless::advance(1.0f);

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/Device.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
+#include "platform/services/Device.h"
 #include "save/SaveDataManager.h"
 #include "scenes/ModeSelectScene.h"
 #include "scenes/TitleScene.h"

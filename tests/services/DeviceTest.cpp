@@ -18,10 +18,10 @@
 #include <thread>
 
 using Platform::Device;
-using TestSupport::LogCapture;
-using TestSupport::TempDir;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using TestSupport::LogCapture;
+using TestSupport::TempDir;
 
 namespace {
 

@@ -23,8 +23,8 @@
 
 using Platform::HttpClient;
 using Platform::HttpResponse;
-using TestSupport::LogCapture;
 using ::testing::HasSubstr;
+using TestSupport::LogCapture;
 
 namespace {
 
@@ -130,8 +130,7 @@ void sendGzipBomb(const HostileServer::Send& send, size_t megabytes) {
             z.avail_out = static_cast<uInt>(out.size());
             deflate(&z, flush);
             const size_t produced = out.size() - z.avail_out;
-            if (produced > 0 &&
-                !send(std::string(reinterpret_cast<char*>(out.data()), produced))) {
+            if (produced > 0 && !send(std::string(reinterpret_cast<char*>(out.data()), produced))) {
                 deflateEnd(&z);
                 return;
             }
@@ -149,16 +148,16 @@ long peakResidentKiB() {
 class HttpClientLimitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
-                                 "all_proxy", "ALL_PROXY"})
+        for (const char* name :
+             {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
             unsetenv(name);
     }
 
     // What one hostile answer did to the client, polled frame by frame as the director does.
     struct Outcome {
         std::optional<HttpResponse> response;
-        int frames = 0;          // polls before the handler ran
-        size_t mostHeld = 0;     // the most body bytes the client held after a poll
+        int frames = 0;      // polls before the handler ran
+        size_t mostHeld = 0; // the most body bytes the client held after a poll
         double slowestPollMs = 0;
     };
 
@@ -196,8 +195,8 @@ TEST_F(HttpClientLimitTest, OversizedAnswersFailAtTheLimit) {
         HostileServer::Script script;
         std::string reason;
     };
-    const std::string overBody = "the answer is larger than the limit of " +
-                                 std::to_string(limit) + " bytes";
+    const std::string overBody =
+        "the answer is larger than the limit of " + std::to_string(limit) + " bytes";
     const std::string block(64 * 1024, 'x');
     const Case cases[] = {
         {"a gzip answer inflating to 2 GiB",
@@ -253,9 +252,9 @@ TEST_F(HttpClientLimitTest, OversizedAnswersFailAtTheLimit) {
         if (c.reason == overBody) {
             EXPECT_GT(outcome.frames, 3);
         }
-        std::cout << "[ measured ] " << c.name << ": " << outcome.frames
-                  << " polls, slowest poll " << outcome.slowestPollMs << " ms, held at most "
-                  << outcome.mostHeld << " bytes, peak grew " << grownKiB << " KiB\n";
+        std::cout << "[ measured ] " << c.name << ": " << outcome.frames << " polls, slowest poll "
+                  << outcome.slowestPollMs << " ms, held at most " << outcome.mostHeld
+                  << " bytes, peak grew " << grownKiB << " KiB\n";
     }
 }
 
@@ -290,8 +289,8 @@ TEST_F(HttpClientLimitTest, SilentAndDrippingServersEndAtTheTimeoutWhileFramesGo
         EXPECT_FALSE(outcome.response->succeeded);
         EXPECT_THAT(outcome.response->error, HasSubstr("timed out"));
         EXPECT_GT(outcome.frames, 20);
-        std::cout << "[ measured ] " << c.name << ": " << outcome.frames
-                  << " polls, slowest poll " << outcome.slowestPollMs << " ms\n";
+        std::cout << "[ measured ] " << c.name << ": " << outcome.frames << " polls, slowest poll "
+                  << outcome.slowestPollMs << " ms\n";
     }
 }
 

@@ -3,21 +3,21 @@
 
 #include "support/LogCapture.h"
 
+#include "support/Png.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <stb_image.h>
-#include "support/Png.h"
 
 #include <arpa/inet.h>
-#include <openssl/evp.h>
-#include <openssl/x509.h>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 #include <optional>
 #include <sys/socket.h>
 #include <thread>
@@ -25,8 +25,8 @@
 
 using Platform::HttpClient;
 using Platform::HttpResponse;
-using TestSupport::LogCapture;
 using ::testing::HasSubstr;
+using TestSupport::LogCapture;
 
 namespace {
 
@@ -41,9 +41,9 @@ std::vector<unsigned char> makePng(std::vector<unsigned char>& pixels) {
     pixels.clear();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            pixels.insert(pixels.end(), {static_cast<unsigned char>(x * 16),
-                                         static_cast<unsigned char>(y * 32),
-                                         static_cast<unsigned char>(x ^ y), 255});
+            pixels.insert(pixels.end(),
+                          {static_cast<unsigned char>(x * 16), static_cast<unsigned char>(y * 32),
+                           static_cast<unsigned char>(x ^ y), 255});
     return TestSupport::EncodePng(pixels, width, height);
 }
 
@@ -157,8 +157,7 @@ public:
         X509_set_pubkey(m_cert, m_key);
         X509_NAME* name = X509_get_subject_name(m_cert);
         X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                                   0);
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(m_cert, name);
         X509_sign(m_cert, m_key, EVP_sha256());
         m_server = std::make_unique<httplib::SSLServer>(m_cert, m_key);
@@ -204,8 +203,8 @@ class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Requests to 127.0.0.1 must not be sent to a proxy of the machine running the tests.
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
-                                 "all_proxy", "ALL_PROXY"})
+        for (const char* name :
+             {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
             unsetenv(name);
     }
 
@@ -264,9 +263,8 @@ TEST_F(HttpClientTest, AnswersArriveWithTheirStatusAndBody) {
 
     const HttpResponse& picture = *responses[1];
     int width = 0, height = 0, channels = 0;
-    unsigned char* decoded =
-        stbi_load_from_memory(picture.body.data(), static_cast<int>(picture.body.size()),
-                              &width, &height, &channels, 4);
+    unsigned char* decoded = stbi_load_from_memory(
+        picture.body.data(), static_cast<int>(picture.body.size()), &width, &height, &channels, 4);
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(width, 16);
     EXPECT_EQ(height, 8);
@@ -366,8 +364,7 @@ TEST_F(HttpClientTest, RequestsWithoutAnAnswerFailWithStatusZero) {
     }
     ASSERT_EQ(log.lines().size(), std::size(cases));
     EXPECT_THAT(log.lines(), ::testing::Contains(HasSubstr("HttpClient: GET " +
-                                                           refused.url("/appinfo") +
-                                                           " failed: ")));
+                                                           refused.url("/appinfo") + " failed: ")));
 }
 
 // HTTPS checks the server's certificate: one that no system certificate vouches for is

@@ -1,7 +1,7 @@
 #include "platform/services/KeyValueStore.h"
 
-#include "support/TempDir.h"
 #include "support/KilledChild.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kKeys = 40;
 
-std::string keyOf(int i) { return "kifu:" + std::to_string(i); }
+std::string keyOf(int i) {
+    return "kifu:" + std::to_string(i);
+}
 
 // The child's whole life: every round writes all keys with the next generation number and
 // flushes, then reports the generation through the pipe; it runs until it is killed.
@@ -63,9 +65,9 @@ TEST(KeyValueStoreCrash, KilledWriterLeavesExactlyTheLastFlush) {
     int previous = 0;
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const TestSupport::KilledChild run = TestSupport::RunAndKill(
-            [&path](int reportFd) { writeForever(path, reportFd); },
-            std::chrono::microseconds(delayUs(random)));
+        const TestSupport::KilledChild run =
+            TestSupport::RunAndKill([&path](int reportFd) { writeForever(path, reportFd); },
+                                    std::chrono::microseconds(delayUs(random)));
         ASSERT_TRUE(run.started);
         ASSERT_TRUE(run.killedBySignal);
         const int lastReported = run.reports.empty() ? previous : run.reports.back();

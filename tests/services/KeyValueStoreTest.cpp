@@ -15,9 +15,9 @@
 #include <memory>
 
 using Platform::KeyValueStore;
+using ::testing::HasSubstr;
 using TestSupport::LogCapture;
 using TestSupport::TempDir;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -231,8 +231,8 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndAnEmptyStoreTakesItsPlace) {
         EXPECT_THAT(log.lines()[0], HasSubstr("KVStore: the store file " + path));
         EXPECT_THAT(log.lines()[0], HasSubstr("moved it aside to " + path + ".damaged-"));
 
-        const std::string aside = log.lines()[0].substr(log.lines()[0].rfind(" to ") + 4,
-                                                        path.size() + 24);
+        const std::string aside =
+            log.lines()[0].substr(log.lines()[0].rfind(" to ") + 4, path.size() + 24);
         ASSERT_EQ(aside.rfind(path + ".damaged-", 0), 0u) << aside;
         EXPECT_TRUE(readFile(aside) == damagedBytes) << "the damaged file changed";
         EXPECT_EQ(std::filesystem::exists(aside + "-wal"), hadLog);

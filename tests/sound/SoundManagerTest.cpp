@@ -146,7 +146,7 @@ TEST_F(SoundManagerTest, ValuesOutsideTheTablesPlayNothingAndSaySo) {
     EXPECT_TRUE(Played().empty());
     EXPECT_FALSE(sound->bgmPlaying);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"SoundManager: no effect for value 7",
-                                               "SoundManager: no music for value -1"}));
+                                                     "SoundManager: no music for value -1"}));
 }
 
 } // namespace

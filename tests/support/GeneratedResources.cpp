@@ -1,8 +1,8 @@
 #include "support/GeneratedResources.h"
 
-#include "platform/scene/Director.h"
 #include "platform/resources/FileUtils.h"
 #include "platform/resources/Surface.h"
+#include "platform/scene/Director.h"
 
 namespace TestSupport {
 

@@ -1,11 +1,11 @@
 #include "support/SceneQuery.h"
 
+#include "platform/backend/headless/Headless.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
-#include "platform/backend/headless/Headless.h"
 
 namespace TestSupport {
 

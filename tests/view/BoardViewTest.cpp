@@ -1,7 +1,7 @@
 #include "tests/view/ViewTestSupport.h"
 
-#include "platform/scene/Director.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
 #include "support/SceneQuery.h"
 #include "view/KomaView.h"
@@ -23,8 +23,8 @@ TEST_F(BoardViewTest, EachBoardTypeUsesItsPicturePitchAndSquareCentres) {
         const char* picture;
         int gridWidth, gridHeight;
         float pieceScale;
-        Point first, last;        // two corners of the playing area
-        Point firstAt, lastAt;    // their centres inside the board sprite
+        Point first, last;     // two corners of the playing area
+        Point firstAt, lastAt; // their centres inside the board sprite
     };
     const Case cases[] = {
         {BOARD_9, "shogi_board.png", 60, 64, 1.0f, {0, 0}, {8, 8}, {50, 52}, {530, 564}},
@@ -106,17 +106,12 @@ TEST_F(BoardViewTest, TouchWindowsOfTheFullBoard) {
         {290, 308, {4, 4}},   // the picture's centre: the window centre raised by 60
         {288, 277, {4, 4}},   // just inside row 4 (276 < ly)
         {288, 276, {-1, -1}}, // row 3 ends at 275 and row 4 starts at 277
-        {288, 341, {4, 5}},
-        {259, 308, {4, 4}},   // column 4: 289 +- 31
-        {258, 308, {-1, -1}}, // between columns 3 and 4
-        {-4, 308, {0, 4}},    // the wide edge column: 35 +- 40
-        {-5, 308, {-1, -1}},
-        {506, 308, {7, 4}},   // columns 7 and 8 overlap: the lower column wins
-        {583, 308, {8, 4}},
-        {584, 308, {-1, -1}},
-        {288, 21, {4, 0}},
-        {288, 595, {4, 8}},
-        {288, 596, {-1, -1}},
+        {288, 341, {4, 5}},   {259, 308, {4, 4}}, // column 4: 289 +- 31
+        {258, 308, {-1, -1}},                     // between columns 3 and 4
+        {-4, 308, {0, 4}},                        // the wide edge column: 35 +- 40
+        {-5, 308, {-1, -1}},  {506, 308, {7, 4}}, // columns 7 and 8 overlap: the lower column wins
+        {583, 308, {8, 4}},   {584, 308, {-1, -1}}, {288, 21, {4, 0}},
+        {288, 595, {4, 8}},   {288, 596, {-1, -1}},
     };
     const ShogiViewHelper helper(&m_shogi, m_view->GetBoardSprite(), m_view.get());
     for (const Case& c : cases) {

@@ -80,8 +80,8 @@ TEST_F(OverlayTest, BalloonPieceNames) {
         const char* text; // held on (4, 4)
     };
     const Case cases[] = {
-        {"K", 0, "(5五玉)"},  {"k", 1, "(5五王)"},  {"+L", 0, "(5五成香)"},
-        {"+B", 0, "(5五馬)"}, {"+R", 0, "(5五竜)"}, {"+N", 0, "(5五成桂)"},
+        {"K", 0, "(5五玉)"},    {"k", 1, "(5五王)"},  {"+L", 0, "(5五成香)"},
+        {"+B", 0, "(5五馬)"},   {"+R", 0, "(5五竜)"}, {"+N", 0, "(5五成桂)"},
         {"+S", 0, "(5五成銀)"}, {"+p", 1, "(5五と)"}, {"G", 0, "(5五金)"},
     };
     for (const Case& c : cases) {
@@ -120,7 +120,8 @@ TEST_F(OverlayTest, BalloonTurnsForTheTopPlayer) {
 // While a piece in hand is placed the balloon shows it too.
 TEST_F(OverlayTest, BalloonForAPieceInHand) {
     StartGame(BOARD_9, {"7g7f", "3c3d", "8h2b+", "3a2b"});
-    const Platform::Vec2 bishop = m_view->GetPlayerView(0)->GetHaveKomaInfos()[0]->sprite->getPosition();
+    const Platform::Vec2 bishop =
+        m_view->GetPlayerView(0)->GetHaveKomaInfos()[0]->sprite->getPosition();
     TapAt(bishop);
     Press(Point(4, 4));
     EXPECT_EQ(BalloonText(), "(5五角)");
@@ -234,8 +235,7 @@ TEST_F(OverlayTest, ContinuePanelCallsTheGameScene) {
     m_view->ShowContinue();
     Platform::Headless::step(0.0f);
     SceneQuery query(m_layer);
-    Platform::MenuItem* kifu =
-        query.findButton("images/game/continue/buttons/checkkifu1.png");
+    Platform::MenuItem* kifu = query.findButton("images/game/continue/buttons/checkkifu1.png");
     ASSERT_NE(kifu, nullptr);
     EXPECT_TRUE(SceneQuery::isShownOnScreen(kifu));
     TestSupport::tapNode(kifu);

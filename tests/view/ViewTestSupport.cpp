@@ -1,12 +1,12 @@
 #include "tests/view/ViewTestSupport.h"
 
 #include "platform/audio/AudioEngine.h"
-#include "platform/scene/Director.h"
-#include "platform/resources/FileUtils.h"
 #include "platform/backend/headless/RecordingAudioBackend.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/resources/Surface.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
-#include "platform/resources/Surface.h"
 #include "sound/SoundManager.h"
 #include "support/SceneQuery.h"
 #include "support/board/BoardFromMoves.h"
@@ -37,7 +37,7 @@ BoardScreen::BoardScreen() {
     Platform::Headless::step(0.0f);
 
     const std::pair<GameStateEnum, const char*> states[] = {
-        {GameStateEnum::InGame, "InGame"}, {GameStateEnum::Decide, "Decide"},
+        {GameStateEnum::InGame, "InGame"},     {GameStateEnum::Decide, "Decide"},
         {GameStateEnum::MoveKoma, "MoveKoma"}, {GameStateEnum::AITurn, "AITurn"},
         {GameStateEnum::GameOver, "GameOver"}, {GameStateEnum::Menu, "Menu"}};
     for (const auto& [value, name] : states) {
@@ -48,13 +48,15 @@ BoardScreen::BoardScreen() {
     m_view = std::make_unique<ShogiView>(&m_shogi, &m_manager);
 }
 
-BoardScreen::~BoardScreen() { m_view.reset(); }
+BoardScreen::~BoardScreen() {
+    m_view.reset();
+}
 
 void BoardScreen::StartGame(BoardType type, const std::vector<std::string>& moves,
                             GameSettings::GameMode mode, GameSettings::Turn turn) {
     std::string error;
-    ASSERT_TRUE(Testing::SetBoardFromMoves(m_shogi, Testing::MakeSetup(type, mode, turn), moves,
-                                           &error))
+    ASSERT_TRUE(
+        Testing::SetBoardFromMoves(m_shogi, Testing::MakeSetup(type, mode, turn), moves, &error))
         << error;
     m_view->InitializeScene(m_layer);
     m_view->init(m_layer);
@@ -79,11 +81,17 @@ Platform::Vec2 BoardScreen::SquareOnScreen(const Point& square) const {
     return m_view->GetBoardSprite()->convertToWorldSpace(m_view->ShogiPointToPoint(square));
 }
 
-void BoardScreen::Press(const Point& square) { m_view->OnTouchBegan(SquareOnScreen(square)); }
+void BoardScreen::Press(const Point& square) {
+    m_view->OnTouchBegan(SquareOnScreen(square));
+}
 
-void BoardScreen::MoveTo(const Point& square) { m_view->OnTouchMoved(SquareOnScreen(square)); }
+void BoardScreen::MoveTo(const Point& square) {
+    m_view->OnTouchMoved(SquareOnScreen(square));
+}
 
-void BoardScreen::Release(const Point& square) { m_view->OnTouchEnded(SquareOnScreen(square)); }
+void BoardScreen::Release(const Point& square) {
+    m_view->OnTouchEnded(SquareOnScreen(square));
+}
 
 void BoardScreen::Tap(const Point& square) {
     Press(square);

@@ -9,8 +9,8 @@
 #include "core/GameSettings.h"
 #include "flow/GameState.h"
 #include "flow/StateManager.h"
-#include "platform/base/Geometry.h"
 #include "platform/backend/headless/Headless.h"
+#include "platform/base/Geometry.h"
 #include "rules/Shogi.h"
 #include "view/ShogiView.h"
 
@@ -43,10 +43,10 @@ protected:
     ~BoardScreen() override;
 
     // A new game of `type` (two players unless told otherwise) after `moves`, drawn.
-    void StartGame(BoardType type, const std::vector<std::string>& moves = {},
-                   PirotanShogi::GameSettings::GameMode mode =
-                       PirotanShogi::GameSettings::VS_2PLAYER,
-                   PirotanShogi::GameSettings::Turn turn = PirotanShogi::GameSettings::SENTE);
+    void
+    StartGame(BoardType type, const std::vector<std::string>& moves = {},
+              PirotanShogi::GameSettings::GameMode mode = PirotanShogi::GameSettings::VS_2PLAYER,
+              PirotanShogi::GameSettings::Turn turn = PirotanShogi::GameSettings::SENTE);
     // A position written as text (see BoardText.h), drawn; `turn` is the ply counter.
     void StartPosition(BoardType type, const std::string& rows, const std::string& hand1P = "",
                        const std::string& hand2P = "", int turn = 0);
@@ -65,7 +65,8 @@ protected:
     // Effects played since the last call, as file names.
     std::vector<std::string> PlayedEffects();
     // Sprites of a frame inside a node's subtree.
-    static std::vector<Platform::Sprite*> Sprites(const Platform::Node* root, const std::string& frame);
+    static std::vector<Platform::Sprite*> Sprites(const Platform::Node* root,
+                                                  const std::string& frame);
     size_t CountOnBoard(const std::string& frame) const;
 
     Platform::Headless::Session m_session;

@@ -100,8 +100,8 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
             }
             if (result.ownAdBase.rfind("http://", 0) != 0 &&
                 result.ownAdBase.rfind("https://", 0) != 0) {
-                error = "--own-ad-base takes an http or https address, not '" +
-                        result.ownAdBase + "'";
+                error =
+                    "--own-ad-base takes an http or https address, not '" + result.ownAdBase + "'";
                 return false;
             }
         } else if (arg == "--resources") {

@@ -1,14 +1,14 @@
 #include "Gallery.h"
 
-#include "platform/scene/Director.h"
-#include "platform/resources/FileUtils.h"
-#include "platform/scene/Label.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Sprite.h"
+#include "platform/resources/FileUtils.h"
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/resources/Surface.h"
 #include "platform/resources/Texture2D.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
 #include "platform/scene/Touch.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // with a game chosen on the command line, straight into that game.
 #include "DesktopOptions.h"
 #include "DirectGame.h"
-#include "platform/scene/Application.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Application.h"
 #include "scenes/AppDelegate.h"
 
 #include <memory>

@@ -97,9 +97,13 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
     backend().stopBackgroundMusic(releaseData);
 }
 
-void AudioEngine::pauseBackgroundMusic() { backend().pauseBackgroundMusic(); }
+void AudioEngine::pauseBackgroundMusic() {
+    backend().pauseBackgroundMusic();
+}
 
-void AudioEngine::resumeBackgroundMusic() { backend().resumeBackgroundMusic(); }
+void AudioEngine::resumeBackgroundMusic() {
+    backend().resumeBackgroundMusic();
+}
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
     return backend().isBackgroundMusicPlaying();
@@ -132,7 +136,7 @@ int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, flo
     if (!(pitch > 0.0f) || std::isinf(pitch))
         pitch = 1.0f;
     return backend().playEffect(file, loop, pitch, clampTo(pan, -1.0f, 1.0f, 0.0f),
-                                 clampTo(gain, 0.0f, 1.0f, 1.0f));
+                                clampTo(gain, 0.0f, 1.0f, 1.0f));
 }
 
 void AudioEngine::stopEffect(int id) {
@@ -140,7 +144,9 @@ void AudioEngine::stopEffect(int id) {
         backend().stopEffect(id);
 }
 
-void AudioEngine::stopAllEffects() { backend().stopAllEffects(); }
+void AudioEngine::stopAllEffects() {
+    backend().stopAllEffects();
+}
 
 void AudioEngine::setEffectsVolume(float volume) {
     m_effectsVolume = clampTo(volume, 0.0f, 1.0f, m_effectsVolume);

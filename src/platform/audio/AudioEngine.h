@@ -56,8 +56,8 @@ public:
     // Plays an effect: pitch 1.0 is the recorded speed, pan -1.0 (left) to 1.0 (right),
     // gain 0.0 to 1.0 on top of the effects volume. Returns the effect's id for stopEffect,
     // or 0 when nothing plays.
-    int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
-                   float pan = 0.0f, float gain = 1.0f);
+    int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                   float gain = 1.0f);
     void stopEffect(int id);
     void stopAllEffects();
     float getEffectsVolume() const { return m_effectsVolume; }

@@ -40,6 +40,8 @@ void logf(const char* tag, const char* format, ...) {
     log(tag, text);
 }
 
-void setLogSink(LogSink sink_) { sink() = std::move(sink_); }
+void setLogSink(LogSink sink_) {
+    sink() = std::move(sink_);
+}
 
 } // namespace Platform

@@ -1,7 +1,7 @@
 #include "platform/resources/Font.h"
 
-#include "platform/resources/FileUtils.h"
 #include "platform/base/Log.h"
+#include "platform/resources/FileUtils.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,7 +1,7 @@
 #include "platform/resources/SpriteFrameCache.h"
 
-#include "platform/resources/FileUtils.h"
 #include "platform/base/Log.h"
+#include "platform/resources/FileUtils.h"
 #include "platform/resources/Texture2D.h"
 #include "platform/resources/TextureCache.h"
 

@@ -1,7 +1,7 @@
 #include "platform/resources/TextureCache.h"
 
-#include "platform/resources/FileUtils.h"
 #include "platform/base/Log.h"
+#include "platform/resources/FileUtils.h"
 #include "platform/resources/Texture2D.h"
 
 #include <fstream>

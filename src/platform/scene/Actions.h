@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/Action.h"
 #include "platform/base/Geometry.h"
+#include "platform/scene/Action.h"
 
 #include <cstdint>
 #include <functional>

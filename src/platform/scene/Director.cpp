@@ -1,16 +1,16 @@
 #include "platform/scene/Director.h"
 
-#include "platform/scene/ActionManager.h"
-#include "platform/scene/Application.h"
-#include "platform/scene/EventDispatcher.h"
 #include "platform/base/Log.h"
-#include "platform/scene/ReleasePool.h"
 #include "platform/resources/Renderer.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Scheduler.h"
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/resources/Surface.h"
 #include "platform/resources/TextureCache.h"
+#include "platform/scene/ActionManager.h"
+#include "platform/scene/Application.h"
+#include "platform/scene/EventDispatcher.h"
+#include "platform/scene/ReleasePool.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Scheduler.h"
 #include "platform/scene/TransitionFade.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "platform/scene/Label.h"
 
-#include "platform/scene/Director.h"
 #include "platform/resources/Font.h"
 #include "platform/resources/Renderer.h"
 #include "platform/resources/Surface.h"
 #include "platform/resources/Texture2D.h"
+#include "platform/scene/Director.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,10 +143,9 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
                           dimensions, hAlignment, vAlignment);
 }
 
-Label* Label::createWithFont(const std::string& text, const std::string& fontName,
-                             bool systemFont, const std::string& fontPath, float fontSize,
-                             const Size& dimensions, TextHAlignment hAlignment,
-                             TextVAlignment vAlignment) {
+Label* Label::createWithFont(const std::string& text, const std::string& fontName, bool systemFont,
+                             const std::string& fontPath, float fontSize, const Size& dimensions,
+                             TextHAlignment hAlignment, TextVAlignment vAlignment) {
     auto* label = new Label;
     label->m_text = text;
     label->m_fontName = fontName;

@@ -1,12 +1,12 @@
 #include "platform/scene/Node.h"
 
+#include "platform/base/Log.h"
+#include "platform/resources/Renderer.h"
 #include "platform/scene/Action.h"
 #include "platform/scene/ActionManager.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/EventDispatcher.h"
-#include "platform/base/Log.h"
 #include "platform/scene/ReleasePool.h"
-#include "platform/resources/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Scheduler.h"
 
@@ -301,14 +301,12 @@ void Node::update(float) {}
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key,
                     float intervalSec) {
-    m_scheduler->schedule(this, key, std::move(callback), intervalSec,
-                                                      false);
+    m_scheduler->schedule(this, key, std::move(callback), intervalSec, false);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, const std::string& key,
                         float delaySec) {
-    m_scheduler->schedule(this, key, std::move(callback), delaySec,
-                                                      true);
+    m_scheduler->schedule(this, key, std::move(callback), delaySec, true);
 }
 
 void Node::unschedule(const std::string& key) {

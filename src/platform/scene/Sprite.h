@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/Node.h"
 #include "platform/resources/SpriteFrame.h"
+#include "platform/scene/Node.h"
 
 #include <memory>
 #include <string>

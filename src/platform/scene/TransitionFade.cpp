@@ -1,9 +1,9 @@
 #include "platform/scene/TransitionFade.h"
 
-#include "platform/scene/Director.h"
 #include "platform/base/Log.h"
-#include "platform/scene/ReleasePool.h"
 #include "platform/resources/Renderer.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/ReleasePool.h"
 
 #include <algorithm>
 #include <cmath>

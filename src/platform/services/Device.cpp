@@ -99,8 +99,7 @@ bool launchDetached(const std::string& program, const std::string& url) {
     } while (got < 0 && errno == EINTR);
     close(errorPipe[0]);
     if (got == static_cast<ssize_t>(sizeof error)) {
-        logf(kTag, "cannot start the URL opener %s (%s)", program.c_str(),
-             std::strerror(error));
+        logf(kTag, "cannot start the URL opener %s (%s)", program.c_str(), std::strerror(error));
         return false;
     }
     return true;
@@ -130,15 +129,25 @@ bool Device::openURL(const std::string& url) {
     return launchDetached(s.opener, url);
 }
 
-void Device::setUrlMode(UrlMode mode) { state().urlMode = mode; }
+void Device::setUrlMode(UrlMode mode) {
+    state().urlMode = mode;
+}
 
-Device::UrlMode Device::getUrlMode() { return state().urlMode; }
+Device::UrlMode Device::getUrlMode() {
+    return state().urlMode;
+}
 
-void Device::setUrlOpener(const std::string& program) { state().opener = program; }
+void Device::setUrlOpener(const std::string& program) {
+    state().opener = program;
+}
 
-const std::vector<std::string>& Device::openedUrls() { return state().openedUrls; }
+const std::vector<std::string>& Device::openedUrls() {
+    return state().openedUrls;
+}
 
-void Device::clearOpenedUrls() { state().openedUrls.clear(); }
+void Device::clearOpenedUrls() {
+    state().openedUrls.clear();
+}
 
 Device::Language Device::getCurrentLanguage() {
     return getCurrentLanguageCode() == "ja" ? Language::Japanese : Language::Other;
@@ -162,8 +171,12 @@ void Device::setLanguageCode(const std::string& code) {
     state().languageCode = lower;
 }
 
-Device::TargetPlatform Device::getTargetPlatform() { return state().platform; }
+Device::TargetPlatform Device::getTargetPlatform() {
+    return state().platform;
+}
 
-void Device::setTargetPlatform(TargetPlatform platform) { state().platform = platform; }
+void Device::setTargetPlatform(TargetPlatform platform) {
+    state().platform = platform;
+}
 
 } // namespace Platform

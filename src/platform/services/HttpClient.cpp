@@ -21,7 +21,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kPollBudget = std::chrono::milliseconds(2);
 constexpr long kReadBufferBytes = 1024;
 
-CURLM* multiOf(void* handle) { return static_cast<CURLM*>(handle); }
+CURLM* multiOf(void* handle) {
+    return static_cast<CURLM*>(handle);
+}
 
 } // namespace
 
@@ -188,9 +190,8 @@ void HttpClient::complete(Request& request, int result) {
         response.body.clear();
         response.body.shrink_to_fit();
     } else if (result != CURLE_OK) {
-        response.error = request.errorBuffer[0]
-                             ? request.errorBuffer
-                             : curl_easy_strerror(static_cast<CURLcode>(result));
+        response.error = request.errorBuffer[0] ? request.errorBuffer
+                                                : curl_easy_strerror(static_cast<CURLcode>(result));
     } else if (response.statusCode < 200 || response.statusCode > 299) {
         response.error = "HTTP status " + std::to_string(response.statusCode);
     } else {

@@ -141,9 +141,8 @@ std::string immutableUri(const std::string& path) {
 }
 
 int openReadOnly(const std::string& name, int extraFlags, Connection& c) {
-    const int rc = sqlite3_open_v2(name.c_str(), &c.db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | extraFlags,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(
+        name.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | extraFlags, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(c.db, 1);
         sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -160,11 +159,11 @@ Verdict judge(const std::string& path, Connection& c) {
     std::error_code ec;
     const bool noLog = !fs::exists(path + "-wal", ec) || fs::file_size(path + "-wal", ec) == 0;
     const std::string folder = fs::path(path).parent_path().string();
-    const bool writable = access(path.c_str(), W_OK) == 0 &&
-                          access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+    const bool writable =
+        access(path.c_str(), W_OK) == 0 && access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
     const bool immutable = noLog && !writable;
-    int rc = immutable ? openReadOnly(immutableUri(path), SQLITE_OPEN_URI, c)
-                       : openReadOnly(path, 0, c);
+    int rc =
+        immutable ? openReadOnly(immutableUri(path), SQLITE_OPEN_URI, c) : openReadOnly(path, 0, c);
     std::string answer;
     if (rc == SQLITE_OK)
         rc = queryText(c.db, "PRAGMA quick_check", answer);
@@ -220,9 +219,9 @@ Verdict judge(const std::string& path, Connection& c) {
 // write transaction tried once so that a file or folder that refuses writes says so now and
 // not at the first save. Runs only on a file judged usable (or a new one).
 bool openForWriting(const std::string& path, Connection& c) {
-    int rc = sqlite3_open_v2(path.c_str(), &c.db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &c.db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         c.fail(rc);
         c.release();
@@ -337,9 +336,13 @@ void KeyValueStore::setInstanceFilePath(const std::string& path) {
     }
 }
 
-KeyValueStore::KeyValueStore(const std::string& path) { open(path); }
+KeyValueStore::KeyValueStore(const std::string& path) {
+    open(path);
+}
 
-KeyValueStore::~KeyValueStore() { close(); }
+KeyValueStore::~KeyValueStore() {
+    close();
+}
 
 void KeyValueStore::open(const std::string& path) {
     m_path = path;
@@ -354,8 +357,9 @@ void KeyValueStore::open(const std::string& path) {
     std::string aside;
     std::error_code ec;
     if (!ensureParentDirectory(path)) {
-        logf(kTag, "cannot open the store file %s (no folder for it); keeping values in memory "
-                   "for this run",
+        logf(kTag,
+             "cannot open the store file %s (no folder for it); keeping values in memory "
+             "for this run",
              path.c_str());
         return;
     }
@@ -377,16 +381,18 @@ void KeyValueStore::open(const std::string& path) {
         case Verdict::Unreadable:
             if (access(path.c_str(), R_OK) != 0)
                 reader.error = std::string(std::strerror(errno)) + "; " + reader.error;
-            logf(kTag, "cannot read the store file %s (%s); it is left as it is and values are "
-                       "kept in memory for this run",
+            logf(kTag,
+                 "cannot read the store file %s (%s); it is left as it is and values are "
+                 "kept in memory for this run",
                  path.c_str(), reader.error.c_str());
             return;
         case Verdict::Damaged: {
             std::string renameError;
             aside = moveAside(path, renameError);
             if (aside.empty()) {
-                logf(kTag, "the store file %s is damaged (%s) and could not be moved aside (%s); "
-                           "keeping values in memory for this run",
+                logf(kTag,
+                     "the store file %s is damaged (%s) and could not be moved aside (%s); "
+                     "keeping values in memory for this run",
                      path.c_str(), reader.error.c_str(), renameError.c_str());
                 return;
             }
@@ -400,23 +406,25 @@ void KeyValueStore::open(const std::string& path) {
         m_db = writer.db;
         m_mode = Mode::ReadWrite;
         if (!aside.empty())
-            logf(kTag, "the store file %s could not be read (%s); moved it aside to %s and "
-                       "started an empty store",
+            logf(kTag,
+                 "the store file %s could not be read (%s); moved it aside to %s and "
+                 "started an empty store",
                  path.c_str(), reader.error.c_str(), aside.c_str());
     } else if (reader.db) {
         const std::string folder = fs::path(path).parent_path().string();
         if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
-            writer.error = "the folder " + folder + " cannot be written: " +
-                           std::strerror(errno) + "; " + writer.error;
+            writer.error = "the folder " + folder + " cannot be written: " + std::strerror(errno) +
+                           "; " + writer.error;
         m_db = reader.db;
         m_mode = Mode::ReadOnly;
-        logf(kTag, "cannot save to the store file %s (%s); saving is off for this run, its values "
-                   "are read and changes are kept in memory",
+        logf(kTag,
+             "cannot save to the store file %s (%s); saving is off for this run, its values "
+             "are read and changes are kept in memory",
              path.c_str(), writer.error.c_str());
     } else {
         logf(kTag, "cannot open the store file %s (%s%s); keeping values in memory for this run",
-             path.c_str(), aside.empty() ? "" : ("moved a damaged file aside to " + aside +
-                                                 ", then: ").c_str(),
+             path.c_str(),
+             aside.empty() ? "" : ("moved a damaged file aside to " + aside + ", then: ").c_str(),
              writer.error.c_str());
         return;
     }
@@ -448,11 +456,10 @@ bool KeyValueStore::save(std::string& error) {
         return false;
     }
     for (const auto& [key, value] : m_pending) {
-        sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()),
-                          SQLITE_STATIC);
+        sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (value.type == ValueType::Text)
-            sqlite3_bind_text(m_upsert, 2, value.text.data(),
-                              static_cast<int>(value.text.size()), SQLITE_STATIC);
+            sqlite3_bind_text(m_upsert, 2, value.text.data(), static_cast<int>(value.text.size()),
+                              SQLITE_STATIC);
         else
             sqlite3_bind_int64(m_upsert, 2, value.integer);
         const int rc = sqlite3_step(m_upsert);
@@ -486,8 +493,9 @@ void KeyValueStore::flush() {
         return;
     }
     if (!m_saveFailing) {
-        logf(kTag, "cannot save to %s (%s); the file keeps the last save, the new values are "
-                   "kept in memory and saved again at the next flush",
+        logf(kTag,
+             "cannot save to %s (%s); the file keeps the last save, the new values are "
+             "kept in memory and saved again at the next flush",
              m_path.c_str(), error.c_str());
         m_saveFailing = true;
     }
@@ -497,8 +505,7 @@ void KeyValueStore::set(const std::string& key, Value value) {
     m_pending[key] = std::move(value);
 }
 
-KeyValueStore::Value KeyValueStore::lookup(const std::string& key, size_t maxBytes,
-                                           bool& tooLong) {
+KeyValueStore::Value KeyValueStore::lookup(const std::string& key, size_t maxBytes, bool& tooLong) {
     tooLong = false;
     if (const auto found = m_pending.find(key); found != m_pending.end()) {
         if (found->second.type == ValueType::Text && found->second.text.size() > maxBytes) {
@@ -530,7 +537,9 @@ KeyValueStore::Value KeyValueStore::lookup(const std::string& key, size_t maxByt
                 value.text.assign(reinterpret_cast<const char*>(text), bytes);
             break;
         }
-        default: value.type = ValueType::Other; break;
+        default:
+            value.type = ValueType::Other;
+            break;
         }
     } else if (rc != SQLITE_DONE) {
         logf(kTag, "cannot read '%s' (%s)", key.c_str(), sqlite3_errmsg(m_db));

@@ -107,11 +107,11 @@ private:
 
     std::string m_path;
     Mode m_mode = Mode::Memory;
-    bool m_saveFailing = false;          // the last flush failed (logged once)
+    bool m_saveFailing = false; // the last flush failed (logged once)
     std::map<std::string, Value> m_pending;
-    sqlite3* m_db = nullptr;             // owned; closed in close()
-    sqlite3_stmt* m_select = nullptr;    // owned prepared statements, finalized in close()
-    sqlite3_stmt* m_upsert = nullptr;    // null when saving is off
+    sqlite3* m_db = nullptr;          // owned; closed in close()
+    sqlite3_stmt* m_select = nullptr; // owned prepared statements, finalized in close()
+    sqlite3_stmt* m_upsert = nullptr; // null when saving is off
 };
 
 } // namespace Platform

@@ -1,7 +1,7 @@
 #include "reference/PlainSearch.h"
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
 #include "engine/Kyokumen.h"
 #include "engine/MoveGenerator.h"
@@ -46,9 +46,9 @@ struct StepTable {
 
 const StepTable kSteps;
 
-const int kValue[31] = {0,    87,   232,  257,  369,  444,  569,  642,    15000, 534, 489,
-                        510,  495,  0,    827,  945,  -87,  -232, -257,   -369,  -444, -569,
-                        -642, -15000, -534, -489, -510, -495, 0, -827, -945};
+const int kValue[31] = {0,    87,     232,  257,  369,  444,  569,  642,  15000, 534,  489,
+                        510,  495,    0,    827,  945,  -87,  -232, -257, -369,  -444, -569,
+                        -642, -15000, -534, -489, -510, -495, 0,    -827, -945};
 
 uint64_t g_nodes = 0;
 
@@ -57,14 +57,18 @@ bool IsOwn(int side, int code) {
 }
 
 bool CanEnter(int side, int code) {
-    if (code == 0) return true;
+    if (code == 0)
+        return true;
     return side == 0 ? (code >= 16 && code <= 30) : (code >= 1 && code <= 15);
 }
 
-bool InZone(int side, int to) { return side == 0 ? to < 40 : to > 69; }
+bool InZone(int side, int to) {
+    return side == 0 ? to < 40 : to > 69;
+}
 
 void Add(int& count, Te* moves, int from, int to, int koma, int capture, int nari) {
-    if (count >= kListSize) return;
+    if (count >= kListSize)
+        return;
     Te& te = moves[count];
     te.from = from;
     te.to = to;
@@ -76,17 +80,22 @@ void Add(int& count, Te* moves, int from, int to, int koma, int capture, int nar
 }
 
 int CellCode(int cell) {
-    if (cell < 0 || cell > 110) return -1; // outside the array reads as a wall
+    if (cell < 0 || cell > 110)
+        return -1; // outside the array reads as a wall
     return Kyokumen::GetInstance().board[cell];
 }
 
 int HandKind(int side, int capture) {
     if (side == 0) {
-        if (capture >= 16 && capture <= 22) return capture - 15;
-        if (capture >= 24 && capture <= 30) return capture - 23;
+        if (capture >= 16 && capture <= 22)
+            return capture - 15;
+        if (capture >= 24 && capture <= 30)
+            return capture - 23;
     } else {
-        if (capture >= 1 && capture <= 7) return capture;
-        if (capture >= 9 && capture <= 15) return capture - 8;
+        if (capture >= 1 && capture <= 7)
+            return capture;
+        if (capture >= 9 && capture <= 15)
+            return capture - 8;
     }
     return 0;
 }
@@ -96,16 +105,19 @@ int HandKind(int side, int capture) {
 void GenerateMove(int side, int& count, Te* moves) {
     for (int from = 0; from <= 110; ++from) {
         const int koma = CellCode(from);
-        if (!IsOwn(side, koma)) continue;
+        if (!IsOwn(side, koma))
+            continue;
         // Slides.
         int slideDirs[4] = {0, 0, 0, 0};
         int slideCount = 0;
         if (koma == 6 || koma == 14 || koma == 21 || koma == 29) {
             const int d[4] = {11, 9, -11, -9};
-            for (int i = 0; i < 4; ++i) slideDirs[slideCount++] = d[i];
+            for (int i = 0; i < 4; ++i)
+                slideDirs[slideCount++] = d[i];
         } else if (koma == 7 || koma == 15 || koma == 22 || koma == 30) {
             const int d[4] = {10, -1, -10, 1};
-            for (int i = 0; i < 4; ++i) slideDirs[slideCount++] = d[i];
+            for (int i = 0; i < 4; ++i)
+                slideDirs[slideCount++] = d[i];
         } else if (koma == 2) {
             slideDirs[slideCount++] = -10;
         } else if (koma == 17) {
@@ -116,7 +128,8 @@ void GenerateMove(int side, int& count, Te* moves) {
             for (int step = 0; step < 9; ++step) {
                 to += slideDirs[s];
                 const int target = CellCode(to);
-                if (!CanEnter(side, target)) break;
+                if (!CanEnter(side, target))
+                    break;
                 const bool lance = koma == 2 || koma == 17;
                 const bool lanceMust = lance && (side == 0 ? to < 20 : to > 89);
                 if (!lanceMust) {
@@ -126,26 +139,34 @@ void GenerateMove(int side, int& count, Te* moves) {
                 if (unpromoted && InZone(side, to)) {
                     Add(count, moves, from, to, koma, target, 1);
                 }
-                if (target != 0) break;
+                if (target != 0)
+                    break;
             }
         }
         // Steps.
         for (int d = 0; d < 12; ++d) {
-            if (!kSteps.can[d][koma]) continue;
+            if (!kSteps.can[d][koma])
+                continue;
             const int to = from + kDirOffset[d];
             const int target = CellCode(to);
-            if (!CanEnter(side, target)) continue;
+            if (!CanEnter(side, target))
+                continue;
             const bool zone = InZone(side, to);
             if (koma == 1 || koma == 2 || koma == 16 || koma == 17) {
-                if (zone) Add(count, moves, from, to, koma, target, 1);
-                if (!(side == 0 ? to < 20 : to > 89)) Add(count, moves, from, to, koma, target, 0);
+                if (zone)
+                    Add(count, moves, from, to, koma, target, 1);
+                if (!(side == 0 ? to < 20 : to > 89))
+                    Add(count, moves, from, to, koma, target, 0);
             } else if (koma == 3 || koma == 18) {
-                if (zone) Add(count, moves, from, to, koma, target, 1);
-                if (!(side == 0 ? to < 30 : to > 79)) Add(count, moves, from, to, koma, target, 0);
+                if (zone)
+                    Add(count, moves, from, to, koma, target, 1);
+                if (!(side == 0 ? to < 30 : to > 79))
+                    Add(count, moves, from, to, koma, target, 0);
             } else {
                 Add(count, moves, from, to, koma, target, 0);
                 const bool promotable = koma == 4 || koma == 19;
-                if (zone && promotable) Add(count, moves, from, to, koma, target, 1);
+                if (zone && promotable)
+                    Add(count, moves, from, to, koma, target, 1);
             }
         }
     }
@@ -154,7 +175,8 @@ void GenerateMove(int side, int& count, Te* moves) {
 void GenerateUtu(int side, int& count, Te* moves) {
     Kyokumen& k = Kyokumen::GetInstance();
     auto drop = [&](int kind, int to) {
-        if (count >= kListSize) return;
+        if (count >= kListSize)
+            return;
         Te& te = moves[count++];
         te.from = 0;
         te.to = to;
@@ -164,7 +186,8 @@ void GenerateUtu(int side, int& count, Te* moves) {
         te.nari = 0;
     };
     for (int kind = 1; kind <= 7; ++kind) {
-        if (k.haveKoma[side][kind] <= 0) continue;
+        if (k.haveKoma[side][kind] <= 0)
+            continue;
         if (kind == 1) {
             const int pawn = side == 0 ? 1 : 16;
             const int rowFrom = side == 0 ? 2 : 1;
@@ -172,23 +195,33 @@ void GenerateUtu(int side, int& count, Te* moves) {
             for (int col = 1; col <= 9; ++col) {
                 bool hasPawn = false;
                 for (int row = rowFrom; row <= rowTo; ++row) {
-                    if (k.board[row * 10 + col] == pawn) hasPawn = true;
+                    if (k.board[row * 10 + col] == pawn)
+                        hasPawn = true;
                 }
-                if (hasPawn) continue;
+                if (hasPawn)
+                    continue;
                 for (int row = rowFrom; row <= rowTo; ++row) {
-                    if (k.board[row * 10 + col] == 0) drop(kind, row * 10 + col);
+                    if (k.board[row * 10 + col] == 0)
+                        drop(kind, row * 10 + col);
                 }
             }
         } else {
             int first = 0;
             int last = 110;
             if (kind == 2) {
-                if (side == 0) first = 20; else last = 89;
+                if (side == 0)
+                    first = 20;
+                else
+                    last = 89;
             } else if (kind == 3) {
-                if (side == 0) first = 30; else last = 79;
+                if (side == 0)
+                    first = 30;
+                else
+                    last = 79;
             }
             for (int cell = first; cell <= last; ++cell) {
-                if (k.board[cell] == 0) drop(kind, cell);
+                if (k.board[cell] == 0)
+                    drop(kind, cell);
             }
         }
     }
@@ -203,7 +236,8 @@ void Move(int side, const Te& te) {
     }
     if (te.capture != 0) {
         const int kind = HandKind(side, te.capture);
-        if (kind != 0) k.haveKoma[side][kind] += 1;
+        if (kind != 0)
+            k.haveKoma[side][kind] += 1;
     }
     k.board[te.from] = 0;
     k.board[te.to] = te.koma + (te.nari == 1 ? 8 : 0);
@@ -220,7 +254,8 @@ void TakeBack(int side, const Te& te) {
     k.board[te.from] = te.koma;
     if (te.capture != 0) {
         const int kind = HandKind(side, te.capture);
-        if (kind != 0) k.haveKoma[side][kind] -= 1;
+        if (kind != 0)
+            k.haveKoma[side][kind] -= 1;
     }
 }
 
@@ -229,7 +264,8 @@ int Check(int side) {
     int count = 0;
     GenerateMove(side, count, moves);
     for (int i = 0; i < count; ++i) {
-        if (moves[i].capture == 8 || moves[i].capture == 23) return 2;
+        if (moves[i].capture == 8 || moves[i].capture == 23)
+            return 2;
     }
     return 0;
 }
@@ -238,11 +274,14 @@ int Eval(int side) {
     Kyokumen& k = Kyokumen::GetInstance();
     int sum = 0;
     for (int i = 11; i <= 109; ++i) {
-        if (k.board[i] > 0) sum += kValue[k.board[i]];
+        if (k.board[i] > 0)
+            sum += kValue[k.board[i]];
     }
     for (int kind = 1; kind <= 7; ++kind) {
-        if (k.haveKoma[0][kind] > 0) sum += k.haveKoma[0][kind] * kValue[kind];
-        if (k.haveKoma[1][kind] > 0) sum += k.haveKoma[1][kind] * -kValue[kind];
+        if (k.haveKoma[0][kind] > 0)
+            sum += k.haveKoma[0][kind] * kValue[kind];
+        if (k.haveKoma[1][kind] > 0)
+            sum += k.haveKoma[1][kind] * -kValue[kind];
     }
     k.evalCount += 1;
     return side == 0 ? sum : -sum;
@@ -252,21 +291,25 @@ int AlphaBeta(int side, int ply, int maxPly, int alpha, int beta, Te& best) {
     ++g_nodes;
     const int kWin = 99999999;
     const int kLoss = -99999999;
-    if (Check(side) == 2) return kWin;
-    if (ply >= maxPly) return Eval(side);
+    if (Check(side) == 2)
+        return kWin;
+    if (ply >= maxPly)
+        return Eval(side);
     Te moves[kListSize];
     int keys[kListSize];
     int count = 0;
     GenerateUtu(side, count, moves);
     GenerateMove(side, count, moves);
-    if (count == 0) return kLoss;
+    if (count == 0)
+        return kLoss;
     for (int i = 0; i < count; ++i) {
         keys[i] = moves[i].capture * 256 - moves[i].koma;
     }
     for (int i = 0; i < count - 1; ++i) {
         int at = i;
         for (int j = i + 1; j < count; ++j) {
-            if (keys[j] > keys[at]) at = j;
+            if (keys[j] > keys[at])
+                at = j;
         }
         const int key = keys[i];
         keys[i] = keys[at];
@@ -286,13 +329,15 @@ int AlphaBeta(int side, int ply, int maxPly, int alpha, int beta, Te& best) {
             result = v;
             best = moves[i];
         }
-        if (result >= beta) break;
+        if (result >= beta)
+            break;
     }
     return result;
 }
 
 uint64_t Perft(int side, int depth) {
-    if (depth == 0) return 1;
+    if (depth == 0)
+        return 1;
     Te moves[kListSize];
     int count = 0;
     GenerateUtu(side, count, moves);
@@ -306,13 +351,18 @@ uint64_t Perft(int side, int depth) {
     return total;
 }
 
-uint64_t NodeCount() { return g_nodes; }
-void ResetNodeCount() { g_nodes = 0; }
+uint64_t NodeCount() {
+    return g_nodes;
+}
+void ResetNodeCount() {
+    g_nodes = 0;
+}
 
 GoResult CommandGo(int side, int maxDepth, const Te& previousBest) {
     GoResult out;
     out.bestTe = previousBest;
-    if (maxDepth <= 0) return out;
+    if (maxDepth <= 0)
+        return out;
     const int alpha = -99999998;
     const int beta = 99999998;
     Te best;

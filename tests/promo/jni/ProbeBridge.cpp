@@ -7,7 +7,7 @@
 #include "promo/Admob.h"
 
 extern "C" JNIEXPORT void JNICALL Java_InterstitialProbe_request(JNIEnv* env, jclass,
-                                                                jstring classPath) {
+                                                                 jstring classPath) {
     const char* chars = env->GetStringUTFChars(classPath, nullptr);
     SetInterstitialActivityClassPath(chars);
     env->ReleaseStringUTFChars(classPath, chars);

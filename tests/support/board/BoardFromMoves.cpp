@@ -5,8 +5,8 @@
 
 namespace PirotanShogi::Testing {
 
-GameSetup MakeSetup(BoardType type, GameSettings::GameMode mode, GameSettings::Turn turn,
-                    int level, int handicap) {
+GameSetup MakeSetup(BoardType type, GameSettings::GameMode mode, GameSettings::Turn turn, int level,
+                    int handicap) {
     GameSetup setup;
     setup.boardType = type;
     setup.mode = mode;

@@ -1,13 +1,13 @@
 #include "platform/backend/headless/Headless.h"
 
-#include "platform/scene/Application.h"
-#include "platform/scene/Director.h"
-#include "platform/resources/FileUtils.h"
-#include "platform/base/Log.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/backend/headless/RecordingAudioBackend.h"
-#include "platform/services/HttpClient.h"
 #include "platform/backend/headless/RecordingBackend.h"
+#include "platform/base/Log.h"
+#include "platform/resources/FileUtils.h"
+#include "platform/scene/Application.h"
+#include "platform/scene/Director.h"
+#include "platform/services/HttpClient.h"
 
 #include <algorithm>
 #include <memory>
@@ -135,13 +135,11 @@ void drag(const Vec2& from, const Vec2& to, int moves, float stepDtSec, int touc
 }
 
 void enterBackground() {
-    Director::getInstance()->handleInput(
-        InputEvent::lifecycle(InputEvent::Kind::EnterBackground));
+    Director::getInstance()->handleInput(InputEvent::lifecycle(InputEvent::Kind::EnterBackground));
 }
 
 void enterForeground() {
-    Director::getInstance()->handleInput(
-        InputEvent::lifecycle(InputEvent::Kind::EnterForeground));
+    Director::getInstance()->handleInput(InputEvent::lifecycle(InputEvent::Kind::EnterForeground));
 }
 
 RecordingBackend& backend() {

@@ -93,8 +93,8 @@ void RecordingAudioBackend::unloadEffect(const std::string& file) {
     record("unloadEffect", file);
 }
 
-int RecordingAudioBackend::playEffect(const std::string& file, bool loop, float pitch,
-                                      float pan, float gain) {
+int RecordingAudioBackend::playEffect(const std::string& file, bool loop, float pitch, float pan,
+                                      float gain) {
     AudioCall& c = record("playEffect", file);
     c.loop = loop;
     c.pitch = pitch;
@@ -104,9 +104,13 @@ int RecordingAudioBackend::playEffect(const std::string& file, bool loop, float 
     return c.id;
 }
 
-void RecordingAudioBackend::stopEffect(int id) { record("stopEffect").id = id; }
+void RecordingAudioBackend::stopEffect(int id) {
+    record("stopEffect").id = id;
+}
 
-void RecordingAudioBackend::stopAllEffects() { record("stopAllEffects"); }
+void RecordingAudioBackend::stopAllEffects() {
+    record("stopAllEffects");
+}
 
 void RecordingAudioBackend::setEffectsVolume(float volume) {
     record("setEffectsVolume").volume = volume;

@@ -49,8 +49,7 @@ public:
 
     void preloadEffect(const std::string& file) override;
     void unloadEffect(const std::string& file) override;
-    int playEffect(const std::string& file, bool loop, float pitch, float pan,
-                   float gain) override;
+    int playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(int id) override;
     void stopAllEffects() override;
     void setEffectsVolume(float volume) override;

@@ -1,7 +1,7 @@
 #include "platform/backend/sdl/SdlAudioBackend.h"
 
-#include "platform/resources/FileUtils.h"
 #include "platform/base/Log.h"
+#include "platform/resources/FileUtils.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,7 +1,7 @@
 #include "platform/backend/sdl/SdlRenderBackend.h"
 
-#include "platform/resources/Surface.h"
 #include "platform/base/Log.h"
+#include "platform/resources/Surface.h"
 
 #include <stb_image_write.h>
 
@@ -106,8 +106,7 @@ bool clipToOutput(SDL_Renderer* target, SDL_Rect& src, SDL_FRect& dst) {
     auto cut = [](int& start, int& length, float& at, float& size, float limit) {
         const float perTexel = size / length;
         const int first = std::max(0, static_cast<int>(std::floor((0.0f - at) / perTexel)));
-        const int last =
-            std::min(length, static_cast<int>(std::ceil((limit - at) / perTexel)));
+        const int last = std::min(length, static_cast<int>(std::ceil((limit - at) / perTexel)));
         if (last <= first) {
             return false;
         }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/backend/sdl/SdlRenderBackend.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/InputEvent.h"
-#include "platform/backend/sdl/SdlRenderBackend.h"
 
 #include <memory>
 #include <string>
