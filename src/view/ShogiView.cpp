@@ -308,11 +308,7 @@ Platform::Vec2 ShogiView::GetBoardPosition() const {
 
 // --- touches ------------------------------------------------------------------------------
 
-void ShogiView::OnTouchBegan(const Platform::Vec2& point) {
-    if (m_controller == nullptr) {
-        return;
-    }
-    m_controller->OnTouchBegan(ShogiViewHelper(m_shogi, m_boardSprite, this).GetGridPoint(point));
+void ShogiView::ShowBalloonOfSelection(const Platform::Vec2& point) {
     if (m_controller->HasSelectedKoma()) {
         m_destination->DrawKomaPosBalloon(point);
     } else {
@@ -320,16 +316,20 @@ void ShogiView::OnTouchBegan(const Platform::Vec2& point) {
     }
 }
 
+void ShogiView::OnTouchBegan(const Platform::Vec2& point) {
+    if (m_controller == nullptr) {
+        return;
+    }
+    m_controller->OnTouchBegan(ShogiViewHelper(m_shogi, m_boardSprite, this).GetGridPoint(point));
+    ShowBalloonOfSelection(point);
+}
+
 void ShogiView::OnTouchMoved(const Platform::Vec2& point) {
     if (m_controller == nullptr) {
         return;
     }
     m_controller->OnTouchMoved(ShogiViewHelper(m_shogi, m_boardSprite, this).GetGridPoint(point));
-    if (m_controller->HasSelectedKoma()) {
-        m_destination->DrawKomaPosBalloon(point);
-    } else {
-        m_destination->HideKomaPosBalloon();
-    }
+    ShowBalloonOfSelection(point);
 }
 
 void ShogiView::OnTouchEnded(const Platform::Vec2& point) {
