@@ -98,24 +98,30 @@ BENCHMARK(BM_CommandGoPlain)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Ite
 // Level 5 on the two 9x9 middlegames, the drop-heavy endgame, the late endgame and the slow
 // moves of real and self-played games (bench indices 12..17); arg: bench index. The plain
 // form skips the drop-heavy endgame (over two minutes).
+constexpr int kLevel5Positions[] = {2, 3, 4, 5, 12, 13, 14, 15, 16, 17};
+constexpr int kDropHeavyEndgame = 4;
+
+void Level5Fast(benchmark::internal::Benchmark* bench) {
+    for (int index : kLevel5Positions) {
+        bench->Arg(index);
+    }
+}
+
+void Level5Plain(benchmark::internal::Benchmark* bench) {
+    for (int index : kLevel5Positions) {
+        if (index != kDropHeavyEndgame) {
+            bench->Arg(index);
+        }
+    }
+}
+
 void BM_Level5Fast(benchmark::State& state) {
     for (auto _ : state) {
         SetUp(static_cast<int>(state.range(0)), 5);
         benchmark::DoNotOptimize(CShogiEngine::GetInstance().CommandGo());
     }
 }
-BENCHMARK(BM_Level5Fast)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(4)
-    ->Arg(5)
-    ->Arg(12)
-    ->Arg(13)
-    ->Arg(14)
-    ->Arg(15)
-    ->Arg(16)
-    ->Arg(17)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level5Fast)->Apply(Level5Fast)->Unit(benchmark::kMillisecond);
 
 void BM_Level5Plain(benchmark::State& state) {
     for (auto _ : state) {
@@ -124,18 +130,7 @@ void BM_Level5Plain(benchmark::State& state) {
             Plain::CommandGo(CShogiEngine::GetInstance().sideToMove, 5, Te()).score);
     }
 }
-BENCHMARK(BM_Level5Plain)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(5)
-    ->Arg(12)
-    ->Arg(13)
-    ->Arg(14)
-    ->Arg(15)
-    ->Arg(16)
-    ->Arg(17)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_Level5Plain)->Apply(Level5Plain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -128,6 +128,12 @@ void GameMenuDialog::UpdateChildDialog() {
     }
 }
 
+void GameMenuDialog::Ask(PirotanShogi::PiroYesNoDialog& question, const char* caption) {
+    SetMenusEnabled(false);
+    question.Initialize(m_root, caption, true, PirotanShogi::PiroYesNoDialog::DoOrNot);
+    question.SetPosition(0.0f, 0.0f);
+}
+
 void GameMenuDialog::ChangeState(State state) {
     if (m_state == Idle) {
         switch (state) {
@@ -135,22 +141,13 @@ void GameMenuDialog::ChangeState(State state) {
             SetMenusEnabled(true);
             break;
         case AskGiveUp:
-            SetMenusEnabled(false);
-            m_giveupDialog.Initialize(m_root, "kakunin_touryo.png", true,
-                                      PirotanShogi::PiroYesNoDialog::DoOrNot);
-            m_giveupDialog.SetPosition(0.0f, 0.0f);
+            Ask(m_giveupDialog, "kakunin_touryo.png");
             break;
         case AskInterrupt:
-            SetMenusEnabled(false);
-            m_interruptDialog.Initialize(m_root, "kakunin_tyudan_.png", true,
-                                         PirotanShogi::PiroYesNoDialog::DoOrNot);
-            m_interruptDialog.SetPosition(0.0f, 0.0f);
+            Ask(m_interruptDialog, "kakunin_tyudan_.png");
             break;
         case AskRetract:
-            SetMenusEnabled(false);
-            m_retractDialog.Initialize(m_root, "kakunin_matta_.png", true,
-                                       PirotanShogi::PiroYesNoDialog::DoOrNot);
-            m_retractDialog.SetPosition(0.0f, 0.0f);
+            Ask(m_retractDialog, "kakunin_matta_.png");
             break;
         case SoundSetting:
             ShowSoundSetting();

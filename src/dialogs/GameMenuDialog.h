@@ -63,6 +63,8 @@ public:
 
 private:
     void SetMenusEnabled(bool enabled);
+    // Shows a do / don't question at the window's origin; the window's buttons rest meanwhile.
+    void Ask(PirotanShogi::PiroYesNoDialog& question, const char* caption);
     void ShowSoundSetting();
     void Forget();
 

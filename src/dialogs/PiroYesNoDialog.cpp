@@ -3,33 +3,12 @@
 #include "dialogs/DialogParts.h"
 #include "framework/AnimationHelper.h"
 #include "framework/DialogRoot.h"
-#include "platform/base/Log.h"
-#include "platform/scene/MenuItem.h"
 
 namespace PirotanShogi {
 
-PiroYesNoDialog::~PiroYesNoDialog() {
-    PiroYesNoDialog::Finalize();
-}
-
 void PiroYesNoDialog::Initialize(Platform::Node* parent, std::string captionFrameName,
                                  bool withMenu, DialogType type) {
-    if (m_root == nullptr) {
-        m_root = PiroFramework::DialogRoot::create([this] {
-            m_root = nullptr;
-            m_parent = nullptr;
-        });
-    } else {
-        m_root->removeAllChildren(); // shown again while shown: one window, not two
-    }
-    if (m_parent == nullptr) {
-        if (parent == nullptr) {
-            Platform::log("Dialog", "question shown without a parent");
-        } else {
-            m_parent = parent;
-            parent->addChild(m_root, m_zOrder);
-        }
-    }
+    OpenRoot(parent);
     m_captionFrameName = std::move(captionFrameName);
     m_type = type;
     DrawWindow();
@@ -48,10 +27,6 @@ void PiroYesNoDialog::SetPosition(const Platform::Vec2& position) {
     }
 }
 
-void PiroYesNoDialog::SetCaptionSpriteFrameName(std::string name) {
-    m_captionFrameName = std::move(name);
-}
-
 void PiroYesNoDialog::DrawWindow() {
     if (m_root == nullptr) {
         return;
@@ -63,42 +38,10 @@ void PiroYesNoDialog::DrawWindow() {
 }
 
 void PiroYesNoDialog::CreateMenu() {
-    if (m_root == nullptr) {
-        return;
-    }
     const bool doOrNot = m_type == DoOrNot;
-    const std::string yes = doOrNot ? "suru1.png" : "yes_button.png";
-    const std::string yesPressed = doOrNot ? "suru2.png" : "yes_button_pushed.png";
-    const std::string no = doOrNot ? "sinai1.png" : "no_button.png";
-    const std::string noPressed = doOrNot ? "sinai2.png" : "no_button_pushed.png";
-    const std::string dir = "images/game/dialog/";
-    Dialogs::AddAnswerMenu(
-        m_root,
-        Platform::MenuItemImage::create(
-            dir + yes, dir + yesPressed,
-            [this](Platform::MenuItem* sender) { OnYesButton(sender); }),
-        Platform::MenuItemImage::create(
-            dir + no, dir + noPressed, [this](Platform::MenuItem* sender) { OnNoButton(sender); }));
-}
-
-void PiroYesNoDialog::Finalize() {
-    if (m_root != nullptr) {
-        m_root->detach();
-    }
-    m_parent = nullptr;
-    m_root = nullptr;
-}
-
-void PiroYesNoDialog::OnYesButton(Platform::MenuItem*) {
-    Finalize();
-}
-
-void PiroYesNoDialog::OnNoButton(Platform::MenuItem*) {
-    Finalize();
-}
-
-Platform::Node* PiroYesNoDialog::GetRootNode() const {
-    return m_root;
+    AddAnswerButtons(
+        doOrNot ? "suru1.png" : "yes_button.png", doOrNot ? "suru2.png" : "yes_button_pushed.png",
+        doOrNot ? "sinai1.png" : "no_button.png", doOrNot ? "sinai2.png" : "no_button_pushed.png");
 }
 
 } // namespace PirotanShogi

@@ -137,40 +137,38 @@ void SettingDialog::SetToggle(size_t index, size_t state) {
     }
 }
 
-void SettingDialog::OnToggleBGM(Platform::MenuItem*) {
+void SettingDialog::ChooseMusic(bool on) {
     SoundManager* sound = SoundManager::getInstance();
     sound->playSE(SoundManager::TAP);
-    SetToggle(MusicOn, 0);
-    SetToggle(MusicOff, 1);
-    Config::getInstance()->bgm = true;
-    sound->switchBGM(true);
+    SetToggle(MusicOn, on ? 0 : 1);
+    SetToggle(MusicOff, on ? 1 : 0);
+    Config::getInstance()->bgm = on;
+    sound->switchBGM(on);
+}
+
+void SettingDialog::ChooseEffects(bool on) {
+    SoundManager* sound = SoundManager::getInstance();
+    sound->playSE(SoundManager::TAP);
+    SetToggle(EffectsOn, on ? 0 : 1);
+    SetToggle(EffectsOff, on ? 1 : 0);
+    Config::getInstance()->se = on;
+    sound->switchSE(on);
+}
+
+void SettingDialog::OnToggleBGM(Platform::MenuItem*) {
+    ChooseMusic(true);
 }
 
 void SettingDialog::OnToggleBGMOff(Platform::MenuItem*) {
-    SoundManager* sound = SoundManager::getInstance();
-    sound->playSE(SoundManager::TAP);
-    SetToggle(MusicOn, 1);
-    SetToggle(MusicOff, 0);
-    Config::getInstance()->bgm = false;
-    sound->switchBGM(false);
+    ChooseMusic(false);
 }
 
 void SettingDialog::OnToggleSE(Platform::MenuItem*) {
-    SoundManager* sound = SoundManager::getInstance();
-    sound->playSE(SoundManager::TAP);
-    SetToggle(EffectsOn, 0);
-    SetToggle(EffectsOff, 1);
-    Config::getInstance()->se = true;
-    sound->switchSE(true);
+    ChooseEffects(true);
 }
 
 void SettingDialog::OnToggleSEOff(Platform::MenuItem*) {
-    SoundManager* sound = SoundManager::getInstance();
-    sound->playSE(SoundManager::TAP);
-    SetToggle(EffectsOn, 1);
-    SetToggle(EffectsOff, 0);
-    Config::getInstance()->se = false;
-    sound->switchSE(false);
+    ChooseEffects(false);
 }
 
 void SettingDialog::OnCloseButton(Platform::MenuItem*) {

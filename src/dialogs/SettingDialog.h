@@ -59,6 +59,10 @@ public:
 
 private:
     void SetToggle(size_t index, size_t state);
+    // A press on a music or effects button: the tap sound, the pair of toggles shown the
+    // new way, the setting kept and the sound switched.
+    void ChooseMusic(bool on);
+    void ChooseEffects(bool on);
     void Forget();
 
     std::vector<Platform::MenuItemToggle*> m_toggles; // children of the root

@@ -1,8 +1,8 @@
 #include "game/GameOverState.h"
 
+#include "game/Banner.h"
 #include "game/GameScene.h"
 #include "platform/scene/Actions.h"
-#include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
 #include "save/SaveDataManager.h"
 #include "sound/SoundManager.h"
@@ -68,15 +68,11 @@ void GameOverState::CreateStartSprite() {
         OnFinishAnimation();
         return;
     }
-    const Platform::Size size = Platform::Director::getInstance()->getVisibleSize();
-    m_banner->setPosition(Platform::Vec2(size.width / 2, size.height / 2 + 140));
-    m_banner->setScale(0.5f);
-    m_banner->setOpacity(0);
-    m_banner->runAction(Platform::Sequence::create(
-        Platform::FadeIn::create(2.0f), Platform::DelayTime::create(2.0f),
-        Platform::FadeOut::create(1.0f),
-        Platform::CallFunc::create([this] { OnFinishAnimation(); })));
-    m_scene->addChild(m_banner, 200);
+    ShowBanner(m_scene, m_banner,
+               Platform::Sequence::create(
+                   Platform::FadeIn::create(2.0f), Platform::DelayTime::create(2.0f),
+                   Platform::FadeOut::create(1.0f),
+                   Platform::CallFunc::create([this] { OnFinishAnimation(); })));
 }
 
 } // namespace PirotanShogi

@@ -2,9 +2,9 @@
 
 #include "core/GameSettings.h"
 #include "flow/StateManager.h"
+#include "game/Banner.h"
 #include "game/GameScene.h"
 #include "platform/scene/Actions.h"
-#include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
 #include "rules/Shogi.h"
 #include "sound/SoundManager.h"
@@ -55,16 +55,12 @@ void StartGameState::CreateStartSprite() {
         OnFinishAnimation(); // no picture: play begins without the banner
         return;
     }
-    const Platform::Size size = Platform::Director::getInstance()->getVisibleSize();
-    m_banner->setPosition(Platform::Vec2(size.width / 2, size.height / 2 + 140));
-    m_banner->setScale(0.5f);
-    m_banner->setOpacity(0);
-    m_banner->runAction(Platform::Sequence::create(
-        Platform::FadeIn::create(kFadeInSec),
-        Platform::CallFunc::create([this] { OnSECallback(); }),
-        Platform::DelayTime::create(kHoldSec), Platform::FadeOut::create(kFadeOutSec),
-        Platform::CallFunc::create([this] { OnFinishAnimation(); })));
-    m_scene->addChild(m_banner, 200);
+    ShowBanner(m_scene, m_banner,
+               Platform::Sequence::create(
+                   Platform::FadeIn::create(kFadeInSec),
+                   Platform::CallFunc::create([this] { OnSECallback(); }),
+                   Platform::DelayTime::create(kHoldSec), Platform::FadeOut::create(kFadeOutSec),
+                   Platform::CallFunc::create([this] { OnFinishAnimation(); })));
 }
 
 void StartGameState::OnSECallback() {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 #include <limits>
+#include <type_traits>
 
 #include "platform/base/Log.h"
 #include "platform/resources/Texture2D.h"
@@ -88,43 +89,29 @@ bool OwnAdClient::AppInfo::Parse(const std::string& text) {
         const auto it = object.find(key);
         return it == object.end() ? nullptr : &it->second;
     };
-    auto readString = [&](const char* key, std::string& field) {
+    // A string, a number (double) or a boolean, as the field's type says.
+    auto read = [&](const char* key, auto& field) {
+        using Field = std::decay_t<decltype(field)>;
         const picojson::value* v = find(key);
-        if (v == nullptr || !v->is<std::string>()) {
+        if (v == nullptr || !v->is<Field>()) {
             return false;
         }
-        field = v->get<std::string>();
-        return true;
-    };
-    auto readNumber = [&](const char* key, double& field) {
-        const picojson::value* v = find(key);
-        if (v == nullptr || !v->is<double>()) {
-            return false;
-        }
-        field = v->get<double>();
+        field = v->get<Field>();
         return true;
     };
     auto readInt = [&](const char* key, int32_t& field) {
         double number = 0;
-        if (!readNumber(key, number)) {
+        if (!read(key, number)) {
             return false;
         }
         field = ToInt32(number);
         return true;
     };
-    auto readBool = [&](const char* key, bool& field) {
-        const picojson::value* v = find(key);
-        if (v == nullptr || !v->is<bool>()) {
-            return false;
-        }
-        field = v->get<bool>();
-        return true;
-    };
-    if (!readString("title", title) || !readString("description", description) ||
+    if (!read("title", title) || !read("description", description) ||
         !readInt("imageid", imageid) || !readInt("is_open", is_open) ||
-        !readInt("start_show_launch_count", start_show_launch_count) || !readString("url", url) ||
-        !readBool("is_text", is_text) || !readNumber("display_time", display_time) ||
-        !readString("yes_text", yes_text) || !readString("no_text", no_text)) {
+        !readInt("start_show_launch_count", start_show_launch_count) || !read("url", url) ||
+        !read("is_text", is_text) || !read("display_time", display_time) ||
+        !read("yes_text", yes_text) || !read("no_text", no_text)) {
         return fail();
     }
     return true;

@@ -11,9 +11,9 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
-#include "platform/scene/NineSliceSprite.h"
 #include "platform/scene/Sprite.h"
 #include "platform/services/Device.h"
+#include "promo/PromoPanel.h"
 #include "promo/StoreReview.h"
 #include "sound/SoundManager.h"
 
@@ -22,11 +22,7 @@ namespace {
 using Platform::Label;
 using Platform::Size;
 using Platform::TextHAlignment;
-using Platform::TextVAlignment;
 using Platform::Vec2;
-
-constexpr int kZOrder = 200;
-constexpr const char* kFont = "Thonburi";
 
 } // namespace
 
@@ -71,17 +67,9 @@ void OwnAdDialog::CreateView() {
     dimmer->setOpacity(180);
     m_root->addChild(dimmer, 0);
 
-    Platform::NineSliceSprite* panel = Platform::NineSliceSprite::create(
-        "OwnAd/adv_ui_back.png", Platform::Rect(0, 0, 256, 256), Platform::Rect(20, 20, 216, 216));
-    panel->setContentSize(Size(600 / s, 700 / s));
-    m_root->addChild(panel, 0);
-
-    Label* title = Label::createWithSystemFont(m_title, kFont, 46 / s, Size(540 / s, 90 / s),
-                                               TextHAlignment::Center, TextVAlignment::Center);
-    title->setOverflow(Platform::LabelOverflow::Shrink);
-    title->setTextColor(Platform::Color3B(0, 0, 0));
-    title->setPosition(Vec2(0, 296 / s));
-    m_root->addChild(title, 0);
+    PromoPanel::AddPanel(m_root, "OwnAd/adv_ui_back.png", Size(600 / s, 700 / s));
+    PromoPanel::AddText(m_root, m_title, 46 / s, Size(540 / s, 90 / s), TextHAlignment::Center,
+                        Vec2(0, 296 / s));
 
     Platform::Sprite* picture = Platform::Sprite::createWithTexture(m_texture);
     picture->setPosition(Vec2(0, 120 / s));
@@ -97,21 +85,17 @@ void OwnAdDialog::CreateView() {
     const float tagY = std::trunc(pictureSize.height * -0.5f) + 120;
     tagBack->setPosition(Vec2(tagX / s, tagY / s));
     m_root->addChild(tagBack, 4);
-    Label* tag = Label::createWithSystemFont("広告", kFont, 24 / s);
+    Label* tag = Label::createWithSystemFont("広告", PromoPanel::kFont, 24 / s);
     tag->setTextColor(Platform::Color3B(255, 255, 255));
     tag->setPosition(tagBack->getPosition());
     m_root->addChild(tag, 5);
 
-    Label* description = Label::createWithSystemFont(
-        m_description, kFont, GetContentsFontSize(m_description) / s, Size(500 / s, 240 / s),
-        TextHAlignment::Center, TextVAlignment::Center);
-    description->setOverflow(Platform::LabelOverflow::Shrink);
+    Label* description =
+        PromoPanel::AddText(m_root, m_description, GetContentsFontSize(m_description) / s,
+                            Size(500 / s, 240 / s), TextHAlignment::Center, Vec2(0, -126 / s));
     if (description->getStringNumLines() > 10) {
         description->setFontSize(description->getFontSize() * 0.5f);
     }
-    description->setTextColor(Platform::Color3B(0, 0, 0));
-    description->setPosition(Vec2(0, -126 / s));
-    m_root->addChild(description, 0);
 
     CreateButtons();
     // The darkened screen is the dialog's: a touch beside its buttons reaches nothing behind.
@@ -120,7 +104,7 @@ void OwnAdDialog::CreateView() {
     blocker->onTouchBegan = [](Platform::Touch*) { return true; };
     m_root->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(blocker),
                                                                          m_root);
-    m_parent->addChild(m_root, kZOrder);
+    m_parent->addChild(m_root, PromoPanel::kZOrder);
 }
 
 void OwnAdDialog::CreateButtons() {

@@ -5,8 +5,8 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
-#include "platform/scene/NineSliceSprite.h"
 #include "platform/services/Device.h"
+#include "promo/PromoPanel.h"
 #include "promo/PromoSettings.h"
 #include "sound/SoundManager.h"
 
@@ -15,11 +15,7 @@ namespace {
 using Platform::Label;
 using Platform::Size;
 using Platform::TextHAlignment;
-using Platform::TextVAlignment;
 using Platform::Vec2;
-
-constexpr int kZOrder = 200;
-constexpr const char* kFont = "Thonburi";
 
 } // namespace
 
@@ -57,31 +53,17 @@ void AndroidStoreReviewDialog::CreateView() {
     });
     m_root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + 40 * s));
 
-    Platform::NineSliceSprite* panel = Platform::NineSliceSprite::create(
-        "Review/adv_ui_back.png", Platform::Rect(0, 0, 256, 256), Platform::Rect(20, 20, 216, 216));
-    panel->setContentSize(Size(580 * s, 300 * s));
-    m_root->addChild(panel, 0);
-
-    Label* question = Label::createWithSystemFont(ConvertNewLine("楽しんでいただけていますか？"),
-                                                  kFont, 44 * s, Size(540 * s, 90 * s),
-                                                  TextHAlignment::Center, TextVAlignment::Center);
-    question->setOverflow(Platform::LabelOverflow::Shrink);
-    question->setTextColor(Platform::Color3B(0, 0, 0));
-    question->setPosition(Vec2(0, 96 * s));
-    m_root->addChild(question, 0);
-
-    Label* body = Label::createWithSystemFont(
-        ConvertNewLine("もしよろしければレビューに\\nご協力をよろしくお願いいたします"), kFont,
-        28 * s, Size(500 * s, 240 * s), TextHAlignment::Left, TextVAlignment::Center);
-    body->setOverflow(Platform::LabelOverflow::Shrink);
+    PromoPanel::AddPanel(m_root, "Review/adv_ui_back.png", Size(580 * s, 300 * s));
+    PromoPanel::AddText(m_root, ConvertNewLine("楽しんでいただけていますか？"), 44 * s,
+                        Size(540 * s, 90 * s), TextHAlignment::Center, Vec2(0, 96 * s));
+    Label* body = PromoPanel::AddText(
+        m_root, ConvertNewLine("もしよろしければレビューに\\nご協力をよろしくお願いいたします"),
+        28 * s, Size(500 * s, 240 * s), TextHAlignment::Left, Vec2(0, 0));
     if (body->getStringNumLines() > 10) {
         body->setFontSize(14 * s);
     }
-    body->setTextColor(Platform::Color3B(0, 0, 0));
-    body->setPosition(Vec2(0, 0));
-    m_root->addChild(body, 0);
 
-    m_parent->addChild(m_root, kZOrder);
+    m_parent->addChild(m_root, PromoPanel::kZOrder);
     m_state = OPEN;
     m_created = true;
 }

@@ -8,11 +8,7 @@
 
 namespace PirotanShogi {
 
-namespace {
-
-// A stored text as it goes into a log line: at most 16 characters, anything but printable
-// ASCII shown as "?", so a damaged entry cannot garble the log.
-std::string Shorten(const std::string& text) {
+std::string RecordEntryForLog(const std::string& text) {
     std::string shown = text.size() <= 16 ? text : text.substr(0, 16) + "...";
     for (char& c : shown) {
         if (c < 0x20 || c > 0x7e) {
@@ -21,6 +17,8 @@ std::string Shorten(const std::string& text) {
     }
     return shown;
 }
+
+namespace {
 
 // Why one move could not have been played in the position of `shogi`; "" when it could.
 std::string FaultOf(Shogi& shogi, const UsiMove& move) {
@@ -66,7 +64,8 @@ bool CheckRecord(const std::vector<std::string>& moves, int firstTurn, std::stri
             *faultOut = fault;
         }
         if (why != nullptr) {
-            *why = "move " + std::to_string(index) + " \"" + Shorten(moves[index]) + "\" " + fault;
+            *why = "move " + std::to_string(index) + " \"" + RecordEntryForLog(moves[index]) +
+                   "\" " + fault;
         }
         return false;
     };

@@ -22,4 +22,8 @@ namespace PirotanShogi {
                                std::string* why, size_t* badIndex = nullptr,
                                std::string* fault = nullptr);
 
+// A stored record entry as it goes into a log line: at most 16 characters, anything but
+// printable ASCII shown as "?", so a damaged entry cannot garble the log.
+std::string RecordEntryForLog(const std::string& text);
+
 } // namespace PirotanShogi

@@ -44,18 +44,6 @@ bool ReadInteger(Platform::KeyValueStore& store, const std::string& key, int mis
     return true;
 }
 
-// A stored text as it goes into a log line: at most 16 characters, anything but printable
-// ASCII shown as "?", so a damaged entry cannot garble the log.
-std::string Shorten(const std::string& text) {
-    std::string shown = text.size() <= 16 ? text : text.substr(0, 16) + "...";
-    for (char& c : shown) {
-        if (c < 0x20 || c > 0x7e) {
-            c = '?';
-        }
-    }
-    return shown;
-}
-
 // Reads move `index` of the record: a string no longer than any move text (a longer one is
 // refused without being read out of the store) that reads as a move text.
 bool ReadMove(Platform::KeyValueStore& store, int index, std::string& move, std::string& why) {
@@ -73,7 +61,8 @@ bool ReadMove(Platform::KeyValueStore& store, int index, std::string& move, std:
         break;
     }
     if (!PirotanShogi::ParseUsiMove(move)) {
-        why = "move " + std::to_string(index) + " \"" + Shorten(move) + "\" is not a move text";
+        why = "move " + std::to_string(index) + " \"" + PirotanShogi::RecordEntryForLog(move) +
+              "\" is not a move text";
         return false;
     }
     return true;

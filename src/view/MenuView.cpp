@@ -39,36 +39,34 @@ void MenuView::Create1PMenu() {
     if (m_scene == nullptr || m_menus[0] != nullptr) {
         return;
     }
-    Platform::MenuItemImage* item = Platform::MenuItemImage::create(
-        kNormalPicture, kPressedPicture,
-        [this](Platform::MenuItem* sender) { OnMenuButton(sender); });
-    item->setScale(PirotanShogi::LayoutData::GetMenuButtonScale());
-    m_colors[0] = item->getColor();
-    Platform::Menu* menu = Platform::Menu::create(item);
-    menu->setPosition(PirotanShogi::LayoutData::GetMenuButtonPosition());
-    menu->setVisible(isVisible());
-    m_scene->addChild(menu, kMenuZOrder);
-    m_menus[0] = menu;
-    m_items[0] = item;
+    AddMenu(
+        0, [this](Platform::MenuItem* sender) { OnMenuButton(sender); }, 0.0f,
+        PirotanShogi::LayoutData::GetMenuButtonPosition());
 }
 
 void MenuView::Create2PMenu() {
     if (m_scene == nullptr || m_menus[1] != nullptr) {
         return;
     }
-    Platform::MenuItemImage* item = Platform::MenuItemImage::create(
-        kNormalPicture, kPressedPicture,
-        [this](Platform::MenuItem* sender) { On2PMenuButton(sender); });
-    item->setScale(PirotanShogi::LayoutData::GetMenuButtonScale());
-    item->setRotation(180.0f);
-    m_colors[1] = item->getColor();
-    Platform::Menu* menu = Platform::Menu::create(item);
     const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
-    menu->setPosition(visible.width / 2 + 260, visible.height / 2 + 458);
+    AddMenu(
+        1, [this](Platform::MenuItem* sender) { On2PMenuButton(sender); }, 180.0f,
+        Platform::Vec2(visible.width / 2 + 260, visible.height / 2 + 458));
+}
+
+void MenuView::AddMenu(int index, Platform::MenuItem::Callback onPress, float rotation,
+                       const Platform::Vec2& position) {
+    Platform::MenuItemImage* item =
+        Platform::MenuItemImage::create(kNormalPicture, kPressedPicture, std::move(onPress));
+    item->setScale(PirotanShogi::LayoutData::GetMenuButtonScale());
+    item->setRotation(rotation);
+    m_colors[index] = item->getColor();
+    Platform::Menu* menu = Platform::Menu::create(item);
+    menu->setPosition(position);
     menu->setVisible(isVisible());
     m_scene->addChild(menu, kMenuZOrder);
-    m_menus[1] = menu;
-    m_items[1] = item;
+    m_menus[index] = menu;
+    m_items[index] = item;
 }
 
 void MenuView::OnMenuButton(Platform::MenuItem*) {

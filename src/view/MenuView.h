@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Geometry.h"
+#include "platform/scene/MenuItem.h"
 #include "platform/scene/Node.h"
 
 namespace Platform {
@@ -49,6 +50,9 @@ public:
 
 private:
     void Enable(int index);
+    // The menu button of side `index` (0 bottom, 1 top) on the scene.
+    void AddMenu(int index, Platform::MenuItem::Callback onPress, float rotation,
+                 const Platform::Vec2& position);
 
     Platform::Node* m_scene = nullptr; // not owned
     PirotanShogi::StateManager* m_manager = nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/GameSettings.h"
 #include "engine/CShogiEngine.h"
 #include "flow/GameStateEnum.h"
 #include "flow/StateManager.h"
@@ -59,19 +58,23 @@ bool MoveKomaController::CanTouchKoma(const Point& square) const {
     return HasSelectedKoma() || m_shogi->IsSelfKoma(square);
 }
 
+bool MoveKomaController::TouchWithHaveKoma(const Point& square) {
+    if (square.IsNone()) {
+        Clear();
+        return false;
+    }
+    if (CanPut(square)) {
+        DrawCursor(square);
+        return true;
+    }
+    // The cursor goes; the piece in hand stays chosen.
+    Clear();
+    return true;
+}
+
 bool MoveKomaController::OnTouchBegan(const Point& square) {
     if (HasSelectedHaveKoma()) {
-        if (square.IsNone()) {
-            Clear();
-            return false;
-        }
-        if (CanPut(square)) {
-            DrawCursor(square);
-            return true;
-        }
-        // The cursor goes; the piece in hand stays chosen.
-        Clear();
-        return true;
+        return TouchWithHaveKoma(square);
     }
     if (!CanTouchKoma(square)) {
         Clear();
@@ -101,16 +104,7 @@ bool MoveKomaController::OnTouchMoved(const Point& square) {
     if (!HasSelectedHaveKoma()) {
         return true;
     }
-    if (square.IsNone()) {
-        Clear();
-        return false;
-    }
-    if (CanPut(square)) {
-        DrawCursor(square);
-        return true;
-    }
-    Clear();
-    return true;
+    return TouchWithHaveKoma(square);
 }
 
 bool MoveKomaController::OnTouchEnded(const Point& square) {
@@ -206,21 +200,12 @@ void MoveKomaController::DrawMovablePosition(const Point& square) {
     if (m_boardSprite == nullptr) {
         return;
     }
-    Platform::Sprite* mark = Platform::Sprite::createWithSpriteFrameName("mark_movable.png");
-    if (mark == nullptr) {
-        return;
+    Platform::Sprite* mark = ShogiViewHelper::AddSquareMark(
+        m_boardSprite, "mark_movable.png",
+        ShogiViewHelper(m_shogi, m_boardSprite, m_view).GetGridDrawPosition(square));
+    if (mark != nullptr) {
+        m_marks.push_back(mark);
     }
-    m_boardSprite->addChild(mark, kMarkZOrder);
-    const float scale = KomaView::GetScale();
-    if (GameSettings::GetInstance().boardType == BOARD_4) {
-        // The 4 x 4 board's squares are a little wider than the pieces.
-        mark->setScale(scale * 1.08f, scale);
-    } else {
-        mark->setScale(scale);
-    }
-    mark->setPosition(ShogiViewHelper(m_shogi, m_boardSprite, m_view).GetGridDrawPosition(square));
-    mark->setOpacity(kMarkOpacity);
-    m_marks.push_back(mark);
 }
 
 void MoveKomaController::RemoveMovablePositions() {

@@ -64,6 +64,9 @@ public:
 
 private:
     void Clear();
+    // A touch while a piece in hand is chosen: off the board all is let go (false), on a
+    // square it may be put on the cursor shows there, elsewhere the cursor goes.
+    bool TouchWithHaveKoma(const Point& square);
     bool CanPut(const Point& square) const;
 
     Shogi* m_shogi;

@@ -20,7 +20,6 @@ namespace PirotanShogi {
 namespace {
 
 constexpr int kBoardLayerZOrder = 2;
-constexpr int kMarkZOrder = 10;
 constexpr int kKomaZOrder = 11;
 constexpr int kMovingKomaZOrder = 100;
 constexpr float kBoardScale = 1.05f;
@@ -259,21 +258,8 @@ void ShogiView::DrawLastMovePosition() {
     if (m_boardSprite == nullptr || m_shogi->lastMovePoint.IsNone()) {
         return;
     }
-    Platform::Sprite* mark =
-        Platform::Sprite::createWithSpriteFrameName("mark_last_move_position.png");
-    if (mark == nullptr) {
-        return;
-    }
-    m_boardSprite->addChild(mark, kMarkZOrder);
-    const float scale = KomaView::GetScale();
-    if (GameSettings::GetInstance().boardType == BOARD_4) {
-        mark->setScale(scale * 1.08f, scale);
-    } else {
-        mark->setScale(scale);
-    }
-    mark->setPosition(ShogiPointToPoint(m_shogi->lastMovePoint));
-    mark->setOpacity(128);
-    m_lastMoveMark = mark;
+    m_lastMoveMark = ShogiViewHelper::AddSquareMark(m_boardSprite, "mark_last_move_position.png",
+                                                    ShogiPointToPoint(m_shogi->lastMovePoint));
 }
 
 void ShogiView::RemoveLastMovePosition() {
@@ -322,11 +308,7 @@ Platform::Vec2 ShogiView::GetBoardPosition() const {
 
 // --- touches ------------------------------------------------------------------------------
 
-void ShogiView::OnTouchBegan(const Platform::Vec2& point) {
-    if (m_controller == nullptr) {
-        return;
-    }
-    m_controller->OnTouchBegan(ShogiViewHelper(m_shogi, m_boardSprite, this).GetGridPoint(point));
+void ShogiView::ShowBalloonOfSelection(const Platform::Vec2& point) {
     if (m_controller->HasSelectedKoma()) {
         m_destination->DrawKomaPosBalloon(point);
     } else {
@@ -334,16 +316,20 @@ void ShogiView::OnTouchBegan(const Platform::Vec2& point) {
     }
 }
 
+void ShogiView::OnTouchBegan(const Platform::Vec2& point) {
+    if (m_controller == nullptr) {
+        return;
+    }
+    m_controller->OnTouchBegan(ShogiViewHelper(m_shogi, m_boardSprite, this).GetGridPoint(point));
+    ShowBalloonOfSelection(point);
+}
+
 void ShogiView::OnTouchMoved(const Platform::Vec2& point) {
     if (m_controller == nullptr) {
         return;
     }
     m_controller->OnTouchMoved(ShogiViewHelper(m_shogi, m_boardSprite, this).GetGridPoint(point));
-    if (m_controller->HasSelectedKoma()) {
-        m_destination->DrawKomaPosBalloon(point);
-    } else {
-        m_destination->HideKomaPosBalloon();
-    }
+    ShowBalloonOfSelection(point);
 }
 
 void ShogiView::OnTouchEnded(const Platform::Vec2& point) {

@@ -119,6 +119,8 @@ private:
     void RemoveKomaSprite(const Point& square);
     void RedrawSquare(const Point& square);
     void DestroyPlayerViews();
+    // The balloon naming the touched square while a board piece is chosen; none otherwise.
+    void ShowBalloonOfSelection(const Platform::Vec2& point);
 
     Platform::Node* m_scene = nullptr;          // the game scene's layer, not owned
     Platform::Node* m_boardLayer = nullptr;     // child of the scene

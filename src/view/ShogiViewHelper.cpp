@@ -1,8 +1,10 @@
 #include "view/ShogiViewHelper.h"
 
+#include "core/GameSettings.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
 #include "rules/Shogi.h"
+#include "view/KomaView.h"
 #include "view/ShogiView.h"
 
 namespace PirotanShogi {
@@ -65,6 +67,25 @@ Platform::Vec2 ShogiViewHelper::GetGridDrawPosition(const Point& square) const {
     }
     const Point position = m_view->GetKomaPosition(square);
     return Platform::Vec2(static_cast<float>(position.x), static_cast<float>(position.y));
+}
+
+Platform::Sprite* ShogiViewHelper::AddSquareMark(Platform::Sprite* boardSprite,
+                                                 const std::string& frameName,
+                                                 const Platform::Vec2& position) {
+    Platform::Sprite* mark = Platform::Sprite::createWithSpriteFrameName(frameName);
+    if (mark == nullptr) {
+        return nullptr;
+    }
+    boardSprite->addChild(mark, 10);
+    const float scale = KomaView::GetScale();
+    if (GameSettings::GetInstance().boardType == BOARD_4) {
+        mark->setScale(scale * 1.08f, scale);
+    } else {
+        mark->setScale(scale);
+    }
+    mark->setPosition(position);
+    mark->setOpacity(128);
+    return mark;
 }
 
 } // namespace PirotanShogi

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/Point.h"
 #include "platform/base/Geometry.h"
 
@@ -27,6 +29,13 @@ public:
     Point GetGridPoint(const Platform::Vec2& point) const;
     // The square's centre inside the board sprite.
     Platform::Vec2 GetGridDrawPosition(const Point& square) const;
+
+    // A half-transparent mark of the sheet frame `frameName` added to the board sprite at
+    // `position` (z-order 10), as big as a piece, a little wider on the 4 x 4 board, whose
+    // squares are wider than the pieces; null when the frame is not loaded.
+    static Platform::Sprite* AddSquareMark(Platform::Sprite* boardSprite,
+                                           const std::string& frameName,
+                                           const Platform::Vec2& position);
 
     // Touch-window corrections per column: the centre's shift and the extra width.
     static int ColumnCorrection(int x);

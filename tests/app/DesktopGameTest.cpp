@@ -5,81 +5,31 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+#include "DesktopChild.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Folder {
-public:
-    Folder() {
-        char pattern[] = "/tmp/shogi-kill-test-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        m_path = made != nullptr ? made : "";
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const std::string& path() const { return m_path; }
+using TestSupport::TempDir;
 
-private:
-    std::string m_path;
-};
-
-// Starts the game on a script with the dummy drivers; the process id, or -1.
-pid_t startShogi(const std::string& script, const Folder& dir,
+// Starts the game on a script, its shots and data in `dir`; the process id, or -1.
+pid_t startShogi(const std::string& script, const TempDir& dir,
                  const std::vector<std::string>& more = {}) {
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("SDL_VIDEODRIVER=", 0) != 0 && entry.rfind("SDL_AUDIODRIVER=", 0) != 0) {
-            env.push_back(entry);
-        }
-    }
-    std::vector<std::string> argv = {SHOGI_EXECUTABLE,    "--script", script,
-                                     "--shots",           dir.path(), "--data-dir",
-                                     dir.path() + "/data"};
-    argv.insert(argv.end(), more.begin(), more.end());
-    std::vector<char*> cargv, cenv;
-    for (std::string& a : argv) {
-        cargv.push_back(a.data());
-    }
-    cargv.push_back(nullptr);
-    for (std::string& e : env) {
-        cenv.push_back(e.data());
-    }
-    cenv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0) {
-        pid = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-std::string writeFile(const Folder& dir, const std::string& name, const std::string& text) {
-    const std::string path = dir.path() + "/" + name;
-    std::ofstream(path) << text;
-    return path;
+    std::vector<std::string> args = {"--script", script,       "--shots",
+                                     dir.path(), "--data-dir", dir.path() + "/data"};
+    args.insert(args.end(), more.begin(), more.end());
+    return DesktopTesting::startDesktopGame(args);
 }
 
 std::vector<std::string> readLines(const std::string& path) {
@@ -152,9 +102,9 @@ TEST(DesktopGame, StartsAtTheTitleLaidOutForTheFrame) {
                           {"768x1024", 720, 960}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
-        Folder dir;
-        const pid_t pid = startShogi(writeFile(dir, "title.txt", "wait 0.5\ndump title\n"), dir,
-                                     {"--frame", c.frame});
+        TempDir dir;
+        const pid_t pid =
+            startShogi(dir.write("title.txt", "wait 0.5\ndump title\n"), dir, {"--frame", c.frame});
         ASSERT_GT(pid, 0);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -171,8 +121,8 @@ TEST(DesktopGame, StartsAtTheTitleLaidOutForTheFrame) {
 }
 
 TEST(DesktopGame, KilledMidGameItContinuesFromTheTitleWhereItStood) {
-    Folder dir;
-    const pid_t pid = startShogi(writeFile(dir, "play.txt", kPlayScript), dir);
+    TempDir dir;
+    const pid_t pid = startShogi(dir.write("play.txt", kPlayScript), dir);
     ASSERT_GT(pid, 0);
     const std::string before = dir.path() + "/before.txt";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -194,7 +144,7 @@ TEST(DesktopGame, KilledMidGameItContinuesFromTheTitleWhereItStood) {
     ASSERT_FALSE(stood.empty());
     EXPECT_NE(stood, position(readLines(dir.path() + "/start.txt"))) << "no move was made";
 
-    const pid_t again = startShogi(writeFile(dir, "resume.txt", kResumeScript), dir);
+    const pid_t again = startShogi(dir.write("resume.txt", kResumeScript), dir);
     ASSERT_GT(again, 0);
     ASSERT_EQ(waitpid(again, &status, 0), again);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

@@ -1,21 +1,18 @@
 #include "platform/resources/Image.h"
 #include "support/TempDir.h"
 
+#include "DesktopChild.h"
+
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -28,41 +25,16 @@ struct Outcome {
     std::string errors; // standard error
 };
 
-// Starts the desktop game with the dummy video and audio drivers (no display, no sound
-// device needed) and waits for it.
+// Runs the desktop game and waits for it.
 Outcome runShogi(const std::vector<std::string>& args, const TempDir& dir) {
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("SDL_VIDEODRIVER=", 0) != 0 && entry.rfind("SDL_AUDIODRIVER=", 0) != 0) {
-            env.push_back(entry);
-        }
-    }
-    std::vector<std::string> argv = {SHOGI_EXECUTABLE};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv, cenv;
-    for (std::string& a : argv) {
-        cargv.push_back(a.data());
-    }
-    cargv.push_back(nullptr);
-    for (std::string& e : env) {
-        cenv.push_back(e.data());
-    }
-    cenv.push_back(nullptr);
     const std::string errPath = dir.path() + "/stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     Outcome run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) == 0) {
+    const pid_t pid = DesktopTesting::startDesktopGame(args, errPath);
+    if (pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    posix_spawn_file_actions_destroy(&actions);
     std::ifstream err(errPath);
     std::stringstream text;
     text << err.rdbuf();

@@ -1,14 +1,10 @@
 #include "tests/dialogs/DialogTestSupport.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/backend/headless/RecordingAudioBackend.h"
-#include "platform/resources/FileUtils.h"
 #include "platform/resources/SpriteFrameCache.h"
-#include "platform/resources/Surface.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
@@ -17,30 +13,16 @@
 #include "platform/services/KeyValueStore.h"
 #include "save/Config.h"
 #include "sound/SoundManager.h"
+#include "support/GeneratedResources.h"
 #include "support/SceneQuery.h"
 
 namespace DialogsTest {
 
 DialogTest::DialogTest() {
-    Platform::Director* director = Platform::Director::getInstance();
-    director->getSurface()->setDesignResolutionSize(640, 960,
-                                                    Platform::ResolutionPolicy::FixedHeight);
-    Platform::FileUtils* files = Platform::FileUtils::getInstance();
-    files->setResourceRoots({SHOGI_RESOURCE_DIR});
-    files->setSearchPaths({"Published", "ManualPublished"});
-    files->setSearchResolutionsOrder({"resources-iphonehd"});
-    director->setContentScaleFactor(1.0f);
+    TestSupport::useGeneratedResources();
     EXPECT_TRUE(
         Platform::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game_scene3.plist"));
-
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/shogi-dialogs-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) != nullptr) {
-        m_storeDir = name.data();
-    }
-    Platform::KeyValueStore::setInstanceFilePath(m_storeDir + "/keyvalue.sqlite");
+    Platform::KeyValueStore::setInstanceFilePath(m_store.file("keyvalue.sqlite"));
 
     Config* config = Config::getInstance();
     config->bgm = true;
@@ -53,14 +35,11 @@ DialogTest::DialogTest() {
     Platform::Device::clearOpenedUrls();
 
     m_scene = Platform::Scene::create();
-    director->runWithScene(m_scene);
+    Platform::Director::getInstance()->runWithScene(m_scene);
     Platform::Headless::step(0.0f);
 }
 
-DialogTest::~DialogTest() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_storeDir, ec);
-}
+DialogTest::~DialogTest() = default;
 
 Platform::MenuItem* DialogTest::ShownButton(const std::string& normalPicture) {
     Platform::MenuItem* found = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/backend/headless/Headless.h"
 #include "platform/base/Geometry.h"
 #include "platform/scene/Layer.h"
+#include "support/TempDir.h"
 
 namespace Platform {
 class MenuItem;
@@ -43,7 +44,7 @@ protected:
 
     Platform::Headless::Session m_session;
     Platform::Scene* m_scene = nullptr; // owned by the director
-    std::string m_storeDir;
+    TestSupport::TempDir m_store;
 };
 
 // Two points in design units agree to a hundredth of a unit (turned windows round a little).

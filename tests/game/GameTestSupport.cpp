@@ -12,6 +12,7 @@
 #include "rules/Player.h"
 #include "save/SaveDataManager.h"
 #include "support/SceneQuery.h"
+#include "support/board/BoardFromMoves.h"
 #include "view/PlayerView.h"
 #include "view/ShogiView.h"
 #include "view/ShogiViewHelper.h"
@@ -46,12 +47,8 @@ ShogiEngine::CShogiEngine& Engine() {
 }
 
 void Apply(const GameChoice& choice) {
-    GameSettings& settings = GameSettings::GetInstance();
-    settings.Initialize();
-    settings.boardType = choice.board;
-    settings.mode = choice.mode;
-    settings.turn = choice.turn;
-    settings.level = choice.level;
+    PirotanShogi::Testing::ApplySetup(
+        PirotanShogi::Testing::MakeSetup(choice.board, choice.mode, choice.turn, choice.level));
 }
 
 } // namespace

@@ -81,31 +81,21 @@ std::string ResumeAndSave(const std::string& path) {
     return out.str();
 }
 
-// Runs `work` in a forked child and returns what it wrote; as the unprivileged user "nobody"
-// when the tests run as root (root ignores file modes), else as the current user.
-std::optional<std::string> RunAsPlayer(const std::function<std::string()>& work) {
+// Runs `work` in a forked child and returns what it wrote into `text`; false when the child
+// could not be started or did not end well.
+bool RunInChild(const std::function<std::string()>& work, std::string& text) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
-        return std::nullopt;
+        return false;
     }
     const pid_t child = fork();
-    if (child < 0) {
-        return std::nullopt;
-    }
     if (child == 0) {
         close(pipeFds[0]);
-        if (geteuid() == 0) {
-            const passwd* nobody = getpwnam("nobody");
-            if (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
-                _exit(3);
-            }
-        }
-        const std::string text = work();
-        const ssize_t written = write(pipeFds[1], text.data(), text.size());
-        _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 4);
+        const std::string out = work();
+        const ssize_t written = write(pipeFds[1], out.data(), out.size());
+        _exit(written == static_cast<ssize_t>(out.size()) ? 0 : 4);
     }
     close(pipeFds[1]);
-    std::string text;
     char buffer[4096];
     ssize_t n;
     while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
@@ -113,8 +103,27 @@ std::optional<std::string> RunAsPlayer(const std::function<std::string()>& work)
     }
     close(pipeFds[0]);
     int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// Runs `work` in a forked child and returns what it wrote; as the unprivileged user "nobody"
+// when the tests run as root (root ignores file modes), else as the current user.
+std::optional<std::string> RunAsPlayer(const std::function<std::string()>& work) {
+    std::string text;
+    const bool ran = RunInChild(
+        [&work] {
+            if (geteuid() == 0) {
+                const passwd* nobody = getpwnam("nobody");
+                if (nobody == nullptr || setgid(nobody->pw_gid) != 0 ||
+                    setuid(nobody->pw_uid) != 0) {
+                    _exit(3);
+                }
+            }
+            return work();
+        },
+        text);
+    if (!ran) {
         return std::nullopt;
     }
     return text;
@@ -366,21 +375,17 @@ private:
 // The scenario on a real small tmpfs, in a child with a mount namespace of its own; "skip: "
 // and the reason where no tmpfs can be mounted.
 std::string FullTmpfs(const std::string& mountPoint) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-        return "skip: no pipe";
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeFds[0]);
-        std::string out;
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=512k") != 0) {
-            out = "skip: cannot mount a tmpfs here (" + std::string(std::strerror(errno)) + ")";
-        } else {
+    std::string text;
+    const bool ran = RunInChild(
+        [&mountPoint] {
+            if (unshare(CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=512k") != 0) {
+                return "skip: cannot mount a tmpfs here (" + std::string(std::strerror(errno)) +
+                       ")";
+            }
             const std::string filler = mountPoint + "/filler";
-            out = FullDiskScenario(
+            return FullDiskScenario(
                 mountPoint + "/keyvalue.sqlite",
                 [&filler] {
                     const int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
@@ -390,21 +395,9 @@ std::string FullTmpfs(const std::string& mountPoint) {
                     close(fd);
                 },
                 [&filler] { fs::remove(filler); });
-        }
-        const ssize_t written = write(pipeFds[1], out.data(), out.size());
-        _exit(written == static_cast<ssize_t>(out.size()) ? 0 : 4);
-    }
-    close(pipeFds[1]);
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+        },
+        text);
+    if (!ran) {
         return "the child failed: " + text;
     }
     return text;

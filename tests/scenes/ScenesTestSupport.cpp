@@ -1,7 +1,5 @@
 #include "tests/scenes/ScenesTestSupport.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "core/GameSettings.h"
@@ -20,23 +18,6 @@
 #include "support/SceneQuery.h"
 
 namespace ScenesTest {
-
-TempDir::TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/shogi-scenes-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) != nullptr) {
-        m_path = name.data();
-    }
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    if (!m_path.empty()) {
-        std::filesystem::remove_all(m_path, ec);
-    }
-}
 
 LaunchedGame::LaunchedGame(int frameW, int frameH, Platform::SafeAreaInsets insets)
     : m_insets(insets), m_frameW(frameW), m_frameH(frameH) {

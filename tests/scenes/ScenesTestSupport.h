@@ -7,6 +7,7 @@
 
 #include "platform/backend/headless/Headless.h"
 #include "platform/base/Geometry.h"
+#include "support/TempDir.h"
 
 namespace Platform {
 class Layer;
@@ -14,19 +15,6 @@ class MenuItemImage;
 } // namespace Platform
 
 namespace ScenesTest {
-
-// A fresh store folder, removed afterwards.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 // The game launched headless through its delegate on the generated pictures, with a fresh
 // store and pages recorded instead of opened. Unless a test keeps the real one, the game
@@ -58,7 +46,7 @@ private:
     bool m_realGame = false;
     Platform::SafeAreaInsets m_insets;
     int m_frameW, m_frameH;
-    TempDir m_store;
+    TestSupport::TempDir m_store;
 };
 
 } // namespace ScenesTest

@@ -1,5 +1,6 @@
 #include "platform/services/HttpClient.h"
 
+#include "Loopback.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -43,13 +44,7 @@ public:
         m_listen = socket(AF_INET, SOCK_STREAM, 0);
         const int yes = 1;
         setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
+        m_port = ServicesTest::bindLoopback(m_listen);
         listen(m_listen, 4);
         m_thread = std::thread([this] { serve(); });
     }

@@ -3,6 +3,7 @@
 
 #include "support/LogCapture.h"
 
+#include "Loopback.h"
 #include "support/Png.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -119,13 +120,7 @@ class DeadPort {
 public:
     explicit DeadPort(bool listening) {
         m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
+        m_port = ServicesTest::bindLoopback(m_fd);
         if (listening) {
             listen(m_fd, 4);
         } else {

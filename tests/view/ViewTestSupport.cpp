@@ -2,12 +2,11 @@
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/backend/headless/RecordingAudioBackend.h"
-#include "platform/resources/FileUtils.h"
-#include "platform/resources/Surface.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "sound/SoundManager.h"
+#include "support/GeneratedResources.h"
 #include "support/SceneQuery.h"
 #include "support/board/BoardFromMoves.h"
 #include "support/board/BoardText.h"
@@ -21,19 +20,12 @@ void NotedState::OnEnter() {
 }
 
 BoardScreen::BoardScreen() {
-    Platform::Director* director = Platform::Director::getInstance();
-    director->getSurface()->setDesignResolutionSize(640, 960,
-                                                    Platform::ResolutionPolicy::FixedHeight);
-    Platform::FileUtils* files = Platform::FileUtils::getInstance();
-    files->setResourceRoots({SHOGI_RESOURCE_DIR});
-    files->setSearchPaths({"Published", "ManualPublished"});
-    files->setSearchResolutionsOrder({"resources-iphonehd"});
-    director->setContentScaleFactor(1.0f);
+    TestSupport::useGeneratedResources();
 
     m_scene = Platform::Scene::create();
     m_layer = Platform::Node::create();
     m_scene->addChild(m_layer);
-    director->runWithScene(m_scene);
+    Platform::Director::getInstance()->runWithScene(m_scene);
     Platform::Headless::step(0.0f);
 
     const std::pair<GameStateEnum, const char*> states[] = {

@@ -1,9 +1,5 @@
 #include "support/game/GameScreenTest.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <vector>
-
 #include "core/GameSettings.h"
 #include "engine/CShogiEngine.h"
 #include "framework/SceneManager.h"
@@ -15,18 +11,6 @@
 #include "support/GeneratedResources.h"
 
 namespace TestSupport {
-
-namespace {
-
-std::string MakeTempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/shogi-game-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    return mkdtemp(name.data()) != nullptr ? std::string(name.data()) : std::string();
-}
-
-} // namespace
 
 void ResetProcessWideObjects() {
     PirotanShogi::GameSettings& settings = PirotanShogi::GameSettings::GetInstance();
@@ -58,8 +42,7 @@ void ResetProcessWideObjects() {
 
 GameScreenTest::GameScreenTest() {
     useGeneratedResources();
-    m_dir = MakeTempDir();
-    m_storeFile = m_dir + "/keyvalue.sqlite";
+    m_storeFile = m_dir.file("keyvalue.sqlite");
     Platform::KeyValueStore::setInstanceFilePath(m_storeFile);
     ResetProcessWideObjects();
 }
@@ -67,8 +50,6 @@ GameScreenTest::GameScreenTest() {
 GameScreenTest::~GameScreenTest() {
     Platform::Headless::stop();
     ResetProcessWideObjects();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
 }
 
 } // namespace TestSupport

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/headless/Headless.h"
+#include "support/TempDir.h"
 
 namespace TestSupport {
 
@@ -28,7 +29,7 @@ protected:
 
 private:
     Platform::Headless::Session m_session;
-    std::string m_dir;
+    TempDir m_dir;
     std::string m_storeFile;
 };
 
