@@ -3,16 +3,17 @@
 namespace ShogiEngine {
 namespace SearchDetail {
 
-// Tries the moves of a node one ply above the leaves, `result` being the score so far. Each child
-// would only test the king and evaluate, so the children's scores are worked out here; the nodes
-// and evaluations are counted as if every tried child had been visited. Moves are tried in sorted
-// order while a cut-off is likely; when none has come, the remaining scores are computed in any
-// order and, if none of them reaches beta, no order is needed at all.
-int TryLeaves(Context& ctx, int side, int beta, const Te* moves, int count, int result, int& known,
-              Te* best) {
-    MoveOrder order(moves, count, SortSteps());
-    const int lazySteps = best != nullptr ? count : std::min(count, 3);
-    int i = 0;
+// Tries the moves of a node one ply above the leaves from sort step `step` on, `result`
+// being the score so far. Each child would only test the king and evaluate, so the
+// children's scores are worked out here; the nodes and evaluations are counted as if every
+// tried child had been visited. Moves are tried in sorted order while a cut-off is likely;
+// when none has come, the remaining scores are computed in any order and, if none of them
+// reaches beta, no order is needed at all.
+int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, int result,
+              int& known, Te* best) {
+    MoveOrder order(moves, count, step);
+    const int lazySteps = best != nullptr ? count : std::min(count, step + 3);
+    int i = step;
     for (; i < lazySteps; ++i) {
         const Te& te = order.Next(i);
         const int v = LeafScore(ctx, side, te, known);
@@ -36,22 +37,22 @@ int TryLeaves(Context& ctx, int side, int beta, const Te* moves, int count, int 
     int32_t scores[MoveGenerator::kMaxMoves];
     int top = Search::SCORE_LOSS;
     for (int j = i; j < count; ++j) {
-        const int move = order.Occupant(j);
-        scores[move] = LeafScore(ctx, side, moves[move], known);
-        top = std::max(top, scores[move]);
+        scores[j] = LeafScore(ctx, side, moves[j], known);
+        top = std::max(top, scores[j]);
     }
     if (top < beta) {
         for (int j = i; j < count; ++j) {
             ++g_nodeCount;
-            if (scores[order.Occupant(j)] != Search::SCORE_LOSS) {
+            if (scores[j] != Search::SCORE_LOSS) {
                 ++ctx.pos.evalCount;
             }
         }
         return std::max(result, top);
     }
+    order.SetCompanion(scores);
     for (; i < count; ++i) {
         order.Next(i);
-        const int v = scores[order.Occupant(i)];
+        const int v = scores[i];
         ++g_nodeCount;
         if (v != Search::SCORE_LOSS) {
             ++ctx.pos.evalCount;

@@ -53,7 +53,7 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
         if (count == 0) {
             return Search::SCORE_LOSS;
         }
-        return TryLeaves(ctx, side, beta, moves, count, Search::SCORE_LOSS, known, best);
+        return TryLeaves(ctx, side, beta, moves, count, 0, Search::SCORE_LOSS, known, best);
     }
     // The moves in sorted order until one reaches beta. A move that leaves the king to be
     // taken scores a loss: its child is counted but not visited.
@@ -111,10 +111,9 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     if (count == 0) {
         return Search::SCORE_LOSS;
     }
-    // The sort steps so far: each swapped a drop with the capture it chose, which still
-    // stood where it was generated.
-    SortSteps steps;
     if (step > 0) {
+        // The sort steps so far: each swapped a drop with the capture it chose, which still
+        // stood where it was generated.
         int16_t placeOf[MoveGenerator::kMaxMoves];
         int found = 0;
         for (int b = drops; b < count; ++b) {
@@ -123,11 +122,13 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
             }
         }
         assert(found == captures.count);
+        SortSteps steps;
         for (int k = 0; k < step; ++k) {
             steps.Add(placeOf[captures.order[k]]);
         }
+        steps.ReplayOn(moves);
     }
-    MoveOrder order(moves, count, steps);
+    MoveOrder order(moves, count, step);
     for (int i = step; i < count; ++i) {
         if (reachesBeta(order.Next(i))) {
             break;

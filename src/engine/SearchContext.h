@@ -175,12 +175,13 @@ inline int SortKey(const Te& te) {
 
 // The selection sort's order, which every part of the search follows. Sort step i brings the
 // first move of the largest key among places i..count-1 to place i by swapping it with the
-// move standing there. SortRank states that rule, SortSteps records the steps' swaps where the
-// list is written only after them, and Places follows the moves' places through the swaps,
-// so a written list stays as generated. The parts differ only in how they find each step's move:
-// MoveOrder, on a list written in full, by a tree of ranks; the last ply's captures
-// (LastPly.cpp), whose places are partly stand-ins, by ranks over the captures alone; the
-// quiet moves (QuietMoves.cpp), known by place alone, by groups of equal key.
+// move standing there. SortRank states that rule for all of them; SortSteps records the
+// steps' swaps where the list is written only after them (replayed on the list, or on
+// Places, which follows the moves' places without the records). The parts differ only in
+// how they find each step's move: MoveOrder, on a list written in full, by a tree of ranks,
+// swapping the records themselves; the last ply's captures (LastPly.cpp), whose places are
+// partly stand-ins, by ranks over the captures alone; the quiet moves (QuietMoves.cpp),
+// known by place alone, by groups of equal key.
 
 // Places run below kSortPlaces, stand-ins above every true place included.
 inline constexpr int kSortPlaces = 2 * MoveGenerator::kMaxMoves;
@@ -206,13 +207,18 @@ public:
     // Step Count() swapped its place with `place`.
     void Add(int place) { m_swapWith[m_count++] = static_cast<int16_t>(place); }
     void SetSwapWith(int step, int place) { m_swapWith[step] = static_cast<int16_t>(place); }
+    // The steps' swaps done on a list written after them.
+    void ReplayOn(Te* moves) const {
+        for (int k = 0; k < m_count; ++k) {
+            std::swap(moves[k], moves[m_swapWith[k]]);
+        }
+    }
 
 private:
     int m_count = 0;
     int16_t m_swapWith[MoveGenerator::kMaxMoves]; // not filled with zeros first
 };
 
-// The numbers 0..kMaxMoves-1, copied where a list's places start as generated.
 struct IdentityPlaces {
     int16_t value[MoveGenerator::kMaxMoves];
 };
@@ -254,8 +260,8 @@ private:
 };
 
 // The sort of a list written in full, one step at a time, so a node that stops after a few
-// moves never pays for sorting the rest. A tournament tree over the places holds the rank of
-// each place's move (0 for a place already sorted) and finds each step's move in log(count)
+// moves never pays for sorting the rest. A tournament tree over the places holds each
+// place's rank (0 for a place already sorted) and finds each step's move in log(count)
 // steps.
 //
 // Once only quiet moves are left (keys -koma), the steps go by groups of equal key instead:
@@ -264,17 +270,14 @@ private:
 // over the places, which also finds the largest key left for the next group.
 class MoveOrder {
 public:
-    // The sort of `moves` after the sort steps `steps`, done before: those places hold their
-    // final moves. The list itself is not changed; the moves stand where `Places` says.
-    MoveOrder(const Te* moves, int count, const SortSteps& steps)
-        : m_moves(moves), m_count(count), m_places(count, steps) {
+    // Steps before `firstStep` are taken as done: those places hold their final moves.
+    MoveOrder(Te* moves, int count, int firstStep = 0) : m_moves(moves), m_count(count) {
         m_size = 1;
         while (m_size < count) {
             m_size <<= 1;
         }
-        const int firstStep = steps.Count();
         for (int i = 0; i < count; ++i) {
-            m_tree[m_size + i] = i < firstStep ? 0 : SortRank(SortKey(At(i)), i);
+            m_tree[m_size + i] = i < firstStep ? 0 : SortRank(SortKey(moves[i]), i);
         }
         for (int i = count; i < m_size; ++i) {
             m_tree[m_size + i] = 0;
@@ -284,8 +287,8 @@ public:
         }
     }
 
-    // The move, as its index in the list, standing on `place`.
-    int Occupant(int place) const { return m_places.Occupant(place); }
+    // Values that travel with the moves when they are swapped (optional).
+    void SetCompanion(int32_t* values) { m_companion = values; }
 
     // Performs sort step i (steps in order 0, 1, ...) and returns the move now at i.
     const Te& Next(int i) {
@@ -295,22 +298,23 @@ public:
         const int p = SortRankPlace(m_tree[1]);
         assert(m_tree[1] > 0 && p >= i && p < m_count);
         if (p != i) {
-            m_places.Swap(i, p);
-            Set(p, SortRank(SortKey(At(p)), p));
+            std::swap(m_moves[i], m_moves[p]);
+            if (m_companion != nullptr) {
+                std::swap(m_companion[i], m_companion[p]);
+            }
+            Set(p, SortRank(SortKey(m_moves[p]), p));
         }
         Set(i, 0);
-        return At(i);
+        return m_moves[i];
     }
 
 private:
-    const Te& At(int place) const { return m_moves[m_places.Occupant(place)]; }
-
     const Te& NextOfGroup(int i) {
         if (m_scan < 0) {
             // Only quiet moves are left: their komas, and the first group's.
             m_group = INT8_MIN;
             for (int q = i; q < m_count; ++q) {
-                m_key[q] = static_cast<int8_t>(SortKey(At(q)));
+                m_key[q] = static_cast<int8_t>(SortKey(m_moves[q]));
                 m_group = std::max<int>(m_group, m_key[q]);
             }
             m_scan = i;
@@ -323,11 +327,14 @@ private:
             }
             if (q < m_count) {
                 if (q != i) {
-                    m_places.Swap(i, q);
+                    std::swap(m_moves[i], m_moves[q]);
                     std::swap(m_key[i], m_key[q]);
+                    if (m_companion != nullptr) {
+                        std::swap(m_companion[i], m_companion[q]);
+                    }
                 }
                 m_scan = q + 1;
-                return At(i);
+                return m_moves[i];
             }
             // The group is used up; every move left has been scanned once.
             assert(m_nextGroup > INT8_MIN);
@@ -349,12 +356,12 @@ private:
         }
     }
 
-    const Te* m_moves;
+    Te* m_moves;
+    int32_t* m_companion = nullptr;
     int m_count;
-    Places m_places;
     int m_size;
     int32_t m_tree[2 * MoveGenerator::kMaxMoves];
-    // The steps by groups: the next place to scan (-1 before they start), the key of the
+    // The steps by groups: the next position to scan (-1 before they start), the key of the
     // group being taken and the largest key of the other moves scanned since it started.
     int m_scan = -1;
     int m_group = 0;
@@ -458,11 +465,11 @@ bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step, con
 bool FirstDropCuts(const Context& ctx, int side, int step, const int* dropsOfKind);
 
 // Scoring of the nodes one ply above the leaves (LastPly.cpp). TryLeaves tries the listed
-// moves, `result` being the score so far, and writes the best move
+// moves from sort step `step` on, `result` being the score so far, and writes the best move
 // into `best` when given; LastPly does a whole node whose best move nobody reads. `known`
 // is whether the opponent can take `side`'s king (-1 when not yet worked out).
-int TryLeaves(Context& ctx, int side, int beta, const Te* moves, int count, int result, int& known,
-              Te* best);
+int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, int result,
+              int& known, Te* best);
 int LastPly(Context& ctx, int side, int beta, int known);
 
 // The captures the opponent of a node two plies above the leaves has in that node's
