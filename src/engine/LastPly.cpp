@@ -144,10 +144,11 @@ private:
         int result = Search::SCORE_LOSS;
         for (int step = 0; step < m_captureCount; ++step) {
             int at = step;
+            int32_t top = SortRank(SortKey(captures[step]), m_position[step]);
             for (int j = step + 1; j < m_captureCount; ++j) {
-                const int kj = SortKey(captures[j]);
-                const int ka = SortKey(captures[at]);
-                if (kj > ka || (kj == ka && m_position[j] < m_position[at])) {
+                const int32_t rank = SortRank(SortKey(captures[j]), m_position[j]);
+                if (rank > top) {
+                    top = rank;
                     at = j;
                 }
             }
@@ -157,7 +158,7 @@ private:
                     m_position[j] = static_cast<int16_t>(p); // a capture swapped out of the way
                 }
             }
-            m_swapWith[step] = static_cast<int16_t>(p);
+            m_steps.Add(p);
             std::swap(captures[step], captures[at]);
             std::swap(m_position[step], m_position[at]);
             m_position[step] = static_cast<int16_t>(step);
@@ -172,7 +173,6 @@ private:
                 return true;
             }
         }
-        m_step = m_captureCount;
         m_result = result;
         return false;
     }
@@ -185,14 +185,15 @@ private:
         const bool quietCuts = m_quiet >= m_beta && !KingAttackedNow(m_ctx, m_side, m_known);
         Te* moves = m_list.list;
         if (quietCuts && m_dropsCounted && m_drops == 0 &&
-            FirstGroupCuts(m_ctx, m_side, m_beta, m_result, m_step, moves, moves + m_boardCount,
-                           m_known)) {
+            FirstGroupCuts(m_ctx, m_side, m_beta, m_result, m_steps.Count(), moves,
+                           moves + m_boardCount, m_known)) {
             return true;
         }
         if (!m_dropsCounted) {
             m_drops = CountDrops(m_ctx, m_side, m_dropsOfKind);
         }
-        if (quietCuts && m_drops > 0 && FirstDropCuts(m_ctx, m_side, m_step, m_dropsOfKind)) {
+        if (quietCuts && m_drops > 0 &&
+            FirstDropCuts(m_ctx, m_side, m_steps.Count(), m_dropsOfKind)) {
             ++g_nodeCount;
             ++m_ctx.pos.evalCount;
             m_result = std::max(m_result, m_quiet);
@@ -218,9 +219,9 @@ private:
             }
         }
         assert(found == m_captureCount);
-        for (int k = 0; k < m_step; ++k) {
-            if (m_swapWith[k] >= kFar) {
-                m_swapWith[k] = placeOf[m_swapWith[k] - kFar];
+        for (int k = 0; k < m_steps.Count(); ++k) {
+            if (m_steps.SwapWith(k) >= kFar) {
+                m_steps.SetSwapWith(k, placeOf[m_steps.SwapWith(k) - kFar]);
             }
         }
     }
@@ -272,9 +273,8 @@ private:
                 return std::max(m_result, top);
             }
         }
-        return QuietInOrder(m_ctx, m_side, m_beta, m_result, m_step, m_swapWith, m_dropsOfKind,
-                            m_drops, m_board, m_boardCount, m_known, attacked ? moves : nullptr,
-                            blocking);
+        return QuietInOrder(m_ctx, m_side, m_beta, m_result, m_steps, m_dropsOfKind, m_drops,
+                            m_board, m_boardCount, m_known, attacked ? moves : nullptr, blocking);
     }
 
     Context& m_ctx;
@@ -287,10 +287,8 @@ private:
     MoveBuffer m_captures;
     int16_t m_position[MoveGenerator::kMaxMoves];
     int m_captureCount = 0;
-    // The sort steps done (one per capture tried) and the place each one's swap sent the
-    // move it displaced to.
-    int m_step = 0;
-    int16_t m_swapWith[MoveGenerator::kMaxMoves];
+    // The sort steps done, one per capture tried.
+    SortSteps m_steps;
     // The list as the plain search writes it: `m_drops` drops, then the board moves at
     // `m_board`; `m_boardCount` of them are written, `m_notDone` the pieces still to write.
     MoveBuffer m_list;

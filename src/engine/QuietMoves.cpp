@@ -8,33 +8,6 @@ namespace SearchDetail {
 
 namespace {
 
-// Moves named by their place in the list as generated, and the places they stand on after
-// the sort steps so far.
-class Places {
-public:
-    explicit Places(int count) {
-        for (int p = 0; p < count; ++p) {
-            m_occupant[p] = static_cast<int16_t>(p);
-            m_place[p] = static_cast<int16_t>(p);
-        }
-    }
-    int Occupant(int place) const { return m_occupant[place]; }
-    int PlaceOf(int move) const { return m_place[move]; }
-    // A sort step's swap of the moves on two places.
-    void Swap(int a, int b) {
-        const int16_t x = m_occupant[a];
-        const int16_t y = m_occupant[b];
-        m_occupant[a] = y;
-        m_occupant[b] = x;
-        m_place[y] = static_cast<int16_t>(a);
-        m_place[x] = static_cast<int16_t>(b);
-    }
-
-private:
-    int16_t m_occupant[MoveGenerator::kMaxMoves]; // place -> the move standing there
-    int16_t m_place[MoveGenerator::kMaxMoves];    // move -> the place it stands on
-};
-
 // The groups of the quiet moves, one per koma: the drops of each kind follow one another,
 // and the quiet board moves of each koma are linked in the order generated, in one pass.
 // `present` has a bit for every koma with a quiet move or a drop, so absent groups cost
@@ -127,7 +100,7 @@ private:
 } // namespace
 
 // The quiet moves of a node one ply above the leaves, tried in sort order after the
-// `step` captures. While `side`'s king is safe no move record is needed for a drop: every
+// captures' `steps`. While `side`'s king is safe no move record is needed for a drop: every
 // drop scores the material as it stands (a drop cannot expose a safe king), so only where the
 // drops stand matters. A quiet move's key is -koma, so the moves come in groups of rising
 // koma; while a group is tried its members keep their places (a sort step only moves the
@@ -136,13 +109,11 @@ private:
 // `board` holds the board moves as generated; the drops precede them in the list.
 // `dropList`, given when the king is under attack, holds the drops as generated: a drop then
 // scores the material only on a cell of `blocking`, and loses elsewhere.
-int QuietInOrder(Context& ctx, int side, int beta, int result, int step, const int16_t* swapWith,
+int QuietInOrder(Context& ctx, int side, int beta, int result, const SortSteps& steps,
                  const int* dropsOfKind, int drops, const Te* board, int boardCount, int& known,
                  const Te* dropList, const MoveGenerator::CellSet& blocking) {
-    Places places(drops + boardCount);
-    for (int k = 0; k < step; ++k) {
-        places.Swap(k, swapWith[k]);
-    }
+    Places places(drops + boardCount, steps);
+    int step = steps.Count();
     const QuietGroups groups(dropsOfKind, board, boardCount);
     // Try the groups; nodes and evaluations are counted as if each child had been visited.
     const int quiet = side == 0 ? ctx.material : -ctx.material;

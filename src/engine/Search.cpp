@@ -112,7 +112,8 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
         return Search::SCORE_LOSS;
     }
     if (step > 0) {
-        // The sort steps so far: each swapped a drop with the capture it chose.
+        // The sort steps so far: each swapped a drop with the capture it chose, which still
+        // stood where it was generated.
         int16_t placeOf[MoveGenerator::kMaxMoves];
         int found = 0;
         for (int b = drops; b < count; ++b) {
@@ -121,9 +122,11 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
             }
         }
         assert(found == captures.count);
+        SortSteps steps;
         for (int k = 0; k < step; ++k) {
-            std::swap(moves[k], moves[placeOf[captures.order[k]]]);
+            steps.Add(placeOf[captures.order[k]]);
         }
+        steps.ReplayOn(moves);
     }
     MoveOrder order(moves, count, step);
     for (int i = step; i < count; ++i) {

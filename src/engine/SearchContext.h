@@ -8,6 +8,7 @@
 #include <cassert>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/Kyokumen.h"
 #include "engine/MoveGenerator.h"
@@ -172,27 +173,111 @@ inline int SortKey(const Te& te) {
     return te.capture * 256 - te.koma;
 }
 
-// The selection sort of the move list, one step at a time. Step i brings the first move of
-// the largest key among positions i..count-1 to position i by a swap, exactly as the full
-// sort would; a tournament tree over the positions finds that move in log(count) steps, so
-// a node that stops after a few moves never pays for sorting the rest. Each tree entry packs
-// a key and a position so that the larger packed value is the larger key, and of equal keys
-// the lower position; a position already sorted holds 0.
+// The selection sort's order, which every part of the search follows. Sort step i brings the
+// first move of the largest key among places i..count-1 to place i by swapping it with the
+// move standing there. SortRank states that rule for all of them; SortSteps records the
+// steps' swaps where the list is written only after them (replayed on the list, or on
+// Places, which follows the moves' places without the records). The parts differ only in
+// how they find each step's move: MoveOrder, on a list written in full, by a tree of ranks,
+// swapping the records themselves; the last ply's captures (LastPly.cpp), whose places are
+// partly stand-ins, by ranks over the captures alone; the quiet moves (QuietMoves.cpp),
+// known by place alone, by groups of equal key.
+
+// Places run below kSortPlaces, stand-ins above every true place included.
+inline constexpr int kSortPlaces = 2 * MoveGenerator::kMaxMoves;
+
+// A move's rank: the larger rank is the larger key, and of equal keys the lower place; every
+// rank is above 0.
+inline int32_t SortRank(int key, int place) {
+    return (key + kCodeCount + 1) * kSortPlaces + (kSortPlaces - 1 - place);
+}
+inline int SortRankPlace(int32_t rank) {
+    return kSortPlaces - 1 - (rank & (kSortPlaces - 1));
+}
+inline int SortRankKey(int32_t rank) {
+    return rank / kSortPlaces - kCodeCount - 1;
+}
+
+// The sort steps done, as the place each step's swap sent the move it displaced to.
+class SortSteps {
+public:
+    SortSteps() {}
+    int Count() const { return m_count; }
+    int SwapWith(int step) const { return m_swapWith[step]; }
+    // Step Count() swapped its place with `place`.
+    void Add(int place) { m_swapWith[m_count++] = static_cast<int16_t>(place); }
+    void SetSwapWith(int step, int place) { m_swapWith[step] = static_cast<int16_t>(place); }
+    // The steps' swaps done on a list written after them.
+    void ReplayOn(Te* moves) const {
+        for (int k = 0; k < m_count; ++k) {
+            std::swap(moves[k], moves[m_swapWith[k]]);
+        }
+    }
+
+private:
+    int m_count = 0;
+    int16_t m_swapWith[MoveGenerator::kMaxMoves]; // not filled with zeros first
+};
+
+struct IdentityPlaces {
+    int16_t value[MoveGenerator::kMaxMoves];
+};
+constexpr IdentityPlaces MakeIdentityPlaces() {
+    IdentityPlaces identity{};
+    for (int p = 0; p < MoveGenerator::kMaxMoves; ++p) {
+        identity.value[p] = static_cast<int16_t>(p);
+    }
+    return identity;
+}
+inline constexpr IdentityPlaces kIdentityPlaces = MakeIdentityPlaces();
+
+// Moves named by their place in the list as generated, and the places they stand on after
+// the sort steps so far.
+class Places {
+public:
+    Places(int count, const SortSteps& steps) {
+        std::memcpy(m_occupant, kIdentityPlaces.value, sizeof(int16_t) * count);
+        std::memcpy(m_place, kIdentityPlaces.value, sizeof(int16_t) * count);
+        for (int k = 0; k < steps.Count(); ++k) {
+            Swap(k, steps.SwapWith(k));
+        }
+    }
+    int Occupant(int place) const { return m_occupant[place]; }
+    int PlaceOf(int move) const { return m_place[move]; }
+    // A sort step's swap of the moves on two places.
+    void Swap(int a, int b) {
+        const int16_t x = m_occupant[a];
+        const int16_t y = m_occupant[b];
+        m_occupant[a] = y;
+        m_occupant[b] = x;
+        m_place[y] = static_cast<int16_t>(a);
+        m_place[x] = static_cast<int16_t>(b);
+    }
+
+private:
+    int16_t m_occupant[MoveGenerator::kMaxMoves]; // place -> the move standing there
+    int16_t m_place[MoveGenerator::kMaxMoves];    // move -> the place it stands on
+};
+
+// The sort of a list written in full, one step at a time, so a node that stops after a few
+// moves never pays for sorting the rest. A tournament tree over the places holds each
+// place's rank (0 for a place already sorted) and finds each step's move in log(count)
+// steps.
 //
 // Once only quiet moves are left (keys -koma), the steps go by groups of equal key instead:
-// while a group is taken its members keep their positions (a step's swap moves only the move
+// while a group is taken its members keep their places (a step's swap moves only the move
 // it displaces, which belongs to a later group), so each group is found by one forward scan
-// over the positions, which also finds the largest key left for the next group.
+// over the places, which also finds the largest key left for the next group.
 class MoveOrder {
 public:
-    // Steps before `firstStep` are taken as done: those positions hold their final moves.
+    // Steps before `firstStep` are taken as done: those places hold their final moves.
     MoveOrder(Te* moves, int count, int firstStep = 0) : m_moves(moves), m_count(count) {
         m_size = 1;
         while (m_size < count) {
             m_size <<= 1;
         }
         for (int i = 0; i < count; ++i) {
-            m_tree[m_size + i] = i < firstStep ? 0 : Pack(SortKey(moves[i]), i);
+            m_tree[m_size + i] = i < firstStep ? 0 : SortRank(SortKey(moves[i]), i);
         }
         for (int i = count; i < m_size; ++i) {
             m_tree[m_size + i] = 0;
@@ -207,26 +292,23 @@ public:
 
     // Performs sort step i (steps in order 0, 1, ...) and returns the move now at i.
     const Te& Next(int i) {
-        if (m_scan >= 0 || m_tree[1] / kPositions - 1 + kLowestKey <= 0) {
+        if (m_scan >= 0 || SortRankKey(m_tree[1]) <= 0) {
             return NextOfGroup(i);
         }
-        const int p = kPositions - 1 - (m_tree[1] & (kPositions - 1));
+        const int p = SortRankPlace(m_tree[1]);
         assert(m_tree[1] > 0 && p >= i && p < m_count);
         if (p != i) {
             std::swap(m_moves[i], m_moves[p]);
             if (m_companion != nullptr) {
                 std::swap(m_companion[i], m_companion[p]);
             }
-            Set(p, Pack(SortKey(m_moves[p]), p));
+            Set(p, SortRank(SortKey(m_moves[p]), p));
         }
         Set(i, 0);
         return m_moves[i];
     }
 
 private:
-    static constexpr int kPositions = 2048; // above kMaxMoves
-    static constexpr int kLowestKey = -kCodeCount;
-
     const Te& NextOfGroup(int i) {
         if (m_scan < 0) {
             // Only quiet moves are left: their komas, and the first group's.
@@ -260,10 +342,6 @@ private:
             m_nextGroup = INT8_MIN;
             m_scan = i;
         }
-    }
-
-    static int32_t Pack(int key, int position) {
-        return (key - kLowestKey + 1) * kPositions + (kPositions - 1 - position);
     }
 
     void Set(int position, int32_t value) {
@@ -372,14 +450,14 @@ inline int LeafScore(Context& ctx, int side, const Te& te, int& known) {
     return side == 0 ? material : -material;
 }
 
-// The quiet moves of a node one ply above the leaves after the `step` captures, none of
-// which reached beta (QuietMoves.cpp). QuietInOrder tries them all in sort order; the
+// The quiet moves of a node one ply above the leaves after the captures' sort steps, none
+// of which reached beta (QuietMoves.cpp). QuietInOrder tries them all in sort order; the
 // moves as generated are `drops` drops (`dropsOfKind` of each kind; written to `dropList`
 // only when the king is under attack, `blocking` then being the cells where a drop saves
-// it) followed by `boardCount` board moves at `board`, and `swapWith` holds the captures'
-// sort steps. FirstGroupCuts and FirstDropCuts are its shortcuts for a node whose material
+// it) followed by `boardCount` board moves at `board`, and `steps` are the captures' sort
+// steps. FirstGroupCuts and FirstDropCuts are its shortcuts for a node whose material
 // reaches beta (see there).
-int QuietInOrder(Context& ctx, int side, int beta, int result, int step, const int16_t* swapWith,
+int QuietInOrder(Context& ctx, int side, int beta, int result, const SortSteps& steps,
                  const int* dropsOfKind, int drops, const Te* board, int boardCount, int& known,
                  const Te* dropList, const MoveGenerator::CellSet& blocking);
 bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step, const Te* firstMoves,
