@@ -105,7 +105,8 @@ TEST(UsiGui, TheClocksCutALevelFiveSearchShort) {
     const Lines answer = usi.ReadUntil("bestmove");
     EXPECT_TRUE(HasLineStarting(answer, "info depth 1 ")) << Joined(answer);
     EXPECT_FALSE(HasLineStarting(answer, "info depth 5 ")) << Joined(answer);
-    EXPECT_TRUE(Accepted(usi, std::string(kHeavy) + " moves " + BestMove(answer)));
+    EXPECT_EQ(Joined(usi.Exchange({std::string(kHeavy) + " moves " + BestMove(answer)})), "")
+        << Joined(answer);
 
     // A ponder is not bound while it ponders, and is from ponderhit on.
     usi.Send("go ponder btime 100 wtime 100 byoyomi 0");
