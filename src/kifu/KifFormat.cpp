@@ -8,6 +8,7 @@
 #include "engine/CShogiEngine.h"
 #include "engine/CShogiEngineKomaType.h"
 #include "engine/Kyokumen.h"
+#include "engine/MoveGenerator.h"
 #include "rules/BoardArea.h"
 
 namespace PirotanShogi {
@@ -16,7 +17,6 @@ namespace {
 
 using PieceCode::CodeOf;
 using PieceCode::SideOf;
-using ShogiEngine::kCellCount;
 using ShogiEngine::Kyokumen;
 
 const char* const kFileDigits[] = {"", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
@@ -32,9 +32,6 @@ const char* const kDiagramNames[] = {"",   "歩", "香", "桂", "銀", "金", "�
                                      "玉", "と", "杏", "圭", "全", "",   "馬", "龍"};
 // Hand kinds in the order KIF lists them: rook, bishop, gold, silver, knight, lance, pawn.
 const int kHandOrder[] = {7, 6, 5, 4, 3, 2, 1};
-
-constexpr int kFu = 1, kKy = 2, kKe = 3, kGi = 4, kKi = 5, kKa = 6, kHi = 7, kOu = 8;
-constexpr int kUm = 14, kRy = 15;
 
 struct Size {
     int files;
@@ -68,65 +65,37 @@ int RankOfCell(int cell) {
     return UsiSquare::FromCell(cell).rank;
 }
 
-int At(const Kyokumen& pos, int cell) {
-    return cell < 0 || cell >= kCellCount ? ShogiEngine::WALL : pos.board[cell];
-}
-
-// True when the piece `code` on `from` reaches `target` in one move on `pos`, checks aside.
-bool Reaches(const Kyokumen& pos, int from, int code, int target) {
-    const int forward = SideOf(code) == 0 ? -10 : 10;
-    auto step = [&](int delta) { return from + delta == target; };
-    auto slide = [&](int delta) {
-        for (int c = from + delta; At(pos, c) != ShogiEngine::WALL; c += delta) {
-            if (c == target) {
+// The board moves `side` has on `pos`, as the engine's generator lists them (checks aside).
+struct BoardMoves {
+    BoardMoves(const Kyokumen& pos, int side) {
+        ShogiEngine::MoveGenerator::GenerateMove(pos.board, side, count, moves);
+    }
+    // A piece on `from` can move to `to` (with or without promotion).
+    bool Has(int from, int to) const {
+        for (int i = 0; i < count; ++i) {
+            if (moves[i].from == from && moves[i].to == to) {
                 return true;
-            }
-            if (At(pos, c) != ShogiEngine::EMPTY) {
-                return false;
             }
         }
         return false;
-    };
-    switch (KindOf(code)) {
-    case kFu:
-        return step(forward);
-    case kKy:
-        return slide(forward);
-    case kKe:
-        return step(2 * forward - 1) || step(2 * forward + 1);
-    case kGi:
-        return step(forward - 1) || step(forward) || step(forward + 1) || step(-forward - 1) ||
-               step(-forward + 1);
-    case kKi:
-        return step(forward - 1) || step(forward) || step(forward + 1) || step(-1) || step(1) ||
-               step(-forward);
-    case kKa:
-        return slide(9) || slide(11) || slide(-9) || slide(-11);
-    case kHi:
-        return slide(10) || slide(-10) || slide(1) || slide(-1);
-    case kOu:
-        return step(-11) || step(-10) || step(-9) || step(-1) || step(1) || step(9) || step(10) ||
-               step(11);
-    case kUm:
-        return slide(9) || slide(11) || slide(-9) || slide(-11) || step(-10) || step(10) ||
-               step(-1) || step(1);
-    case kRy:
-        return slide(10) || slide(-10) || slide(1) || slide(-1) || step(-11) || step(-9) ||
-               step(9) || step(11);
-    default: // the promoted small pieces move as a gold
-        return KindOf(code) > kOu && Reaches(pos, from, CodeOf(SideOf(code), kKi), target);
     }
-}
+    // A piece of `code` on the board can move to `to`.
+    bool PieceReaches(int code, int to) const {
+        for (int i = 0; i < count; ++i) {
+            if (moves[i].koma == code && moves[i].to == to) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int count = 0;
+    ShogiEngine::Te moves[ShogiEngine::MoveGenerator::kMaxMoves];
+};
 
 // A drop needs 打 when a piece of the same kind and side on the board could move there too.
 bool DropNeedsMark(const Kyokumen& pos, int side, int kind, int target) {
-    const int code = CodeOf(side, kind);
-    for (int cell = 0; cell < kCellCount; ++cell) {
-        if (pos.board[cell] == code && Reaches(pos, cell, code, target)) {
-            return true;
-        }
-    }
-    return false;
+    return BoardMoves(pos, side).PieceReaches(CodeOf(side, kind), target);
 }
 
 // One USI move read against the position: squares as engine cells.
@@ -183,7 +152,7 @@ bool ReadMove(const Kyokumen& pos, BoardType type, int side, const std::string& 
     const int mover = pos.board[move.from];
     const int target = pos.board[move.to];
     return SideOf(mover) == side && (target == ShogiEngine::EMPTY || SideOf(target) == 1 - side) &&
-           Reaches(pos, move.from, mover, move.to) &&
+           BoardMoves(pos, side).Has(move.from, move.to) &&
            (!move.promote || CanPromote(type, side, KindOf(mover), move.from, move.to));
 }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "framework/DialogRoot.h"
-#include "platform/base/Log.h"
 #include "platform/resources/Texture2D.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/EventDispatcher.h"
@@ -123,13 +122,9 @@ void OwnAdDialog::CreateButtons() {
 
 void OwnAdDialog::OnOKButton() {
     SoundManager::getInstance()->playSE(SoundManager::TAP_START);
-    // The address comes from the web service: only an http or https page is ever opened.
-    if (m_url.rfind("https://", 0) == 0 || m_url.rfind("http://", 0) == 0) {
-        Platform::Device::openURL(m_url);
-    } else {
-        Platform::log("OwnAdDialog",
-                      "the offer's address is not an http or https page; not opened");
-    }
+    // The address comes from the web service; openURL opens only http and https pages and
+    // logs anything else.
+    Platform::Device::openURL(m_url);
     m_state = ANSWERED;
 }
 
