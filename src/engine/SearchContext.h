@@ -530,14 +530,14 @@ private:
     bool m_firstUsable = false;
     int m_firstScore = 0;
     MoveGenerator::CellSet m_firstLine;
-    // The first capture in sort order onto a cell where a piece was dropped, whatever the
-    // piece (its capture field is that of the last one asked for); `m_ontoKnown` has the
-    // cells worked out, `m_ontoAny` those with a capture.
-    bool FirstOnto(Context& ctx, int side, int cell, int code, Te& onto);
     // For each kind in hand of the node's side, the cells where its drop gives check, worked
     // out once asked for (`m_checkKnown` has a bit per kind).
     uint32_t m_checkKnown = 0;
     MoveGenerator::CellSet m_checkCells[kHandKinds];
+    // The first capture in sort order onto a cell where a piece was dropped, whatever the
+    // piece (its capture field is that of the last one asked for); `m_ontoKnown` has the
+    // cells worked out, `m_ontoAny` those with a capture.
+    bool FirstOnto(Context& ctx, int side, int cell, int code, Te& onto);
     MoveGenerator::CellSet m_ontoKnown;
     MoveGenerator::CellSet m_ontoAny;
     union {
