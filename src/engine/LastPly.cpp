@@ -177,29 +177,27 @@ private:
         return false;
     }
 
-    // No capture reached beta. When the material as it stands reaches beta, every quiet move
-    // that keeps the king cuts off, so the first group of quiet moves in sort order decides,
-    // and often it is found without the full list; true when it was. The drops are counted
-    // on the way.
+    // No capture reached beta. While the king is safe the first quiet moves in sort order
+    // often decide: a drop when the material as it stands reaches beta, or the first group
+    // of board moves when one of them reaches beta; true when they did, often without the
+    // full list. The drops are counted on the way.
     bool QuietMoveCutsAtOnce() {
-        const bool quietCuts = m_quiet >= m_beta && !KingAttackedNow(m_ctx, m_side, m_known);
-        Te* moves = m_list.list;
-        if (quietCuts && m_dropsCounted && m_drops == 0 &&
-            FirstGroupCuts(m_ctx, m_side, m_beta, m_result, m_steps.Count(), moves,
-                           moves + m_boardCount, m_known)) {
-            return true;
-        }
         if (!m_dropsCounted) {
             m_drops = CountDrops(m_ctx, m_side, m_dropsOfKind);
         }
-        if (quietCuts && m_drops > 0 &&
+        if (KingAttackedNow(m_ctx, m_side, m_known)) {
+            return false;
+        }
+        if (m_quiet >= m_beta && m_drops > 0 &&
             FirstDropCuts(m_ctx, m_side, m_steps.Count(), m_dropsOfKind)) {
             ++g_nodeCount;
             ++m_ctx.pos.evalCount;
             m_result = std::max(m_result, m_quiet);
             return true;
         }
-        return false;
+        Te* moves = m_list.list;
+        return FirstGroupCuts(m_ctx, m_side, m_beta, m_result, m_steps.Count(), m_drops,
+                              m_dropsOfKind, moves, moves + m_drops + m_boardCount, m_known);
     }
 
     // The drops' places and the other board moves are needed now, and the stand-ins of the
@@ -345,6 +343,91 @@ bool Precedes(const Te& a, const Te& b) {
 }
 
 } // namespace
+
+bool ReplyCaptures::FirstOnto(Context& ctx, int side, int cell, int code, Te& onto) {
+    if (!m_ontoKnown.Has(cell)) {
+        m_ontoKnown.Add(cell);
+        int32_t* board = ctx.pos.board;
+        // At most 2 moves for each of the 8 lines and 2 jumps onto the cell.
+        union Found {
+            Found() {}
+            Te list[20];
+        } buffer;
+        Te* found = buffer.list;
+        int n = 0;
+        board[cell] = code;
+        MoveGenerator::CapturesOnto(board, side, cell, Occupied(ctx), m_sliders, n, found);
+        board[cell] = EMPTY;
+        if (n > 0) {
+            int at = 0;
+            for (int j = 1; j < n; ++j) {
+                if (Precedes(found[j], found[at])) {
+                    at = j;
+                }
+            }
+            m_onto[cell] = found[at];
+            m_ontoAny.Add(cell);
+        }
+    }
+    if (!m_ontoAny.Has(cell)) {
+        return false;
+    }
+    onto = m_onto[cell];
+    onto.capture = code;
+    return true;
+}
+
+bool ReplyCaptures::FirstAnswersDrop(Context& ctx, int side, const Te& drop, int& value) {
+    const int king = ctx.king[side];
+    if (!m_firstWorkedOut) {
+        m_firstWorkedOut = true;
+        const Te& first = m_buffer.list[0];
+        m_firstUsable = m_count > 0 && first.koma != SOU && first.koma != EOU;
+        if (m_firstUsable) {
+            // The side's king is safe here: the node's side could not take it.
+            int known = KING_SAFE;
+            m_firstScore = LeafScore(ctx, side, first, known);
+            const int ray = king != 0 ? MoveGenerator::RayTowards(king, first.from) : -1;
+            if (ray >= 0) {
+                const int d = MoveGenerator::kDirection[ray];
+                for (int cell = king - d; cell >= 0 && cell < kCellCount; cell -= d) {
+                    m_firstLine.Add(cell);
+                }
+            }
+        }
+    }
+    const int cell = drop.to;
+    if (!m_firstUsable || m_stoppedBy[0].Has(cell)) {
+        return false;
+    }
+    const int code = drop.koma + (side == 0 ? kSideOffset : 0);
+    int32_t* board = ctx.pos.board;
+    if (king != 0) {
+        if (!((m_checkKnown >> drop.koma) & 1u)) {
+            m_checkKnown |= 1u << drop.koma;
+            m_checkCells[drop.koma] = MoveGenerator::AttackingCells(board, code, king);
+        }
+        if (m_checkCells[drop.koma].Has(cell)) {
+            return false; // the drop gives check
+        }
+    }
+    // A capture of the dropped piece comes first when its code is higher, or equal and it
+    // precedes the list's first capture.
+    Te onto;
+    if (m_buffer.list[0].capture <= code && m_reached.Has(cell) &&
+        FirstOnto(ctx, side, cell, code, onto) && Precedes(onto, m_buffer.list[0])) {
+        int known = KING_SAFE;
+        board[cell] = code;
+        value = LeafScore(ctx, side, onto, known);
+        board[cell] = EMPTY;
+        return true;
+    }
+    if (m_firstLine.Has(cell)) {
+        return false;
+    }
+    value = m_firstScore;
+    return true;
+}
 
 int LastPlyAfter(Context& ctx, int side, int beta, int known, ReplyCaptures& replies,
                  const Te& made) {

@@ -836,6 +836,33 @@ bool MoveGenerator::Attacks(const int32_t* board, int from, int cell) {
     return false;
 }
 
+MoveGenerator::CellSet MoveGenerator::AttackingCells(const int32_t* board, int code, int cell) {
+    CellSet cells;
+    if (!InBoard(cell) || code <= EMPTY || code >= kCodeCount) {
+        return cells;
+    }
+    for (int r = 0; r < 8; ++r) {
+        const bool slides = (kTables.slideMask[code] & (1u << r)) != 0;
+        const bool steps = (kTables.stepMask[code] & (1u << r)) != 0;
+        if (!slides && !steps) {
+            continue;
+        }
+        for (int from = cell - kDirs[r]; InBoard(from) && board[from] == EMPTY; from -= kDirs[r]) {
+            cells.Add(from);
+            if (!slides) {
+                break;
+            }
+        }
+    }
+    for (int r = 8; r < 12; ++r) {
+        const int from = cell - kDirs[r];
+        if ((kTables.stepMask[code] & (1u << r)) && InBoard(from) && board[from] == EMPTY) {
+            cells.Add(from);
+        }
+    }
+    return cells;
+}
+
 bool MoveGenerator::Between(int from, int to, int cell) {
     const int ray = kRays.ray[to][from];
     if (ray < 0 || kRays.ray[cell][from] != ray) {

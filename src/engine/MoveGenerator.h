@@ -152,6 +152,10 @@ public:
     // knight jump, or a slide across empty cells.
     static bool Attacks(const int32_t* board, int from, int cell);
 
+    // The empty cells from which a piece of `code` would have a board move onto `cell`, the
+    // other cells as on `board`: the test of Attacks for every cell at once.
+    static CellSet AttackingCells(const int32_t* board, int code, int cell);
+
     // The same test along one ray only: whether a slider of `bySide` reaches `cell` moving
     // along kDirection[ray] across empty cells.
     static bool IsAttackedAlong(const int32_t* board, int cell, int bySide, int ray);

@@ -144,17 +144,84 @@ int QuietInOrder(Context& ctx, int side, int beta, int result, const SortSteps& 
     return result;
 }
 
-// A node one ply above the leaves with no drops, whose king is safe, in which no capture
-// reached beta and the material as it stands does: every quiet move that keeps the king
-// cuts off (a promotion only adds material), so only the first group of the quiet moves in
-// sort order, those of the lowest koma, may be needed. The first `step` board moves (in
-// `firstMoves`) were displaced by the captures' sort steps; when none of them belongs to
-// that group, its members stand on their places as generated, and go in the order
-// generated: the moves of the pieces of that koma alone, written to `scratch`. True with
-// `result` updated and the children counted when a member cuts off; false, with nothing
-// counted, when the full list is needed.
-bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step, const Te* firstMoves,
-                    Te* scratch, int& known) {
+// A node one ply above the leaves whose king is safe and in which no capture reached beta:
+// when the first group of the quiet moves in sort order, those of the lowest koma, is a
+// group of board moves and holds a move that reaches beta (any move that keeps the king when
+// the material as it stands reaches beta, a promotion that gains enough otherwise), the
+// node is decided within that group, often without the full list. Drops lead every board
+// move of side 1 and of side 0's pieces of higher codes, so with drops only side 0's pieces
+// of codes below the lowest kind in hand can lead. The captures' sort steps displaced the
+// moves on places 0..step-1; the board moves among them (places `drops`.. of `firstMoves`)
+// are written. When none of them belongs to the group, its members stand on their places as
+// generated, and go in the order generated: the moves of the pieces of that koma alone,
+// written to `scratch`. True with `result` updated and the children counted when a member
+// cuts off; false, with nothing counted, when the full list is needed.
+namespace {
+
+enum class GroupOutcome { kNoMembers, kCut, kFullListNeeded };
+
+// The quiet moves of the pieces on `ofKoma`, all of koma `koma`, tried in the order
+// generated while they are the first group (see FirstGroupCuts).
+GroupOutcome TryFirstGroup(Context& ctx, int side, int beta, int& result, int step, int drops,
+                           const Te* firstMoves, Te* scratch, int& known, int koma,
+                           const MoveGenerator::CellSet& ofKoma) {
+    int n = 0;
+    MoveGenerator::GenerateMove(ctx.pos.board, side, ofKoma, n, scratch);
+    int tried = 0;
+    int evaluated = 0;
+    int top = Search::SCORE_LOSS;
+    for (int j = 0; j < n; ++j) {
+        if (scratch[j].capture != EMPTY) {
+            continue;
+        }
+        if (tried == 0) {
+            for (int k = drops; k < step; ++k) {
+                if (firstMoves[k].capture == EMPTY && firstMoves[k].koma == koma) {
+                    return GroupOutcome::kFullListNeeded; // a member was displaced
+                }
+            }
+        }
+        const int v = LeafScore(ctx, side, scratch[j], known);
+        ++tried;
+        evaluated += v != Search::SCORE_LOSS ? 1 : 0;
+        top = std::max(top, v);
+        if (top >= beta) {
+            g_nodeCount += static_cast<uint64_t>(tried);
+            ctx.pos.evalCount += evaluated;
+            result = std::max(result, top);
+            return GroupOutcome::kCut;
+        }
+    }
+    // A group that did not cut off is followed by later groups.
+    return tried > 0 ? GroupOutcome::kFullListNeeded : GroupOutcome::kNoMembers;
+}
+
+} // namespace
+
+bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step, int drops,
+                    const int* dropsOfKind, const Te* firstMoves, Te* scratch, int& known) {
+    int lowestKind = kHandKinds;
+    if (drops > 0) {
+        if (side == 1) {
+            return false;
+        }
+        lowestKind = 1;
+        while (dropsOfKind[lowestKind] == 0) {
+            ++lowestKind;
+        }
+    }
+    // The unpromoted pawns, kept up to date, are the lowest code of their side.
+    const int pawn = PawnCode(side);
+    if (ctx.pawns[side].Any()) {
+        if (drops > 0 && pawn >= lowestKind) {
+            return false; // pawn drops lead
+        }
+        const GroupOutcome outcome = TryFirstGroup(ctx, side, beta, result, step, drops, firstMoves,
+                                                   scratch, known, pawn, ctx.pawns[side]);
+        if (outcome != GroupOutcome::kNoMembers) {
+            return outcome == GroupOutcome::kCut;
+        }
+    }
     const int32_t* board = ctx.pos.board;
     uint32_t codes = 0;
     for (int w = 0; w < 2; ++w) {
@@ -162,8 +229,12 @@ bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step, con
             codes |= 1u << board[w * 64 + MoveGenerator::LowestBit(bits)];
         }
     }
+    codes &= ~(1u << pawn);
     for (; codes != 0; codes &= codes - 1) {
         const int koma = MoveGenerator::LowestBit(codes);
+        if (drops > 0 && koma >= lowestKind) {
+            return false; // the drops lead, or share the group
+        }
         MoveGenerator::CellSet ofKoma;
         for (int w = 0; w < 2; ++w) {
             for (uint64_t bits = ctx.pieces[side].word[w]; bits != 0; bits &= bits - 1) {
@@ -173,35 +244,10 @@ bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step, con
                 }
             }
         }
-        int n = 0;
-        MoveGenerator::GenerateMove(board, side, ofKoma, n, scratch);
-        int tried = 0;
-        int evaluated = 0;
-        int top = Search::SCORE_LOSS;
-        for (int j = 0; j < n; ++j) {
-            if (scratch[j].capture != EMPTY) {
-                continue;
-            }
-            if (tried == 0) {
-                for (int k = 0; k < step; ++k) {
-                    if (firstMoves[k].capture == EMPTY && firstMoves[k].koma == koma) {
-                        return false; // a member was displaced
-                    }
-                }
-            }
-            const int v = LeafScore(ctx, side, scratch[j], known);
-            ++tried;
-            evaluated += v != Search::SCORE_LOSS ? 1 : 0;
-            top = std::max(top, v);
-            if (top >= beta) {
-                g_nodeCount += static_cast<uint64_t>(tried);
-                ctx.pos.evalCount += evaluated;
-                result = std::max(result, top);
-                return true;
-            }
-        }
-        if (tried > 0) {
-            return false; // the group did not cut off: later groups follow
+        const GroupOutcome outcome = TryFirstGroup(ctx, side, beta, result, step, drops, firstMoves,
+                                                   scratch, known, koma, ofKoma);
+        if (outcome != GroupOutcome::kNoMembers) {
+            return outcome == GroupOutcome::kCut;
         }
     }
     return false;

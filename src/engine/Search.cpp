@@ -14,6 +14,20 @@ inline bool Stopped() {
     return g_stop != nullptr && g_stop->load(std::memory_order_relaxed);
 }
 
+// A drop of a node two plies above the leaves, whose king is safe, when the child's first
+// capture in sort order is known from the reply list and reaches the child's beta: true with
+// the child's value, the child and that leaf counted as visited.
+bool DropAnsweredAtOnce(Context& ctx, int side, const Te& drop, int beta, ReplyCaptures& replies,
+                        int& value) {
+    replies.Prepare(ctx, side);
+    if (!replies.FirstAnswersDrop(ctx, side, drop, value) || value < beta) {
+        return false;
+    }
+    g_nodeCount += 2;
+    ctx.pos.evalCount += value != Search::SCORE_LOSS ? 1 : 0;
+    return true;
+}
+
 // One node of the search. `canTakeKing` is what the king-capture test finds here and
 // `checked` whether the opponent could take this side's king, each when the caller already
 // knows it (the parent works it out more cheaply), -1 when it does not.
@@ -62,8 +76,12 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     int result = Search::SCORE_LOSS;
     auto reachesBeta = [&](const Te& te) {
         int v = Search::SCORE_LOSS;
-        if (LeavesKingAttacked(ctx, side, te, known)) {
+        // A drop never exposes a safe king.
+        if (!(te.utu && known == KING_SAFE) && LeavesKingAttacked(ctx, side, te, known)) {
             ++g_nodeCount;
+        } else if (childrenAboveLeaves && te.utu && known == KING_SAFE &&
+                   DropAnsweredAtOnce(ctx, opponent, te, -std::max(alpha, result), replies, v)) {
+            v = -v;
         } else {
             // The opponent's king was safe here, so the child is in check only if this move
             // gives it.

@@ -455,13 +455,13 @@ inline int LeafScore(Context& ctx, int side, const Te& te, int& known) {
 // moves as generated are `drops` drops (`dropsOfKind` of each kind; written to `dropList`
 // only when the king is under attack, `blocking` then being the cells where a drop saves
 // it) followed by `boardCount` board moves at `board`, and `steps` are the captures' sort
-// steps. FirstGroupCuts and FirstDropCuts are its shortcuts for a node whose material
-// reaches beta (see there).
+// steps. FirstGroupCuts and FirstDropCuts are its shortcuts for a node whose first quiet
+// moves decide it (see there).
 int QuietInOrder(Context& ctx, int side, int beta, int result, const SortSteps& steps,
                  const int* dropsOfKind, int drops, const Te* board, int boardCount, int& known,
                  const Te* dropList, const MoveGenerator::CellSet& blocking);
-bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step, const Te* firstMoves,
-                    Te* scratch, int& known);
+bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step, int drops,
+                    const int* dropsOfKind, const Te* firstMoves, Te* scratch, int& known);
 bool FirstDropCuts(const Context& ctx, int side, int step, const int* dropsOfKind);
 
 // Scoring of the nodes one ply above the leaves (LastPly.cpp). TryLeaves tries the listed
@@ -500,6 +500,13 @@ public:
         }
         return c.from != arrived && !MoveGenerator::Between(c.from, c.to, arrived);
     }
+    // For a drop by the node's side, whose king is safe and which gives no check: true, with
+    // the score in the child of the child's first capture in sort order, when that capture is
+    // known without the child's list: the list's first one, when the drop does not stand in
+    // its way or on the line through the capturing piece to the side's king, or the first
+    // capture of the dropped piece when that comes before it. Called in the node's position,
+    // after Prepare.
+    bool FirstAnswersDrop(Context& ctx, int side, const Te& drop, int& value);
     // The cells of the side's pieces that slide (the node's moves never move them).
     const MoveGenerator::CellSet& Sliders() const { return m_sliders; }
     // The cells the side's pieces reach in the node's position.
@@ -516,6 +523,26 @@ private:
     MoveGenerator::CellSet m_reached;
     MoveBuffer m_buffer;
     int m_count = -1;
+    // The first capture's score in the node's position and the cells of the line from the
+    // side's king through the capturing piece (empty when they are not on one line), worked
+    // out by the first FirstAnswersDrop.
+    bool m_firstWorkedOut = false;
+    bool m_firstUsable = false;
+    int m_firstScore = 0;
+    MoveGenerator::CellSet m_firstLine;
+    // For each kind in hand of the node's side, the cells where its drop gives check, worked
+    // out once asked for (`m_checkKnown` has a bit per kind).
+    uint32_t m_checkKnown = 0;
+    MoveGenerator::CellSet m_checkCells[kHandKinds];
+    // The first capture in sort order onto a cell where a piece was dropped, whatever the
+    // piece (its capture field is that of the last one asked for); `m_ontoKnown` has the
+    // cells worked out, `m_ontoAny` those with a capture.
+    bool FirstOnto(Context& ctx, int side, int cell, int code, Te& onto);
+    MoveGenerator::CellSet m_ontoKnown;
+    MoveGenerator::CellSet m_ontoAny;
+    union {
+        Te m_onto[kCellCount]; // written as cells are worked out, not zeroed first
+    };
 };
 
 // The child of a node two plies above the leaves after that node's move `made`: a whole node
