@@ -24,6 +24,10 @@ namespace ShogiUsi {
 // answered while they run. A command that needs the engine (position, go, setoption,
 // usinewgame, bench) first waits for a finite search to end; an infinite search or a ponder
 // is stopped first. Only one thread touches the engine at a time.
+//
+// Both threads write to `out`, always under one lock and flushed line by line; nothing else
+// may write to it or flush it while the loop runs (an input stream tied to it, read on the
+// input thread, would flush it unlocked).
 class UsiLoop {
 public:
     explicit UsiLoop(std::ostream& out);
