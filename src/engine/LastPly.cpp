@@ -397,7 +397,7 @@ bool ReplyCaptures::FirstAnswersDrop(Context& ctx, int side, const Te& drop, int
         }
     }
     const int cell = drop.to;
-    if (!m_firstUsable || m_stoppedBy[0].Has(cell)) {
+    if (!m_firstUsable || !Survives(0, -1, cell)) {
         return false;
     }
     const int code = drop.koma + (side == 0 ? kSideOffset : 0);

@@ -76,8 +76,7 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     int result = Search::SCORE_LOSS;
     auto reachesBeta = [&](const Te& te) {
         int v = Search::SCORE_LOSS;
-        // A drop never exposes a safe king.
-        if (!(te.utu && known == KING_SAFE) && LeavesKingAttacked(ctx, side, te, known)) {
+        if (LeavesKingAttacked(ctx, side, te, known)) {
             ++g_nodeCount;
         } else if (childrenAboveLeaves && te.utu && known == KING_SAFE &&
                    DropAnsweredAtOnce(ctx, opponent, te, -std::max(alpha, result), replies, v)) {

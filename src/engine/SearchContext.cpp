@@ -82,11 +82,8 @@ bool CannotAnswerAttack(Context& ctx, int side, const Te& te, int& known) {
 
 } // namespace
 
-// What the child's king-capture test would find after `side` makes `te`: whether the
-// opponent can then take `side`'s king. A king that is safe now can only be exposed by the
-// king's own move or by a piece leaving the line between the king and an opposing slider;
-// a drop only blocks lines.
-bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known) {
+// LeavesKingAttacked for every move but a drop with the king known to be safe.
+bool LeavesKingAttackedByMove(Context& ctx, int side, const Te& te, int& known) {
     int32_t* board = ctx.pos.board;
     const int opponent = 1 - side;
     const int king = ctx.king[side];

@@ -426,8 +426,12 @@ inline bool KingAttackedNow(Context& ctx, int side, int& known) {
 // What the child's king-capture test would find after `side` makes `te`: whether the
 // opponent can then take `side`'s king. A king that is safe now can only be exposed by the
 // king's own move or by a piece leaving the line between the king and an opposing slider;
-// a drop only blocks lines.
-bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known);
+// a drop only blocks lines, so a drop with the king known to be safe is answered here,
+// without a call.
+bool LeavesKingAttackedByMove(Context& ctx, int side, const Te& te, int& known);
+inline bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known) {
+    return !(te.utu && known == KING_SAFE) && LeavesKingAttackedByMove(ctx, side, te, known);
+}
 
 // For a king under attack (KingAttackedNow true): the cells on which a drop ends the attack,
 // those between the king and a lone attacker that slides; none against two attackers. A
