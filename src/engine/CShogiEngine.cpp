@@ -1,11 +1,8 @@
 #include "engine/CShogiEngine.h"
 
-#include <chrono>
-#include <cstdio>
-#include <ctime>
-
 #include "core/MoveText.h"
 #include "core/ShogiUtil.h"
+#include "engine/GameSearch.h"
 #include "engine/Kyokumen.h"
 #include "engine/Search.h"
 #include "engine/USI.h"
@@ -40,9 +37,6 @@ const std::vector<CShogiEngineKomaType> kHandicapKoma[GameSettings::HANDICAP_COU
     {EHI, EKA, EKY, EKE, EGI},
     {EHI, EKA, EKY, EKE, EGI, EKI},
 };
-
-// Processor time limit of one search, tested between iterations.
-constexpr double kTimeLimitSec = 180.0;
 
 } // namespace
 
@@ -114,91 +108,48 @@ bool CShogiEngine::CommandPosition() {
 }
 
 bool CShogiEngine::CommandPositionByUSIString(std::vector<std::string>& moves) {
-    Kyokumen& pos = Kyokumen::GetInstance();
-    if (m_start) {
-        firstSide = m_start->side;
-        const int32_t evalCount = pos.evalCount;
-        pos = m_start->position;
-        pos.evalCount = evalCount;
-    } else {
-        firstSide = FirstSideFromSettings();
-        std::vector<CShogiEngineKomaType> removals;
-        GetHandicapKoma(removals, firstSide == 0);
-        if (!pos.InitBoard(removals, boardType)) {
-            return false;
-        }
+    EngineGame game = Game();
+    game.moves = moves;
+    UsiReadResult read;
+    if (!ReplayGame(Kyokumen::GetInstance(), game, read)) {
+        return false;
     }
-    const std::string command = CreatePositionCommandString(moves);
-    const UsiReadResult read =
-        USI::MakeMovesFromUsi(command.c_str(), static_cast<int>(command.size()), firstSide);
+    firstSide = game.start ? game.start->side : game.firstSide;
     sideToMove = read.side;
     movesApplied = read.movesRead;
     return read.complete && read.movesRead == static_cast<int>(moves.size());
 }
 
-bool CShogiEngine::CommandGo() {
-    // The root window and the clocks.
+EngineGame CShogiEngine::Game() const {
+    EngineGame game;
+    game.boardType = boardType;
+    game.handicap = GameSettings::GetInstance().handicap;
+    game.firstSide = FirstSideFromSettings();
+    game.moves = moveHistory;
+    game.start = m_start;
+    return game;
+}
+
+void CShogiEngine::TakeOutcome(const SearchOutcome& outcome) {
     alpha = Search::ROOT_ALPHA;
     beta = Search::ROOT_BETA;
     startPly = 0;
-    depth = 1;
-    stopped = false;
-    if (maxDepth < 1) {
-        result = 0;
-        return false;
+    depth = outcome.depthCompleted + 1;
+    stopped = outcome.stopped;
+    result = outcome.result;
+    if (outcome.depthCompleted > 0) {
+        score = outcome.score;
     }
-    const std::clock_t cpuStart = std::clock();
-    const auto wallStart = std::chrono::steady_clock::now();
-    Search::ResetNodeCount();
-    Kyokumen& pos = Kyokumen::GetInstance();
-    Te best;
-    Te completed;
-    // Iterative deepening; the time limit is tested between iterations only. The first
-    // iteration always completes; a later one is abandoned when the stop flag rises.
-    while (depth <= maxDepth) {
-        pos.evalCount = 0;
-        Search::SetStopFlag(depth > 1 ? m_stop : nullptr);
-        const int iterationScore =
-            Search::AlphaBeta(sideToMove, startPly, depth, alpha, beta, best);
-        Search::SetStopFlag(nullptr);
-        if (depth > 1 && m_stop != nullptr && m_stop->load()) {
-            stopped = true;
-            best = completed;
-            break;
-        }
-        score = iterationScore;
-        completed = best;
-        if (m_listener != nullptr) {
-            SearchIteration it;
-            it.depth = depth;
-            it.score = score;
-            it.best = best;
-            it.nodes = Search::NodeCount();
-            it.timeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                  wallStart)
-                            .count();
-            m_listener->OnIteration(it);
-        }
-        ++depth;
-        if (static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC > kTimeLimitSec) {
-            std::printf("time over\n");
-            std::fflush(stdout);
-            break;
-        }
+    if (outcome.found) {
+        bestTe = outcome.best;
     }
-    // A won or lost position has no move to give.
-    if (score == Search::SCORE_WIN) {
-        result = 2;
-        return false;
-    }
-    if (score == Search::SCORE_LOSS) {
-        result = 1;
-        return false;
-    }
-    // Otherwise the move of the last iteration is the answer.
-    bestTe = best;
-    result = 0;
-    return true;
+}
+
+bool CShogiEngine::CommandGo() {
+    const SearchOutcome outcome =
+        Deepen(Kyokumen::GetInstance(), sideToMove, maxDepth, m_stop, m_listener);
+    TakeOutcome(outcome);
+    return outcome.found;
 }
 
 void CShogiEngine::SetMoveHistory(std::vector<std::string>& moves) {

@@ -13,6 +13,8 @@
 
 namespace ShogiEngine {
 
+struct SearchOutcome;
+
 // The pieces a handicap takes off the start layout (a removal list for Kyokumen::InitBoard).
 // Values 1..9 weaken the side that moves first and 10..18 the other side, so the table's
 // side is mirrored when side 0 does not move first. Empty for 0 and for values out of range.
@@ -102,6 +104,12 @@ public:
     // A flag that stops CommandGo (see there); null for none. Not owned: it must outlive
     // every CommandGo that runs while it is set.
     void SetStopFlag(const std::atomic<bool>* flag) { m_stop = flag; }
+
+    // The game as the facade rebuilds it (board type, the settings' handicap and first side,
+    // the move list, a set-up start), as a copy that a GameSearch can take to another thread.
+    EngineGame Game() const;
+    // Takes what a search of the current position found as if CommandGo had found it.
+    void TakeOutcome(const SearchOutcome& outcome);
 
     void SetMoveHistory(std::vector<std::string>& moves);
     // Appends the removal list of the settings' handicap; values 1..9 weaken the side that

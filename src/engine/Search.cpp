@@ -8,7 +8,8 @@ namespace {
 
 using namespace SearchDetail;
 
-const std::atomic<bool>* g_stop = nullptr;
+// Each thread's searches have a stop flag of their own.
+thread_local const std::atomic<bool>* g_stop = nullptr;
 
 inline bool Stopped() {
     return g_stop != nullptr && g_stop->load(std::memory_order_relaxed);
@@ -154,10 +155,9 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     return result;
 }
 
-Context MakeContext() {
-    Kyokumen& pos = Kyokumen::GetInstance();
+Context MakeContext(Kyokumen& pos) {
     Context ctx{pos,
-                ShogiEval::Material(),
+                ShogiEval::Material(pos),
                 {0, 0},
                 0,
                 {MoveGenerator::PiecesOf(pos.board, 0), MoveGenerator::PiecesOf(pos.board, 1)},
@@ -229,7 +229,11 @@ int Search::Check(int side) {
 }
 
 int Search::AlphaBeta(int side, int ply, int maxPly, int alpha, int beta, Te& best) {
-    Context ctx = MakeContext();
+    return AlphaBeta(Kyokumen::GetInstance(), side, ply, maxPly, alpha, beta, best);
+}
+
+int Search::AlphaBeta(Kyokumen& pos, int side, int ply, int maxPly, int alpha, int beta, Te& best) {
+    Context ctx = MakeContext(pos);
     assert(IsContextConsistent(ctx));
     return Node(ctx, side, ply, maxPly, alpha, beta, &best, -1, -1);
 }

@@ -3,13 +3,16 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/Kyokumen.h"
 #include "engine/MoveGenerator.h"
 #include "engine/Te.h"
 
 namespace ShogiEngine {
 
 // Move generation on the one engine position and the fixed-depth negamax alpha-beta search
-// over it. Every operation works on Kyokumen::GetInstance() and leaves it as it found it.
+// over it. Every operation works on Kyokumen::GetInstance() (AlphaBeta also on a position of
+// the caller's) and leaves it as it found it. The node count and the stop flag belong to the
+// calling thread, so searches on different threads over different positions do not meet.
 class Search {
 public:
     // Lists passed to the generators must hold kMaxMoves records.
@@ -42,19 +45,22 @@ public:
     // up to date on every move, sorting step by step only as far as the moves are tried, and
     // scoring the leaves below the last ply without a full visit.
     static int AlphaBeta(int side, int ply, int maxPly, int alpha, int beta, Te& best);
+    static int AlphaBeta(Kyokumen& pos, int side, int ply, int maxPly, int alpha, int beta,
+                         Te& best);
 
     // The number of pseudo-legal move sequences of `depth` plies from the position, `side`
     // first, sides alternating (no king-capture test).
     static uint64_t Perft(int side, int depth);
 
-    // AlphaBeta calls since the last reset, every call counted as the plain search counts
-    // its recursive calls (the leaves included).
+    // AlphaBeta calls on this thread since its last reset, every call counted as the plain
+    // search counts its recursive calls (the leaves included).
     static uint64_t NodeCount();
     static void ResetNodeCount();
 
     // A flag polled at every node of AlphaBeta and Perft: once it reads true, every node
     // returns at once (AlphaBeta with a meaningless score, Perft with 0), taking back its
     // moves, so the position is left as it was. Null (the default) for none. Not owned.
+    // Set for the calling thread's searches only.
     static void SetStopFlag(const std::atomic<bool>* flag);
 };
 

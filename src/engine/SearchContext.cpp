@@ -3,10 +3,10 @@
 namespace ShogiEngine {
 namespace SearchDetail {
 
-uint64_t g_nodeCount = 0;
+thread_local uint64_t g_nodeCount = 0;
 
 bool IsContextConsistent(const Context& ctx) {
-    if (!ctx.pos.IsConsistent() || ctx.material != ShogiEval::Material()) {
+    if (!ctx.pos.IsConsistent() || ctx.material != ShogiEval::Material(ctx.pos)) {
         return false;
     }
     int king[2] = {0, 0};

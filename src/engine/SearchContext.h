@@ -19,8 +19,8 @@
 namespace ShogiEngine {
 namespace SearchDetail {
 
-// AlphaBeta calls as the plain recursion would make them.
-extern uint64_t g_nodeCount;
+// AlphaBeta calls as the plain recursion would make them, counted for each thread's searches.
+extern thread_local uint64_t g_nodeCount;
 
 // Material changes of a move, from side 0's view.
 struct MaterialDeltas {

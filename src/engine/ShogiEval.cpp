@@ -7,7 +7,10 @@ namespace ShogiEngine {
 constexpr int ShogiEval::kKomaValue[kCodeCount];
 
 int ShogiEval::Material() {
-    const Kyokumen& k = Kyokumen::GetInstance();
+    return Material(Kyokumen::GetInstance());
+}
+
+int ShogiEval::Material(const Kyokumen& k) {
     int sum = 0;
     for (int i = 11; i <= 109; ++i) {
         const int code = k.board[i];

@@ -4,6 +4,8 @@
 
 namespace ShogiEngine {
 
+class Kyokumen;
+
 // Material-only evaluation of the position.
 class ShogiEval {
 public:
@@ -21,6 +23,7 @@ public:
 
     // The same sum for side 0 without counting an evaluation.
     static int Material();
+    static int Material(const Kyokumen& position);
 };
 
 } // namespace ShogiEngine

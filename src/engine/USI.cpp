@@ -278,12 +278,15 @@ std::string USI::TeToUsi(const Te& te) {
 }
 
 bool USI::CreateTeFromUsi(const char* token, Te& te) {
+    return CreateTeFromUsi(Kyokumen::GetInstance(), token, te);
+}
+
+bool USI::CreateTeFromUsi(const Kyokumen& pos, const char* token, Te& te) {
     const std::optional<MoveText::Parts> parts =
         MoveText::Parse(std::string_view(token, Length(token)));
     if (!parts) {
         return false;
     }
-    const Kyokumen& pos = Kyokumen::GetInstance();
     const int to = parts->to.ToCell();
     te.from = parts->IsDrop() ? 0 : parts->from.ToCell();
     te.to = to;
@@ -295,6 +298,10 @@ bool USI::CreateTeFromUsi(const char* token, Te& te) {
 }
 
 UsiReadResult USI::MakeMovesFromUsi(const char* text, int length, int side) {
+    return MakeMovesFromUsi(Kyokumen::GetInstance(), text, length, side);
+}
+
+UsiReadResult USI::MakeMovesFromUsi(Kyokumen& pos, const char* text, int length, int side) {
     UsiReadResult out;
     out.side = side;
     char token[kTokenSize];
@@ -312,7 +319,6 @@ UsiReadResult USI::MakeMovesFromUsi(const char* text, int length, int side) {
             return out;
         }
     }
-    Kyokumen& pos = Kyokumen::GetInstance();
     while (true) {
         const int start = index;
         const TokenEnd end = ReadToken(text, length, start, token, index);
@@ -326,7 +332,7 @@ UsiReadResult USI::MakeMovesFromUsi(const char* text, int length, int side) {
             return out;
         }
         Te te;
-        if (end != TokenEnd::Delimited || !CreateTeFromUsi(token, te) ||
+        if (end != TokenEnd::Delimited || !CreateTeFromUsi(pos, token, te) ||
             !IsPlayable(pos, out.side, te)) {
             out.complete = false;
             return out;

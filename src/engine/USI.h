@@ -45,6 +45,8 @@ public:
     // Fills `te` from a move text, reading the moving and captured codes from the current
     // position. False, with `te` unchanged, when the text is not a well-formed move.
     [[nodiscard]] static bool CreateTeFromUsi(const char* token, Te& te);
+    // The same on `pos`.
+    [[nodiscard]] static bool CreateTeFromUsi(const Kyokumen& pos, const char* token, Te& te);
 
     // The square text of a cell ("7g"); "" for a cell outside rows and columns 1..9.
     static std::string CellToUsi(int cell);
@@ -69,6 +71,9 @@ public:
     // delimiters in a row, or the end of the text) and at the first token that cannot be
     // read or played; the moves before it stay applied.
     [[nodiscard]] static UsiReadResult MakeMovesFromUsi(const char* text, int length, int side);
+    // The same on `pos`.
+    [[nodiscard]] static UsiReadResult MakeMovesFromUsi(Kyokumen& pos, const char* text, int length,
+                                                        int side);
 };
 
 } // namespace ShogiEngine

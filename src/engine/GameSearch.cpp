@@ -1,0 +1,111 @@
+#include "engine/GameSearch.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "engine/Search.h"
+#include "engine/USI.h"
+
+namespace ShogiEngine {
+
+namespace {
+
+// Processor time limit of one search, tested between iterations.
+constexpr double kTimeLimitSec = 180.0;
+
+} // namespace
+
+SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bool>* stop,
+                     SearchListener* listener) {
+    SearchOutcome out;
+    if (maxDepth < 1) {
+        return out;
+    }
+    const std::clock_t cpuStart = std::clock();
+    const auto wallStart = std::chrono::steady_clock::now();
+    Search::ResetNodeCount();
+    Te best;
+    Te completed;
+    // Iterative deepening; the time limit is tested between iterations only. The first
+    // iteration always completes; a later one is abandoned when the stop flag rises.
+    for (int depth = 1; depth <= maxDepth; ++depth) {
+        pos.evalCount = 0;
+        Search::SetStopFlag(depth > 1 ? stop : nullptr);
+        const int iterationScore = Search::AlphaBeta(pos, side, 0, depth, Search::ROOT_ALPHA,
+                                                     Search::ROOT_BETA, best);
+        Search::SetStopFlag(nullptr);
+        if (depth > 1 && stop != nullptr && stop->load()) {
+            out.stopped = true;
+            best = completed;
+            break;
+        }
+        out.score = iterationScore;
+        out.depthCompleted = depth;
+        completed = best;
+        if (listener != nullptr) {
+            SearchIteration it;
+            it.depth = depth;
+            it.score = out.score;
+            it.best = best;
+            it.nodes = Search::NodeCount();
+            it.timeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  wallStart)
+                            .count();
+            listener->OnIteration(it);
+        }
+        if (static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC > kTimeLimitSec) {
+            std::printf("time over\n");
+            std::fflush(stdout);
+            break;
+        }
+    }
+    out.nodes = Search::NodeCount();
+    // A won or lost position has no move to give; otherwise the move of the last iteration
+    // is the answer.
+    if (out.score == Search::SCORE_WIN) {
+        out.result = 2;
+    } else if (out.score == Search::SCORE_LOSS) {
+        out.result = 1;
+    } else {
+        out.found = true;
+        out.best = best;
+    }
+    return out;
+}
+
+bool ReplayGame(Kyokumen& pos, const EngineGame& game, UsiReadResult& read) {
+    int firstSide = game.firstSide;
+    if (game.start) {
+        firstSide = game.start->side;
+        const int32_t evalCount = pos.evalCount;
+        pos = game.start->position;
+        pos.evalCount = evalCount;
+    } else if (!pos.InitBoard(HandicapRemovals(game.handicap, firstSide == 0), game.boardType)) {
+        return false;
+    }
+    std::string command = "position startpos moves ";
+    for (const std::string& m : game.moves) {
+        command += m;
+        command += ' ';
+    }
+    read = USI::MakeMovesFromUsi(pos, command.c_str(), static_cast<int>(command.size()),
+                                 firstSide);
+    return true;
+}
+
+bool GameSearch::SetUp(const EngineGame& game) {
+    UsiReadResult read;
+    if (!ReplayGame(m_position, game, read)) {
+        return false;
+    }
+    m_side = read.side;
+    return read.complete && read.movesRead == static_cast<int>(game.moves.size());
+}
+
+SearchOutcome GameSearch::Run(int maxDepth, const std::atomic<bool>* stop,
+                              SearchListener* listener) {
+    return Deepen(m_position, m_side, maxDepth, stop, listener);
+}
+
+} // namespace ShogiEngine
