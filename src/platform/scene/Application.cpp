@@ -39,16 +39,55 @@ bool Application::finishLaunching() {
 }
 
 void Application::enterBackground() {
-    if (m_delegate && !m_background) {
-        m_background = true;
+    if (m_background || (!m_delegate && m_listeners.empty())) {
+        return;
+    }
+    m_background = true;
+    if (m_delegate) {
         m_delegate->applicationDidEnterBackground();
     }
+    tellListeners(true);
 }
 
 void Application::enterForeground() {
-    if (m_delegate && m_background) {
-        m_background = false;
+    if (!m_background) {
+        return;
+    }
+    m_background = false;
+    if (m_delegate) {
         m_delegate->applicationWillEnterForeground();
+    }
+    tellListeners(false);
+}
+
+int Application::addLifecycleListener(std::function<void(bool background)> listener) {
+    if (!listener) {
+        return 0;
+    }
+    auto entry = std::make_shared<Listener>();
+    entry->id = m_nextListenerId++;
+    entry->function = std::move(listener);
+    m_listeners.push_back(entry);
+    return entry->id;
+}
+
+void Application::removeLifecycleListener(int id) {
+    for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it) {
+        if ((*it)->id == id) {
+            (*it)->removed = true; // a copy being called skips it
+            m_listeners.erase(it);
+            return;
+        }
+    }
+}
+
+void Application::tellListeners(bool background) {
+    // A copy: a listener may add or remove listeners.
+    const std::vector<std::shared_ptr<Listener>> listeners = m_listeners;
+    for (const auto& entry : listeners) {
+        if (!entry->removed) {
+            entry->function(background);
+        }
     }
 }
 

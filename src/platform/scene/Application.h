@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Platform {
 
@@ -59,6 +60,12 @@ public:
     void enterForeground();
     bool isInBackground() const { return m_background; }
 
+    // Listeners told after the delegate when the app goes to the background (true) or comes
+    // back (false), for the parts of a scene that must act at once (a search to stop). Each
+    // has an id for its removal; a listener may remove itself or another while it is called.
+    int addLifecycleListener(std::function<void(bool background)> listener);
+    void removeLifecycleListener(int id);
+
     // Destroys the delegate (tests, exit).
     void reset();
 
@@ -66,8 +73,17 @@ private:
     Application() = default;
     ApplicationDelegateFactory m_factory;
     std::unique_ptr<ApplicationDelegate> m_delegate;
+    void tellListeners(bool background);
+
     SurfaceAttributes m_attributes;
     bool m_background = false;
+    struct Listener {
+        int id = 0;
+        std::function<void(bool)> function;
+        bool removed = false;
+    };
+    std::vector<std::shared_ptr<Listener>> m_listeners;
+    int m_nextListenerId = 1;
 };
 
 // Registers a delegate factory at static-initialisation time.
