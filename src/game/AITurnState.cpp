@@ -4,6 +4,7 @@
 #include "engine/CShogiEngine.h"
 #include "flow/StateManager.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Application.h"
 #include "rules/AI.h"
 #include "rules/Shogi.h"
 #include "sound/SoundManager.h"
@@ -27,20 +28,100 @@ bool IsDroppableCode(int code) {
 
 } // namespace
 
+CpuTurnTiming& AITurnState::Timing() {
+    static CpuTurnTiming timing;
+    return timing;
+}
+
+AITurnState::~AITurnState() {
+    if (m_lifecycleListener != 0) {
+        Platform::Application::getInstance()->removeLifecycleListener(m_lifecycleListener);
+    }
+}
+
 void AITurnState::OnEnter() {
     m_waited = 0.0f;
     m_menu->SetEnable(false);
+    Platform::Application* app = Platform::Application::getInstance();
+    if (m_lifecycleListener == 0) {
+        m_lifecycleListener =
+            app->addLifecycleListener([this](bool background) { OnLifecycle(background); });
+    }
+    if (!app->isInBackground()) {
+        StartSearch();
+    }
 }
 
 void AITurnState::OnLeave() {
+    if (m_lifecycleListener != 0) {
+        Platform::Application::getInstance()->removeLifecycleListener(m_lifecycleListener);
+        m_lifecycleListener = 0;
+    }
+    // A search still out belongs to a turn that is over: its answer must reach nothing.
+    m_ai->CancelThinking();
+    HideThinking();
     m_menu->SetEnable(true);
+}
+
+void AITurnState::StartSearch() {
+    m_searchStart = Clock::now();
+    m_cut = false;
+    m_ai->StartThinking();
+}
+
+void AITurnState::OnLifecycle(bool background) {
+    if (background) {
+        // The stored game is the game as it stands, the CPU to move; a search left running
+        // would only spend the battery, and its answer would come to a game that may never
+        // come back.
+        if (m_ai->IsThinking()) {
+            m_ai->CancelThinking();
+            Platform::logf(kTag, "the app went to the background: the CPU's search is stopped");
+        }
+        HideThinking();
+    } else if (!m_ai->IsThinking()) {
+        StartSearch();
+    }
+}
+
+void AITurnState::StopAtLimit() {
+    const double limit = Timing().limitSec;
+    if (limit <= 0.0 || m_cut || !m_ai->IsThinking()) {
+        return;
+    }
+    // A tenth of a second is kept for the answer to reach a frame.
+    const auto deadline = m_searchStart + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(limit - 0.1));
+    if (Timing().waitInFrame && m_waited > kWaitSec) {
+        if (m_ai->WaitForAnswer(deadline)) {
+            return;
+        }
+    } else if (Clock::now() < deadline || m_ai->IsAnswerReady()) {
+        return;
+    }
+    m_ai->StopSearch();
+    m_cut = true;
+}
+
+void AITurnState::HideThinking() {
+    m_view->ShowThinking(false);
 }
 
 void AITurnState::Update(float dt) {
     m_waited += dt;
-    if (m_waited > kWaitSec) {
-        Move();
+    if (!m_ai->IsThinking()) {
+        StartSearch(); // the turn began in the background
     }
+    StopAtLimit();
+    if (m_waited <= kWaitSec) {
+        return;
+    }
+    if (!Timing().waitInFrame && !m_ai->IsAnswerReady()) {
+        m_view->ShowThinking(true);
+        return;
+    }
+    HideThinking();
+    Move();
 }
 
 void AITurnState::EndGame() {
@@ -53,7 +134,16 @@ void AITurnState::EndGame() {
 
 bool AITurnState::Move() {
     std::vector<Point> moves;
-    if (!m_ai->Think(moves)) {
+    const bool found = m_ai->TakeAnswer(moves);
+    const ShogiEngine::SearchOutcome& outcome = m_ai->LastOutcome();
+    if (m_cut && outcome.stopped) {
+        Platform::logf(kTag,
+                       "the CPU's search was cut at the %.1f s limit: level %d, the move of "
+                       "depth %d",
+                       Timing().limitSec, Engine().maxDepth, outcome.depthCompleted);
+    }
+    m_cut = false;
+    if (!found) {
         EndGame();
         return true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 #include "core/Point.h"
@@ -13,23 +14,41 @@ class AI;
 class Shogi;
 class ShogiView;
 
-// The CPU's turn: a pause of more than 3 s, then the CPU chooses its move and registers it.
-// A board move is slid by MoveKoma; a drop is put on the board at once and play goes back to
-// InGame. A CPU with no move, a move that takes the king, or a move the board model refuses
-// ends the game.
+// How every CPU turn of the run meets the clock.
+struct CpuTurnTiming {
+    // The CPU's move comes at most this long after its turn began, on the wall clock: a
+    // search still out by then is stopped and the move of its deepest completed depth is
+    // played. 0: no limit (the level's move however long it takes).
+    double limitSec = 8.0;
+    // When the move is due and the answer is not in, the frame waits for it. Right for a
+    // virtual clock (tests, scripted runs), whose frames take no time of their own; on the
+    // wall clock the frames go on instead and a thinking sign shows.
+    bool waitInFrame = true;
+};
+
+// The CPU's turn: the search starts on the CPU's worker as the turn begins, and the move is
+// made at the first frame after both a pause of more than 3 s and the answer. A board move is
+// slid by MoveKoma; a drop is put on the board at once and play goes back to InGame. A CPU
+// with no move, a move that takes the king, or a move the board model refuses ends the game.
+// While the app is in the background the search is stopped and thrown away; it starts again
+// when the app comes back.
 class AITurnState : public GameState {
 public:
     static constexpr float kWaitSec = 3.0f;
 
     AITurnState(StateManager* manager, Shogi* shogi, AI* ai, ShogiView* view, MenuView* menu)
         : GameState(manager), m_shogi(shogi), m_ai(ai), m_view(view), m_menu(menu) {}
+    ~AITurnState() override;
+
+    // The timing of every CPU turn; the desktop game sets it from its options.
+    static CpuTurnTiming& Timing();
 
     void OnEnter() override;
     void OnLeave() override;
     void Update(float dt) override;
 
-    // Asks the CPU and acts on its answer; false when its move could not be applied (the game
-    // has then been ended).
+    // Takes the CPU's answer (waiting for it if it is not in) and acts on it; false when its
+    // move could not be applied (the game has then been ended).
     bool Move();
     // Registers the CPU's move (origin, destination; a drop has the origin (-1, -1)) with the
     // board model, and carries out a drop. False, with nothing changed, when the board model
@@ -39,7 +58,14 @@ public:
     float GetWaitedTime() const { return m_waited; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void EndGame();
+    void StartSearch();
+    void OnLifecycle(bool background);
+    // Stops the search once the limit is near; the move then comes from a completed depth.
+    void StopAtLimit();
+    void HideThinking();
 
     // All owned by the game scene.
     Shogi* m_shogi;
@@ -47,6 +73,9 @@ private:
     ShogiView* m_view;
     MenuView* m_menu;
     float m_waited = 0.0f;
+    Clock::time_point m_searchStart;
+    bool m_cut = false;
+    int m_lifecycleListener = 0;
 };
 
 } // namespace PirotanShogi

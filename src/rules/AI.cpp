@@ -1,9 +1,14 @@
 #include "rules/AI.h"
 
-#include "engine/CShogiEngine.h"
 #include <cassert>
 
+#include "engine/CShogiEngine.h"
+
 namespace PirotanShogi {
+
+AI::~AI() {
+    CancelThinking();
+}
 
 void AI::Initialize(int level_, bool isSente_, bool resume) {
     (void)resume;
@@ -12,24 +17,92 @@ void AI::Initialize(int level_, bool isSente_, bool resume) {
 }
 
 bool AI::Think(std::vector<Point>& moves) {
+    StartThinking();
+    return TakeAnswer(moves);
+}
+
+void AI::StartThinking() {
+    CancelThinking();
     ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
-    // 1. The engine's position from its own move list; the board model plays no part.
-    // The list is the game's own (a stored one is checked before it is resumed), so a list
-    // the engine cannot replay is a bug; the CPU then has no move.
-    const bool replayed = engine.CommandPosition();
-    assert(replayed && "engine could not replay its own move list");
-    if (!replayed) {
+    // The facade's own position follows the game as before (its side to move, the moves
+    // applied); the worker searches a copy of the game, read here on the main thread with
+    // the depth.
+    ShogiEngine::GameSearch search;
+    m_replayed = engine.CommandPosition() && search.SetUp(engine.Game());
+    assert(m_replayed && "engine could not replay its own move list");
+    m_thinking = true;
+    m_stop = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = !m_replayed;
+        m_answer = ShogiEngine::SearchOutcome();
+    }
+    if (!m_replayed) {
+        return;
+    }
+    const int depth = engine.maxDepth;
+    m_worker = std::thread([this, search, depth]() mutable {
+        const ShogiEngine::SearchOutcome outcome = search.Run(depth, &m_stop);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_answer = outcome;
+            m_done = true;
+        }
+        m_answered.notify_all();
+    });
+}
+
+bool AI::IsAnswerReady() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_done;
+}
+
+bool AI::WaitForAnswer(Clock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_answered.wait_until(lock, deadline, [this] { return m_done; });
+}
+
+void AI::WaitForAnswer() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_answered.wait(lock, [this] { return m_done; });
+}
+
+bool AI::TakeAnswer(std::vector<Point>& moves) {
+    if (!m_thinking) {
+        StartThinking();
+    }
+    WaitForAnswer();
+    Join();
+    m_thinking = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_outcome = m_answer;
+    }
+    if (!m_replayed) {
         return false;
     }
-    // 2. The search; no move when the game is decided.
-    if (!engine.CommandGo()) {
+    ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
+    engine.TakeOutcome(m_outcome);
+    if (!m_outcome.found) {
         return false;
     }
-    // 3.-6. The move as board points.
-    const ShogiEngine::Te& te = engine.bestTe;
+    const ShogiEngine::Te& te = m_outcome.best;
     moves.push_back(te.utu != 0 ? Point::None() : Point::FromEngineSquare(te.from));
     moves.push_back(Point::FromEngineSquare(te.to));
     return true;
+}
+
+void AI::CancelThinking() {
+    m_stop = true;
+    Join();
+    m_thinking = false;
+    m_stop = false;
+}
+
+void AI::Join() {
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
 }
 
 } // namespace PirotanShogi

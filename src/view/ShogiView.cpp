@@ -14,6 +14,7 @@
 #include "view/PlayerView.h"
 #include "view/ResultView.h"
 #include "view/ShogiViewHelper.h"
+#include "view/ThinkingView.h"
 
 namespace PirotanShogi {
 
@@ -61,7 +62,8 @@ std::string GetBoardFileName() {
 ShogiView::ShogiView(Shogi* shogi, StateManager* manager)
     : m_shogi(shogi), m_manager(manager), m_result(std::make_unique<ResultView>()),
       m_continue(std::make_unique<ContinueUI>()), m_nari(std::make_unique<NariYesNoDialog>()),
-      m_destination(std::make_unique<DestinationView>()) {}
+      m_destination(std::make_unique<DestinationView>()),
+      m_thinking(std::make_unique<ThinkingView>()) {}
 
 ShogiView::~ShogiView() {
     delete m_controller;
@@ -114,6 +116,7 @@ void ShogiView::init(Platform::Node* scene) {
             std::make_unique<PlayerView>(m_shogi, this, index, m_scene, m_controller));
     }
     m_destination->Initialize(m_scene, m_shogi, m_controller, m_boardSprite, this);
+    m_thinking->Initialize(m_scene);
 
     const Platform::Size visible = VisibleSize();
     const float offsetY = ShogiViewHelper::GetBoardOffsetPosition().y;
@@ -158,6 +161,7 @@ void ShogiView::Finalize() {
     // The hand views and the balloon point at the controller; they go with it.
     DestroyPlayerViews();
     m_destination->Finalize();
+    m_thinking->Finalize();
     m_scene = nullptr;
     delete m_controller;
     m_controller = nullptr;
@@ -165,6 +169,20 @@ void ShogiView::Finalize() {
 
 void ShogiView::DestroyPlayerViews() {
     m_playerViews.clear();
+}
+
+void ShogiView::ShowThinking(bool show) {
+    if (!show) {
+        m_thinking->Hide();
+        return;
+    }
+    const PlayerView* top = GetPlayerView(1);
+    if (top == nullptr) {
+        return;
+    }
+    // The far end of the top hand row from its first slot, turned towards the top player.
+    const float x = static_cast<float>(static_cast<int>(VisibleSize().width / 2 - 185));
+    m_thinking->Show(Platform::Vec2(x, top->GetHaveKomaPositionY()), true);
 }
 
 PlayerView* ShogiView::GetPlayerView(int index) const {

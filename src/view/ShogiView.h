@@ -26,6 +26,7 @@ class MoveKomaController;
 class PlayerView;
 class Shogi;
 class StateManager;
+class ThinkingView;
 
 // The sheet frame of the current board type's picture; "" outside the four boards.
 std::string GetBoardFileName();
@@ -95,6 +96,8 @@ public:
     void SetGameSceneActions(IGameSceneActions* actions) { m_actions = actions; }
     void ShowContinue();
     void HideContinue();
+    // The sign that the CPU (the top side) is still thinking; false removes it.
+    void ShowThinking(bool show);
     void ShowCheckNari();
     void HideCheckNari();
     // The promotion question's answer: 0 none yet, 1 yes, 2 no.
@@ -111,6 +114,7 @@ public:
     PlayerView* GetPlayerView(int index) const;
     DestinationView* GetDestinationView() const { return m_destination.get(); }
     ResultView* GetResultView() const { return m_result.get(); }
+    ThinkingView* GetThinkingView() const { return m_thinking.get(); }
     ContinueUI* GetContinueUI() const { return m_continue.get(); }
     NariYesNoDialog* GetNariDialog() const { return m_nari.get(); }
 
@@ -135,6 +139,7 @@ private:
     std::unique_ptr<ContinueUI> m_continue;
     std::unique_ptr<NariYesNoDialog> m_nari;
     std::unique_ptr<DestinationView> m_destination;
+    std::unique_ptr<ThinkingView> m_thinking;
     IGameSceneActions* m_actions = nullptr; // the game scene, not owned
 };
 

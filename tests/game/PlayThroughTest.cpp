@@ -114,10 +114,18 @@ TEST_F(PlayThroughTest, CpuAgainstCpuOnEveryBoard) {
         int frames = 0;
         int lastTurn = Board().turn;
         while (!Over() && Board().turn < kMaxPlies) {
+            // The CPU's search takes its depth as its turn begins: a turn that began at the
+            // other side's depth begins again.
+            const int depth = Board().Is1PTurn() ? c.bottomLevel : c.topLevel;
+            if (engine.maxDepth != depth) {
+                engine.maxDepth = depth;
+                if (State() == AITurn) {
+                    Scene().GetStateManager().ChangeState(AITurn, 0);
+                }
+            }
             if (State() == InGame) {
                 Scene().GetStateManager().ChangeState(AITurn, 0); // the CPU plays the bottom too
             }
-            engine.maxDepth = Board().Is1PTurn() ? c.bottomLevel : c.topLevel;
             step(0.5f);
             ASSERT_LT(++frames, kMaxPlies * 12) << "stuck in state " << State();
             if (Board().turn != lastTurn && !Over()) {
