@@ -20,10 +20,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace Desktop {
 
@@ -38,14 +41,44 @@ int failWith(const std::string& message) {
     return 1;
 }
 
+using WallClock = std::chrono::steady_clock;
+
+// How long the frames of a run took on the wall clock: their events and director step, not
+// the pause between frames.
+class FrameTimes {
+public:
+    static constexpr double kSlowMs = 50.0;
+
+    void add(WallClock::duration frame) {
+        const double ms = std::chrono::duration<double, std::milli>(frame).count();
+        ++m_frames;
+        m_longestMs = std::max(m_longestMs, ms);
+        m_slow += ms > kSlowMs ? 1 : 0;
+    }
+    void log() const {
+        logf(kTag, "frames %lld, longest frame %lld ms, frames over 50 ms %lld", m_frames,
+             static_cast<long long>(std::lround(m_longestMs)), m_slow);
+    }
+
+private:
+    long long m_frames = 0;
+    double m_longestMs = 0.0;
+    long long m_slow = 0;
+};
+
 // The real-time loop: events, one director step per frame with the time that passed.
-void runLoop(Sdl::SdlWindow& window) {
+void runLoop(Sdl::SdlWindow& window, FrameTimes& times) {
     Uint64 last = SDL_GetTicks64();
-    while (window.pollEvents()) {
+    while (true) {
+        const WallClock::time_point start = WallClock::now();
+        if (!window.pollEvents()) {
+            break;
+        }
         const Uint64 now = SDL_GetTicks64();
         const float dt = std::min(0.1f, static_cast<float>(now - last) / 1000.0f);
         last = now;
         Director::getInstance()->step(dt);
+        times.add(WallClock::now() - start);
         if (!Director::getInstance()->isAnimating()) {
             SDL_Delay(50); // in the background: nothing to draw
         } else if (dt < 1.0f / 120.0f) {
@@ -55,17 +88,28 @@ void runLoop(Sdl::SdlWindow& window) {
 }
 
 int runScript(Sdl::SdlWindow& window, const DesktopOptions& options,
-              const std::vector<ScriptCommand>& commands) {
+              const std::vector<ScriptCommand>& commands, FrameTimes& times) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(options.shotsDir, ec);
     int shots = 0;
     ScriptPlayer::Hooks hooks;
-    hooks.step = [](float dt) {
+    WallClock::time_point nextFrame = WallClock::now();
+    const auto frameLength = std::chrono::duration_cast<WallClock::duration>(
+        std::chrono::duration<double>(ScriptPlayer::kFrameSec));
+    hooks.step = [&times, &nextFrame, frameLength, realtime = options.realtime](float dt) {
+        if (realtime) {
+            // On the wall clock: a frame starts 1/60 s after the one before at the earliest,
+            // so every wait is a real wait; a late frame makes the next one start at once.
+            std::this_thread::sleep_until(nextFrame);
+        }
+        const WallClock::time_point start = WallClock::now();
         Director::getInstance()->step(dt);
+        times.add(WallClock::now() - start);
+        nextFrame = start + frameLength;
         // Game time runs ahead of the clock; while a web answer is on its way, a frame also
         // lets a little real time pass, so answers arrive within the script's waits.
-        if (HttpClient::getInstance()->pendingCount() > 0) {
+        if (!realtime && HttpClient::getInstance()->pendingCount() > 0) {
             SDL_Delay(2);
         }
     };
@@ -206,14 +250,16 @@ int runDesktop(const DesktopOptions& options) {
         app->setDelegateFactory([] { return std::make_unique<GalleryDelegate>(); });
     }
     SurfaceAttributes attributes;
+    FrameTimes times;
     int code = 0;
     if (!app->createDelegate(attributes) || !app->finishLaunching()) {
         code = failWith("the game did not start");
     } else if (scripted) {
-        code = runScript(window, options, commands);
+        code = runScript(window, options, commands, times);
     } else {
-        runLoop(window);
+        runLoop(window, times);
     }
+    times.log();
 
     // 5. Everything goes before SDL does.
     Director* director = Director::getInstance();

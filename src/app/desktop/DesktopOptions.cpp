@@ -42,11 +42,13 @@ bool parseChoice(const std::string& text, const std::vector<std::string>& words,
 const char* usage() {
     return "usage: shogi [--frame WxH] [--gallery] [--script FILE [--shots DIR]]\n"
            "             [--data-dir DIR] [--resources DIR] [--board B] [--players N]\n"
-           "             [--first SIDE] [--level N] [--own-ad-base URL]\n"
+           "             [--first SIDE] [--level N] [--own-ad-base URL] [--realtime]\n"
+           "             [--cpu-limit SECONDS]\n"
            "  --frame WxH      pixel size of the game's screen (default 640x960)\n"
            "  --gallery        show every generated picture, a page per tap\n"
            "  --script FILE    play the commands of FILE on a virtual clock, then exit\n"
            "  --shots DIR      where the script's shots are written (default .)\n"
+           "  --realtime       play the script on the wall clock, as a player sees it\n"
            "  --data-dir DIR   keep the saved game and settings in DIR\n"
            "  --resources DIR  a folder of resources tried before the built ones\n"
            "  --board B        open a new game at once on board B: 4x4 (default), 5x5,\n"
@@ -54,7 +56,8 @@ const char* usage() {
            "  --players N      1 against the CPU (default) or 2 on one screen\n"
            "  --first SIDE     player (default) or cpu moves first\n"
            "  --level N        the CPU's strength, 1 (default) to 5\n"
-           "  --own-ad-base URL  the cross-promotion service (http or https; none by default)\n";
+           "  --own-ad-base URL  the cross-promotion service (http or https; none by default)\n"
+           "  --cpu-limit SECONDS  the longest the CPU thinks over a move (default 8, 0 none)\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, std::string& error) {
@@ -86,6 +89,21 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
             if (!value(result.scriptFile)) {
                 return false;
             }
+        } else if (arg == "--realtime") {
+            result.realtime = true;
+        } else if (arg == "--cpu-limit") {
+            std::string text;
+            if (!value(text)) {
+                return false;
+            }
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || end == nullptr || *end != '\0' || !(seconds >= 0.0) ||
+                seconds > 3600.0) {
+                error = "--cpu-limit takes seconds from 0 (no limit) to 3600, not '" + text + "'";
+                return false;
+            }
+            result.cpuLimitSec = seconds;
         } else if (arg == "--shots") {
             if (!value(result.shotsDir)) {
                 return false;
@@ -136,6 +154,10 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
             error = "unknown option '" + arg + "'";
             return false;
         }
+    }
+    if (result.realtime && result.scriptFile.empty()) {
+        error = "--realtime plays a --script on the wall clock; give the script too";
+        return false;
     }
     options = result;
     return true;

@@ -15,9 +15,9 @@ struct DirectGame {
 };
 
 // The command line of the desktop game:
-//     shogi [--frame WxH] [--gallery] [--script FILE [--shots DIR]] [--data-dir DIR]
-//           [--resources DIR] [--board 4x4|5x5|5x6|9x9] [--players 1|2]
-//           [--first player|cpu] [--level 1..5]
+//     shogi [--frame WxH] [--gallery] [--script FILE [--shots DIR] [--realtime]]
+//           [--data-dir DIR] [--resources DIR] [--board 4x4|5x5|5x6|9x9] [--players 1|2]
+//           [--first player|cpu] [--level 1..5] [--cpu-limit SECONDS]
 struct DesktopOptions {
     int frameWidth = 640; // a phone-like portrait frame that fits a desktop screen
     int frameHeight = 960;
@@ -28,6 +28,8 @@ struct DesktopOptions {
     std::string resourceDir; // a resource root tried before the built-in one
     std::string ownAdBase;   // the cross-promotion service, replacing the built-in one
     DirectGame game;
+    bool realtime = false;    // the script on the wall clock, a frame each 1/60 s
+    double cpuLimitSec = 8.0; // the longest the CPU may think (wall clock); 0: no limit
     bool help = false;
 };
 
