@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "rules/Shogi.h"
 #include "save/SaveDataManager.h"
 #include "support/LogCapture.h"
+#include "support/board/BoardText.h"
 #include "support/SceneQuery.h"
 #include "view/ShogiView.h"
 #include "view/ThinkingView.h"
@@ -31,6 +33,32 @@ ShogiEngine::CShogiEngine& Engine() {
 }
 
 constexpr int kMaxPlies = 400;
+
+// A 9x9 middlegame after the CPU moved first, the CPU to move: level 5 searches it in a
+// fifth of a second here.
+const GameChoice kMiddlegame{BOARD_9, GameSettings::VS_CPU, GameSettings::GOTE, 5};
+const char* const kMiddlegameMoves =
+    "9a9b 2h4h 8c8d 4h7h 5a5b 3i2h 3c3d 9g9f 2b4d 8h9g 9c9d 9f9e 9d9e 6g6f 4d6f 5g5f "
+    "9e9f 9g8f 8d8e 7h6h 6f5g+ 6i5h 5g6h 7i6h 8e8f B*9a 8f8g+ 9i9f 9b9f P*8h 8b9b "
+    "9a7c 8a7c P*6b B*9d 6b6a+ 5b6a 8h8g 9f9g+ 8i9g";
+
+// A self-played 9x9 game, the CPU to move: level 5 searches it for about three seconds here.
+const GameChoice kSlowGame{BOARD_9, GameSettings::VS_CPU, GameSettings::SENTE, 5};
+const char* const kSlowGameMoves =
+    "7i6h 6a5b 9g9f 3c3d 9f9e 2b4d 8h9g 8c8d 5g5f 2a3c 5f5e 4d5e 2h5h 5e4d 5h5f 7c7d "
+    "6g6f 8a7c 7g7f 7c8e 9g8f 3c2e 2g2f 7d7e 2f2e 7e7f N*7d 8b8c 9e9d 9c9d 5f4f 4d3c "
+    "1g1f 8c7c 2e2d 2c2d 8i9g 7c7d 9g8e 8d8e N*4e 7d5d 6i5h 3c5e 4e5c+ 5b5c 8f5c "
+    "5d5c P*5d 5e4f 5d5c+ 4f6h 5h6h ";
+
+std::vector<std::string> Split(const char* text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string word; in >> word;) {
+        out.push_back(word);
+    }
+    return out;
+}
+
 
 // Puts back the timing of the CPU's turns that a test changes.
 class TimingScope {
@@ -63,6 +91,18 @@ protected:
         EXPECT_TRUE(Engine().CommandGo());
         std::string text = ShogiEngine::USI::TeToUsi(Engine().bestTe);
         return text;
+    }
+
+    // The CPU's last move, and the move the level plays where it was made (searched on this
+    // thread; the move stays in the record).
+    std::pair<std::string, std::string> PlayedAndLevelMove() {
+        std::vector<std::string>& moves = Engine().moveHistory;
+        const std::string played = moves.back();
+        moves.pop_back();
+        const std::string level = LevelMove();
+        moves.push_back(played);
+        EXPECT_TRUE(Engine().CommandPosition());
+        return {played, level};
     }
 
     bool ThinkingShown() const {
@@ -119,6 +159,113 @@ TEST_F(CpuThinkingTest, WholeGamesKeepTheirRecords) {
     if (writeTo != nullptr) {
         std::ofstream(writeTo) << written.str();
     }
+}
+
+
+// On the wall clock the frames go on while the CPU thinks: the board stays as it is, the
+// thinking sign shows once the pause is over and the answer is still out, and the move, the
+// level's own, is made as soon as it is in; the sign then goes.
+TEST_F(CpuThinkingTest, FramesGoOnWhileTheCpuThinks) {
+    TimingScope timing;
+    AITurnState::Timing() = {0.0, false};
+    StoreGame(kMiddlegame, Split(kMiddlegameMoves));
+    Reopen();
+    ASSERT_TRUE(AdvanceUntilState(AITurn, 7.0f));
+    ASSERT_TRUE(Scene().GetAI().IsThinking());
+    const std::string board = PirotanShogi::Testing::BoardToText(Board());
+    const int turn = Board().turn;
+    bool signShown = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    auto waited = [&] {
+        return static_cast<AITurnState*>(Scene().GetStateManager().GetCurrentState())
+                   ->GetWaitedTime() > AITurnState::kWaitSec;
+    };
+    while (Board().turn == turn && std::chrono::steady_clock::now() < giveUp) {
+        step(kFrame);
+        if (Board().turn != turn || State() != AITurn) {
+            break;
+        }
+        ASSERT_EQ(PirotanShogi::Testing::BoardToText(Board()), board);
+        // Still here after the pause: the answer was not in when the frame looked.
+        if (waited()) {
+            ASSERT_TRUE(ThinkingShown());
+            signShown = true;
+        } else {
+            ASSERT_FALSE(ThinkingShown());
+        }
+    }
+    ASSERT_NE(Board().turn, turn) << "no move within five minutes";
+    EXPECT_TRUE(signShown);
+    EXPECT_FALSE(ThinkingShown());
+    EXPECT_EQ(Engine().moveHistory.back(), PlayedAndLevelMove().second);
+}
+
+// A search that outlasts the limit is stopped: the CPU plays the move of the deepest
+// completed depth, and the log says so once.
+TEST_F(CpuThinkingTest, TheLimitCutsALongSearch) {
+    TimingScope timing;
+    AITurnState::Timing() = {0.3, true};
+    StoreGame(kSlowGame, Split(kSlowGameMoves));
+    TestSupport::LogCapture log;
+    Reopen();
+    ASSERT_TRUE(AdvanceUntilState(AITurn, 7.0f));
+    const int turn = Board().turn;
+    ASSERT_TRUE(AdvanceUntil([&] { return Board().turn != turn; }, 4.0f));
+    const ShogiEngine::SearchOutcome cut = Scene().GetAI().LastOutcome();
+    ASSERT_TRUE(cut.stopped);
+    ASSERT_GE(cut.depthCompleted, 1);
+    ASSERT_LT(cut.depthCompleted, 5);
+    EXPECT_EQ(log.count("the CPU's search was cut at the 0.3 s limit: level 5, the "
+                                  "move of depth " +
+                                  std::to_string(cut.depthCompleted)),
+              1u);
+    // That depth's move, searched again in full.
+    Engine().maxDepth = cut.depthCompleted;
+    const auto [played, levelMove] = PlayedAndLevelMove();
+    EXPECT_EQ(played, levelMove);
+    Engine().maxDepth = 5;
+}
+
+// Leaving the game while the CPU thinks stops the search and throws its answer away; the
+// stored game is the game as it stands, the CPU to move. Coming back searches again and makes
+// the same move; a game scene torn down during a search takes its worker with it.
+TEST_F(CpuThinkingTest, LeavingTheGameStopsTheSearch) {
+    TimingScope timing;
+    AITurnState::Timing() = {0.0, false};
+    const std::vector<std::string> moves = Split(kMiddlegameMoves);
+    StoreGame(kMiddlegame, moves);
+    Reopen();
+    ASSERT_TRUE(AdvanceUntilState(AITurn, 7.0f));
+    const std::string expected = LevelMove();
+    ASSERT_TRUE(Scene().GetAI().IsThinking());
+    Platform::Headless::enterBackground();
+    EXPECT_FALSE(Scene().GetAI().IsThinking());
+    step(kFrame);
+    EXPECT_EQ(Board().turn, 1 + static_cast<int>(moves.size()));
+    ASSERT_TRUE(SaveDataManager::getInstance()->existsSuspendGame());
+    EXPECT_EQ(Engine().moveHistory, moves);
+    Platform::Headless::enterForeground();
+    EXPECT_TRUE(Scene().GetAI().IsThinking());
+    const int turn = Board().turn;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (Board().turn == turn && std::chrono::steady_clock::now() < giveUp) {
+        step(kFrame);
+    }
+    ASSERT_EQ(Engine().moveHistory.size(), moves.size() + 1);
+    EXPECT_EQ(Engine().moveHistory.back(), expected);
+
+    // Quitting: the scene goes while its CPU thinks.
+    StoreGame(kMiddlegame, moves);
+    Reopen();
+    ASSERT_TRUE(AdvanceUntilState(AITurn, 7.0f));
+    ASSERT_TRUE(Scene().GetAI().IsThinking());
+    Reopen(); // the old scene and its worker go; the stored game resumes once more
+    ASSERT_TRUE(AdvanceUntilState(AITurn, 7.0f));
+    while (State() == AITurn && std::chrono::steady_clock::now() < giveUp) {
+        step(kFrame);
+    }
+    ASSERT_EQ(Engine().moveHistory.size(), moves.size() + 1);
+    EXPECT_EQ(Engine().moveHistory.back(), expected);
 }
 
 } // namespace
