@@ -32,8 +32,8 @@ SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bo
     for (int depth = 1; depth <= maxDepth; ++depth) {
         pos.evalCount = 0;
         Search::SetStopFlag(depth > 1 ? stop : nullptr);
-        const int iterationScore = Search::AlphaBeta(pos, side, 0, depth, Search::ROOT_ALPHA,
-                                                     Search::ROOT_BETA, best);
+        const int iterationScore =
+            Search::AlphaBeta(pos, side, 0, depth, Search::ROOT_ALPHA, Search::ROOT_BETA, best);
         Search::SetStopFlag(nullptr);
         if (depth > 1 && stop != nullptr && stop->load()) {
             out.stopped = true;
@@ -89,8 +89,7 @@ bool ReplayGame(Kyokumen& pos, const EngineGame& game, UsiReadResult& read) {
         command += m;
         command += ' ';
     }
-    read = USI::MakeMovesFromUsi(pos, command.c_str(), static_cast<int>(command.size()),
-                                 firstSide);
+    read = USI::MakeMovesFromUsi(pos, command.c_str(), static_cast<int>(command.size()), firstSide);
     return true;
 }
 

@@ -137,10 +137,11 @@ bool AITurnState::Move() {
     const bool found = m_ai->TakeAnswer(moves);
     const ShogiEngine::SearchOutcome& outcome = m_ai->LastOutcome();
     if (m_cut && outcome.stopped) {
+        const double after = std::chrono::duration<double>(Clock::now() - m_searchStart).count();
         Platform::logf(kTag,
                        "the CPU's search was cut at the %.1f s limit: level %d, the move of "
-                       "depth %d",
-                       Timing().limitSec, Engine().maxDepth, outcome.depthCompleted);
+                       "depth %d, played %.2f s after the search began",
+                       Timing().limitSec, Engine().maxDepth, outcome.depthCompleted, after);
     }
     m_cut = false;
     if (!found) {

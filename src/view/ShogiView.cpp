@@ -181,7 +181,7 @@ void ShogiView::ShowThinking(bool show) {
         return;
     }
     // The far end of the top hand row from its first slot, turned towards the top player.
-    const float x = static_cast<float>(static_cast<int>(VisibleSize().width / 2 - 185));
+    const float x = static_cast<float>(static_cast<int>(VisibleSize().width / 2 - 192));
     m_thinking->Show(Platform::Vec2(x, top->GetHaveKomaPositionY()), true);
 }
 

@@ -40,14 +40,14 @@ void ThinkingView::Show(const Platform::Vec2& position, bool upsideDown) {
             Platform::Sprite::createWithSpriteFrameName("thinking_balloon.png")) {
         m_layer->addChild(balloon, 0);
     }
-    Platform::Label* text = Platform::Label::createWithTTF("かんがえちゅう", kFont, 26);
+    Platform::Label* text = Platform::Label::createWithTTF("かんがえちゅう", kFont, 24);
     text->setTextColor(kInk);
-    text->setPosition(Platform::Vec2(-22.0f, 2.0f));
+    text->setPosition(Platform::Vec2(-20.0f, 2.0f));
     m_layer->addChild(text, 1);
     for (int i = 0; i < 3; ++i) {
-        Platform::Label* dot = Platform::Label::createWithTTF("●", kFont, 14);
+        Platform::Label* dot = Platform::Label::createWithTTF("●", kFont, 12);
         dot->setTextColor(kInk);
-        dot->setPosition(Platform::Vec2(80.0f + 16.0f * static_cast<float>(i), 0.0f));
+        dot->setPosition(Platform::Vec2(74.0f + 14.0f * static_cast<float>(i), 0.0f));
         dot->setVisible(false);
         m_layer->addChild(dot, 1);
         m_dots[i] = dot;
