@@ -15,8 +15,8 @@ class ShogiView;
 
 // The CPU's turn: a pause of more than 3 s, then the CPU chooses its move and registers it.
 // A board move is slid by MoveKoma; a drop is put on the board at once and play goes back to
-// InGame. A CPU with no move, a move that takes the king, or a move the board model refuses
-// ends the game.
+// InGame. A CPU that can take the king plays that capture as a board move, whose end ends the
+// game; a CPU with no move, or a move the board model refuses, ends the game at once.
 class AITurnState : public GameState {
 public:
     static constexpr float kWaitSec = 3.0f;
@@ -40,6 +40,9 @@ public:
 
 private:
     void EndGame();
+    // When the search has found that the CPU takes the king and a capture stands on the board,
+    // registers that capture with the board model; false otherwise.
+    bool TakeKing();
 
     // All owned by the game scene.
     Shogi* m_shogi;
