@@ -48,8 +48,7 @@ protected:
         EXPECT_FALSE(IsShown("cursor.png"));
         EXPECT_FALSE(IsShown("mark_movable.png"));
         EXPECT_FALSE(IsShown("baloon_window.png"));
-        const PirotanShogi::MoveKomaController* controller =
-            Scene().GetShogiView().GetController();
+        const PirotanShogi::MoveKomaController* controller = Scene().GetShogiView().GetController();
         ASSERT_NE(controller, nullptr);
         EXPECT_FALSE(controller->HasSelectedKoma());
         EXPECT_FALSE(controller->HasSelectedHaveKoma());
