@@ -176,6 +176,11 @@ void TitleScene::update(float) {
     }
     // Every frame, whatever the flag.
     ObserveCrossPromotion();
+    // One question at a time: while the discard question, the review request or the offer is
+    // open, nothing behind it opens another.
+    if (m_sceneChange == 0) {
+        SetButtonsEnabled(!m_dialog.IsShown() && !OwnAdHelper::GetInstance()->IsDialogOpen());
+    }
 }
 
 void TitleScene::InitializeCrossPromotion() {
@@ -183,5 +188,5 @@ void TitleScene::InitializeCrossPromotion() {
 }
 
 void TitleScene::ObserveCrossPromotion() {
-    OwnAdHelper::GetInstance()->ObserveOwnAdDialg();
+    OwnAdHelper::GetInstance()->ObserveOwnAdDialg(m_dialog.IsShown());
 }

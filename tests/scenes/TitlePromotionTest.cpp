@@ -123,6 +123,48 @@ TEST_F(TitlePromotion, TheTitleBehindTheOfferWaitsForItsAnswer) {
     EXPECT_EQ(game.Shown<TitleScene>(), nullptr);
 }
 
+// Only one question is open on the title at a time. On a review start the review comes
+// first and the title's start waits for its answer; an offer whose picture arrives while the
+// discard question is open waits until that is answered.
+TEST_F(TitlePromotion, OneQuestionAtATimeOnTheTitle) {
+    const char* const kStart = "images/title/button/start1.png";
+    const char* const kDiscardNo = "images/game/dialog/sinai1.png";
+    const char* const kReviewQuestion = "楽しんでいただけていますか？";
+    auto discardShown = [] { return !SceneQuery().shownByPicture("newgamekakunin.png").empty(); };
+    auto reviewShown = [&] { return !SceneQuery().shownByText(kReviewQuestion).empty(); };
+
+    LaunchedGame game;
+    game.StoreInterruptedGame();
+    ASSERT_TRUE(game.TapButton(kStart)); // before the offer's picture has come
+    ASSERT_TRUE(discardShown());
+    FramesUntilThePictureArrived();
+    Platform::Headless::advance(0.5f);
+    EXPECT_FALSE(OfferShown());
+    ASSERT_TRUE(game.TapButton(kDiscardNo));
+    Platform::Headless::step(1.0f / 60);
+    Platform::Headless::step(1.0f / 60);
+    EXPECT_FALSE(discardShown());
+    EXPECT_TRUE(OfferShown());
+    ASSERT_TRUE(game.TapButton(kStart)); // under the offer's dark screen: nothing
+    EXPECT_FALSE(discardShown());
+    ASSERT_TRUE(game.TapButton("OwnAd/jp/adv_ui_cancel_jp.png"));
+
+    Platform::KeyValueStore::getInstance()->setIntegerForKey("LaunchCountForReview", 3);
+    Platform::KeyValueStore::getInstance()->flush();
+    OwnAdClient::GetInstance()->Reset();
+    game.Relaunch(); // a review start with the interrupted game
+    Platform::Headless::advance(0.5f);
+    ASSERT_TRUE(reviewShown());
+    ASSERT_TRUE(game.TapButton(kStart)); // beside the review's panel
+    Platform::Headless::advance(0.5f);
+    EXPECT_FALSE(discardShown());
+    ASSERT_TRUE(game.TapButton("Review/rev_ui_no1.png"));
+    Platform::Headless::step(1.0f / 60);
+    ASSERT_TRUE(game.TapButton(kStart));
+    EXPECT_TRUE(discardShown());
+    EXPECT_FALSE(reviewShown());
+}
+
 TEST(Interstitial, AskedForOnEveryReturnFromAGameToTheTitle) {
     LaunchedGame game;
     game.UseRealGame();
