@@ -138,8 +138,7 @@ TEST_F(LayoutTest, TheReplaysButtonsCoverNoPieceInHand) {
             UseFrame(frame);
             ASSERT_NO_FATAL_FAILURE(OpenReplay(game.choice, game.moves));
             for (const char* button : {kPrevButton, kNextButton, kKifuBackButton}) {
-                const std::vector<Platform::MenuItem*> items =
-                    SceneQuery().itemsByPicture(button);
+                const std::vector<Platform::MenuItem*> items = SceneQuery().itemsByPicture(button);
                 ASSERT_EQ(items.size(), 1u) << button;
                 ExpectClearOfHandsAndInside(BoxInScene(items[0]), button);
             }

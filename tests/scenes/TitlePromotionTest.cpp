@@ -7,6 +7,7 @@
 
 #include "AdServer.h"
 #include "platform/backend/headless/Headless.h"
+#include "platform/scene/Label.h"
 #include "platform/services/Device.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/KeyValueStore.h"
@@ -99,7 +100,10 @@ TEST_F(TitlePromotion, OnAReviewStartNoRequestIsMadeAndTheReviewAsksWithThreeBut
     Platform::Headless::advance(0.5f);
     EXPECT_EQ(m_server.appInfoRequests(), 1);
     EXPECT_FALSE(OfferShown());
-    EXPECT_FALSE(SceneQuery().shownByText("楽しんでいただけていますか？").empty());
+    const std::vector<Platform::Label*> question =
+        SceneQuery().shownByText("楽しんでいただけていますか？");
+    ASSERT_EQ(question.size(), 1u);
+    EXPECT_EQ(question[0]->getStringNumLines(), 1); // shrunk to its window's width
     for (const char* button :
          {"Review/rev_ui_no1.png", "Review/rev_ui_rev1.png", "Review/adv_ui_req1.png"}) {
         EXPECT_NE(game.Button(button), nullptr) << button;
