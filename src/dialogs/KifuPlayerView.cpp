@@ -14,11 +14,12 @@ namespace PirotanShogi {
 
 namespace {
 
-// The board view's fixed places of the menu bar's button and of the step buttons, relative
-// to the centre of the window.
-const Platform::Vec2 kMenuButtonOffset(-260.0f, -340.0f);
+// The replay's back button and step buttons, relative to the centre of the window: one row
+// below the bottom player's hand (centred 310 below the centre, pieces 27 high each way) and
+// its turn sign, so that no button covers a piece in hand.
+const Platform::Vec2 kMenuButtonOffset(-260.0f, -400.0f);
 constexpr float kMenuButtonScale = 0.25f;
-const Platform::Vec2 kKifuPlayerButtonOffset(-260.0f, -340.0f);
+const Platform::Vec2 kKifuPlayerButtonOffset(-260.0f, -400.0f);
 constexpr float kKifuPlayerButtonScale = 0.3f;
 
 constexpr float kDimFactor = 0.6f;

@@ -132,6 +132,16 @@ void AITurnState::EndGame() {
     stateManager->ChangeState(GameOver, 0);
 }
 
+bool AITurnState::TakeKing() {
+    Point from;
+    Point to;
+    if (Engine().result != 2 || !m_shogi->FindKingCapture(from, to)) {
+        return false;
+    }
+    const bool promote = !m_shogi->IsAlreadyNari(from) && m_shogi->CheckForceNari(from, to);
+    return m_shogi->MoveKoma(from, to, promote, false);
+}
+
 bool AITurnState::Move() {
     std::vector<Point> moves;
     const bool found = m_ai->TakeAnswer(moves);
@@ -145,7 +155,13 @@ bool AITurnState::Move() {
     }
     m_cut = false;
     if (!found) {
-        EndGame();
+        // A CPU that can take the king now plays the capture like any move, so that the
+        // player sees it; MoveKoma ends the game after the slide.
+        if (TakeKing()) {
+            stateManager->ChangeState(GameStateEnum::MoveKoma, 0);
+        } else {
+            EndGame();
+        }
         return true;
     }
     if (!UpdateGame(moves)) {
@@ -159,12 +175,10 @@ bool AITurnState::Move() {
         EndGame();
         return false;
     }
-    if (m_shogi->result != Shogi::RESULT_NONE) {
-        // The CPU took the king: the capture is not drawn.
-        stateManager->ChangeState(GameOver, 0);
-    } else if (Engine().bestTe.utu != 0) {
+    if (Engine().bestTe.utu != 0) {
         stateManager->ChangeState(InGame, 0); // the drop is on the board already
     } else {
+        // The slide, then the end of the turn (the game's end when the king was taken).
         stateManager->ChangeState(GameStateEnum::MoveKoma, 0);
     }
     return true;

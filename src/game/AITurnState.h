@@ -29,7 +29,8 @@ struct CpuTurnTiming {
 // The CPU's turn: the search starts on the CPU's worker as the turn begins, and the move is
 // made at the first frame after both a pause of more than 3 s and the answer. A board move is
 // slid by MoveKoma; a drop is put on the board at once and play goes back to InGame. A CPU
-// with no move, a move that takes the king, or a move the board model refuses ends the game.
+// that can take the king plays that capture as a board move, whose end ends the game; a CPU
+// with no move, or a move the board model refuses, ends the game at once.
 // While the app is in the background the search is stopped and thrown away; it starts again
 // when the app comes back.
 class AITurnState : public GameState {
@@ -66,6 +67,9 @@ private:
     // Stops the search once the limit is near; the move then comes from a completed depth.
     void StopAtLimit();
     void HideThinking();
+    // When the search has found that the CPU takes the king and a capture stands on the board,
+    // registers that capture with the board model; false otherwise.
+    bool TakeKing();
 
     // All owned by the game scene.
     Shogi* m_shogi;

@@ -14,6 +14,8 @@ void GameOverState::OnEnter() {
     m_timer.init();
     m_timer.start(kResultWaitSec, false);
     m_phase = Start;
+    // Nothing chosen stays on the board under the banner, the result and the replay.
+    m_view->ClearSelection();
     SaveDataManager::getInstance()->deleteSuspendGame();
     m_scene->GetMenuView().SetEnable(false);
     m_scene->GetKifuRecorder().OnGameOver(*m_shogi);

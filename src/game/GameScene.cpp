@@ -159,6 +159,8 @@ bool GameScene::CanRetract() {
 }
 
 void GameScene::Retract() {
+    // The chosen piece may be one the take-back moves away.
+    m_shogiView.ClearSelection();
     m_kifuPlayer.Initialize(m_shogi, m_shogiView);
     if (m_kifuPlayer.Retract()) {
         // The stored game follows, so a restart does not bring the taken-back moves back.

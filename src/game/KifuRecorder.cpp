@@ -109,9 +109,9 @@ void KifuRecorder::OnGameOver(const Shogi& shogi) {
     m_game.moves = engine.moveHistory;
     m_game.winner = shogi.result == Shogi::RESULT_1P_WIN ? 0 : 1;
 
-    // The loser's king: gone when the winner's capture was played out. The CPU's win is
-    // never played out: when it can take the king at once, that capture ends the record;
-    // otherwise the CPU saw a capture that cannot be kept from it and declared its win.
+    // The loser's king: gone when the winner's capture was played out (the CPU plays its
+    // capture too when one stands on the board). Otherwise a capture still standing ends the
+    // record, or the CPU saw a capture that cannot be kept from it and declared its win.
     const Point king = KingOf(shogi, m_game.winner == 1);
     const bool winnerToMove = shogi.IsSenteTurn() == (m_game.winner == 0);
     if (king.IsNone()) {

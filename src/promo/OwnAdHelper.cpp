@@ -22,19 +22,30 @@ void OwnAdHelper::RequestOwnAd() {
 
 void OwnAdHelper::Initialize(Platform::Node* node) {
     m_titleScene = node;
-    if (m_reviewHelper.ShouldRequest(m_launchCounter.GetLaunchCount())) {
-        m_reviewParent = node;
-        StoreReview::m_AndroidStoreReviewDialog.SetParent(node);
-        StoreReview::Show();
-        m_reviewHelper.DoneReview();
-    }
+    m_reviewWaiting = m_reviewHelper.ShouldRequest(m_launchCounter.GetLaunchCount());
 }
 
-void OwnAdHelper::ObserveOwnAdDialg() {
+bool OwnAdHelper::IsDialogOpen() const {
+    return StoreReview::m_AndroidStoreReviewDialog.GetState() == AndroidStoreReviewDialog::OPEN ||
+           OwnAdDialog::GetInstance()->GetState() == OwnAdDialog::SHOWN;
+}
+
+void OwnAdHelper::ObserveOwnAdDialg(bool titleQuestionOpen) {
     OwnAdDialog* dialog = OwnAdDialog::GetInstance();
     OwnAdClient* client = OwnAdClient::GetInstance();
     if (dialog->GetState() == OwnAdDialog::ANSWERED) {
         dialog->Finalize();
+    }
+    if (titleQuestionOpen || m_titleScene == nullptr) {
+        return;
+    }
+    if (m_reviewWaiting) {
+        m_reviewWaiting = false;
+        m_reviewParent = m_titleScene;
+        StoreReview::m_AndroidStoreReviewDialog.SetParent(m_titleScene);
+        StoreReview::Show();
+        m_reviewHelper.DoneReview();
+        return;
     }
     if (m_HasShowDialog) {
         if (client->GetState() == OwnAdClient::STATE_NONE) {
@@ -42,7 +53,7 @@ void OwnAdHelper::ObserveOwnAdDialg() {
         }
         return;
     }
-    if (client->GetState() == OwnAdClient::STATE_READY && m_titleScene != nullptr) {
+    if (client->GetState() == OwnAdClient::STATE_READY && !IsDialogOpen()) {
         const OwnAdClient::AppInfo info = client->GetAppInfo();
         dialog->Initialize(info.title, info.description, info.texture, info.url);
         dialog->Show(m_titleScene);

@@ -54,8 +54,10 @@ void AndroidStoreReviewDialog::CreateView() {
     m_root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + 40 * s));
 
     PromoPanel::AddPanel(m_root, "Review/adv_ui_back.png", Size(580 * s, 300 * s));
+    // The question stays on one line: its box is one line high, so the text shrinks to fit
+    // the width instead of wrapping.
     PromoPanel::AddText(m_root, ConvertNewLine("楽しんでいただけていますか？"), 44 * s,
-                        Size(540 * s, 90 * s), TextHAlignment::Center, Vec2(0, 96 * s));
+                        Size(540 * s, 60 * s), TextHAlignment::Center, Vec2(0, 96 * s));
     Label* body = PromoPanel::AddText(
         m_root, ConvertNewLine("もしよろしければレビューに\\nご協力をよろしくお願いいたします"),
         28 * s, Size(500 * s, 240 * s), TextHAlignment::Left, Vec2(0, 0));

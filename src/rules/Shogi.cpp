@@ -218,6 +218,35 @@ void Shogi::Move() {
     assert(IsConsistent());
 }
 
+bool Shogi::FindKingCapture(Point& from, Point& to) const {
+    Point king = Point::None();
+    for (int y = 0; y < rowCount && king.IsNone(); ++y) {
+        for (int x = 0; x < columnCount; ++x) {
+            const Koma koma = GetKoma(Point(x, y));
+            if (koma.type == Ou && !IsSideToMove(koma)) {
+                king = Point(x, y);
+                break;
+            }
+        }
+    }
+    if (king.IsNone()) {
+        return false;
+    }
+    for (int y = 0; y < rowCount; ++y) {
+        for (int x = 0; x < columnCount; ++x) {
+            const Point square(x, y);
+            const Koma koma = GetKoma(square);
+            if (koma.type != None && koma.type != Wall && IsSideToMove(koma) &&
+                CanMove(square, king)) {
+                from = square;
+                to = king;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void Shogi::Nari(const Point& p) {
     if (IsValidate(p)) {
         At(p).Nari();

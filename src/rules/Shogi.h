@@ -97,6 +97,9 @@ public:
     bool CheckNari(const Point& from, const Point& to) const;
     // The piece on from may not stay unpromoted on to.
     bool CheckForceNari(const Point& from, const Point& to) const;
+    // A board move of the side to move that takes the opposing king: true with `from` and
+    // `to` set, false (nothing written) when the king cannot be taken at once.
+    bool FindKingCapture(Point& from, Point& to) const;
 
     // --- Drops ----------------------------------------------------------------------------
     bool CanPutHaveKoma(const Point& to, KomaType kind, bool isSente) const;

@@ -17,8 +17,8 @@ public:
     // manager (also used by tests that start a scene without launching).
     static void InstallSceneFactories();
 
-private:
-    // The cross-promotion request (or, on a review start, nothing): the first step of the
-    // start-up.
+protected:
+    // Counts the start and makes the cross-promotion request (or, on a review start,
+    // nothing): the first step of every start-up.
     void RequestCrossPromotion();
 };

@@ -1,5 +1,6 @@
 #include "scenes/SupportScene.h"
 
+#include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
@@ -23,6 +24,9 @@ Platform::Scene* SupportScene::scene() {
 
 bool SupportScene::init() {
     listenForTouches();
+    Platform::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+        "images/title/title_scene_sprite_sheet.plist");
+    m_background.draw(this, "titleback.png");
     createMenu();
     CreateButtons();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/BackGround.h"
 #include "platform/scene/Layer.h"
 
 namespace Platform {
@@ -34,7 +35,8 @@ private:
     void createMenu();
     void CreateButtons();
 
-    float m_scale = 1.0f;                 // divides the button scales
-    Platform::Menu* m_backMenu = nullptr; // owned by this layer
+    PiroFramework::BackGround m_background; // the title's sky, as the scene it comes from
+    float m_scale = 1.0f;                   // divides the button scales
+    Platform::Menu* m_backMenu = nullptr;   // owned by this layer
     Platform::Menu* m_mainMenu = nullptr;
 };

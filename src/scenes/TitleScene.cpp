@@ -1,5 +1,7 @@
 #include "scenes/TitleScene.h"
 
+#include <algorithm>
+
 #include "core/GameSettings.h"
 #include "framework/SceneManager.h"
 #include "platform/resources/SpriteFrameCache.h"
@@ -73,10 +75,13 @@ void TitleScene::CreateTitleView() {
         float y;
         float scale;
     };
+    // The parade's grass reaches the picture's edges: it is drawn at least as wide as the
+    // window, so no edge of it shows.
+    const float footScale = std::max(0.7f, visible.width / 800.0f);
     const Picture pictures[] = {
         {"head.png", cy + 372, 0.7f},
         {"title_logo.png", cy + 152, 0.5f},
-        {"foot.png", cy - 68, 0.7f},
+        {"foot.png", cy - 68, footScale},
     };
     for (const Picture& picture : pictures) {
         Platform::Sprite* sprite = Platform::Sprite::createWithSpriteFrameName(picture.frame);
@@ -176,6 +181,11 @@ void TitleScene::update(float) {
     }
     // Every frame, whatever the flag.
     ObserveCrossPromotion();
+    // One question at a time: while the discard question, the review request or the offer is
+    // open, nothing behind it opens another.
+    if (m_sceneChange == 0) {
+        SetButtonsEnabled(!m_dialog.IsShown() && !OwnAdHelper::GetInstance()->IsDialogOpen());
+    }
 }
 
 void TitleScene::InitializeCrossPromotion() {
@@ -183,5 +193,5 @@ void TitleScene::InitializeCrossPromotion() {
 }
 
 void TitleScene::ObserveCrossPromotion() {
-    OwnAdHelper::GetInstance()->ObserveOwnAdDialg();
+    OwnAdHelper::GetInstance()->ObserveOwnAdDialg(m_dialog.IsShown());
 }

@@ -16,8 +16,12 @@ namespace {
 constexpr int kLayerZOrder = 125;
 constexpr int kLabelZOrder = 200;
 constexpr int kBalloonZOrder = 199;
-// Distance of the balloon from the board's centre, above it for the bottom player.
-constexpr float kBalloonDistance = 390.0f;
+// The balloon's centre from the board's centre, beyond a hand (pieces in hand 370 from the
+// board's centre, 27 high each way; the balloon 32), so it covers no piece: on the far side
+// from the player who moves, away from the finger; for the bottom player, when the window is
+// too short for it above the top hand, below their own hand.
+constexpr float kBalloonDistance = 435.0f;
+constexpr float kBalloonHalfHeight = 32.0f;
 
 } // namespace
 
@@ -84,10 +88,11 @@ void DestinationView::DrawKomaPosBalloon(const Platform::Vec2& point) {
     const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     const float offsetY = PirotanShogi::ShogiViewHelper::GetBoardOffsetPosition().y;
     const bool top = m_shogi->Is2PTurn();
-    const Platform::Vec2 position(
-        static_cast<float>(static_cast<int>(visible.width / 2)),
-        static_cast<float>(static_cast<int>(
-            visible.height / 2 + (top ? -kBalloonDistance : kBalloonDistance) + offsetY)));
+    const float boardY = visible.height / 2 + offsetY;
+    const bool roomAbove = boardY + kBalloonDistance + kBalloonHalfHeight <= visible.height;
+    const float y = !top && roomAbove ? boardY + kBalloonDistance : boardY - kBalloonDistance;
+    const Platform::Vec2 position(static_cast<float>(static_cast<int>(visible.width / 2)),
+                                  static_cast<float>(static_cast<int>(y)));
 
     m_label = Platform::Label::createWithTTF(text, "fonts/MPLUSRounded1c-Regular.ttf", 40);
     // Dark brown: white letters vanish on the pale, half-transparent balloon.

@@ -234,6 +234,13 @@ void PlayerView::DrawSelectedHaveKomaCursor(const Platform::Vec2& position) {
     m_cursor = cursor;
 }
 
+void PlayerView::ClearChoice() {
+    for (const auto& info : m_infos) {
+        info->selected = false;
+    }
+    RemoveSelectedHaveKomaCursor();
+}
+
 void PlayerView::RemoveSelectedHaveKomaCursor() {
     if (m_cursor != nullptr) {
         m_cursor->removeFromParentAndCleanup(true);

@@ -57,6 +57,8 @@ public:
     void OnTouchEnded(const Platform::Vec2& point);
     void DrawSelectedHaveKomaCursor(const Platform::Vec2& position);
     void RemoveSelectedHaveKomaCursor();
+    // No piece of this hand stays chosen: the marks and the cursor go.
+    void ClearChoice();
 
     // Scene position of a hand slot for side 0 (bottom) or 1 (top).
     Platform::Vec2 GetHaveKomaPosition(int side, int slot) const;

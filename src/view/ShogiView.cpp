@@ -292,6 +292,17 @@ void ShogiView::CancelMoveKoma() {
     m_destination->HideKomaPosBalloon();
 }
 
+void ShogiView::ClearSelection() {
+    if (m_controller != nullptr) {
+        m_controller->CancelHaveKoma();
+        m_controller->CancelMoveKoma();
+    }
+    for (const auto& view : m_playerViews) {
+        view->ClearChoice();
+    }
+    m_destination->HideKomaPosBalloon();
+}
+
 Platform::Sprite* ShogiView::GetKomaSprite(const Point& square) const {
     if (m_boardSprite == nullptr) {
         return nullptr;

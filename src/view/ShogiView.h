@@ -72,6 +72,10 @@ public:
     void DrawLastMovePosition();
     void RemoveLastMovePosition() override;
     void CancelMoveKoma();
+    // Lets go of everything the player has chosen: the board piece with its cursor and marks,
+    // the piece in hand with its mark, and the balloon. A take-back and the end of a game
+    // leave nothing chosen.
+    void ClearSelection();
 
     Platform::Sprite* GetKomaSprite(const Point& square) const;
     static int GetKomaSpriteTag(const Point& square) { return square.x * 100 + square.y; }

@@ -26,9 +26,9 @@ const char* const kNo = "images/game/dialog/no_button.png";
 
 // On a 640 x 960 screen: the step buttons (120 wide) 20 apart around (320, 140), back at
 // (60, 140).
-const Vec2 kPrevAt(250.0f, 140.0f);
-const Vec2 kNextAt(390.0f, 140.0f);
-const Vec2 kBackAt(60.0f, 140.0f);
+const Vec2 kPrevAt(250.0f, 80.0f);
+const Vec2 kNextAt(390.0f, 80.0f);
+const Vec2 kBackAt(60.0f, 80.0f);
 
 const Platform::Color3B kLit(255, 255, 255);
 const Platform::Color3B kDim(153, 153, 153);

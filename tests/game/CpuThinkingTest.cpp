@@ -16,8 +16,8 @@
 #include "rules/Shogi.h"
 #include "save/SaveDataManager.h"
 #include "support/LogCapture.h"
-#include "support/board/BoardText.h"
 #include "support/SceneQuery.h"
+#include "support/board/BoardText.h"
 #include "view/ShogiView.h"
 #include "view/ThinkingView.h"
 
@@ -58,7 +58,6 @@ std::vector<std::string> Split(const char* text) {
     }
     return out;
 }
-
 
 // Puts back the timing of the CPU's turns that a test changes.
 class TimingScope {
@@ -161,7 +160,6 @@ TEST_F(CpuThinkingTest, WholeGamesKeepTheirRecords) {
     }
 }
 
-
 // On the wall clock the frames go on while the CPU thinks: the board stays as it is, the
 // thinking sign shows once the pause is over and the answer is still out, and the move, the
 // level's own, is made as soon as it is in; the sign then goes.
@@ -216,8 +214,8 @@ TEST_F(CpuThinkingTest, TheLimitCutsALongSearch) {
     ASSERT_GE(cut.depthCompleted, 1);
     ASSERT_LT(cut.depthCompleted, 5);
     EXPECT_EQ(log.count("the CPU's search was cut at the 0.3 s limit: level 5, the "
-                                  "move of depth " +
-                                  std::to_string(cut.depthCompleted)),
+                        "move of depth " +
+                        std::to_string(cut.depthCompleted)),
               1u);
     // That depth's move, searched again in full.
     Engine().maxDepth = cut.depthCompleted;

@@ -53,12 +53,11 @@ protected:
     }
 };
 
-// The CPU takes the king: the capture, which the game never plays out, is the record's last
-// move. Nothing is written while the end banner animates; the file comes once the result is
-// on screen.
+// The CPU takes the king: the capture, played out on the board, is the record's last move. Nothing
+// is written while the end banner animates; the file comes once the result is on screen.
 TEST_F(KifuRecordTest, TheCpuTakingTheKingEndsTheRecordAfterTheResultIsShown) {
     Resume({BOARD_4, GameSettings::VS_CPU, GameSettings::SENTE, 1}, {"4d4c", "2a2b", "4c4b"});
-    ASSERT_TRUE(AdvanceUntilState(GameOver, 3.2f));
+    ASSERT_TRUE(AdvanceUntilState(GameOver, 3.6f));
     Advance(6.0f);
     EXPECT_TRUE(Records().empty());
     ASSERT_TRUE(AdvanceUntil([] { return !Records().empty(); }, 4.0f));

@@ -153,16 +153,44 @@ TEST_F(TurnLoopTest, DropByTapAndByDrag) {
     }
 }
 
-// The CPU takes the king: the game ends at once and the capture is not drawn.
-TEST_F(TurnLoopTest, CpuTakingTheKingEndsTheGameAtOnce) {
+// The CPU takes the king as it makes every move: the slide with its sound, the capturing
+// piece on the king's square, then the end banner; the replay steps through the capture too.
+TEST_F(TurnLoopTest, TheCpuTakingTheKingIsShownAndReplayed) {
     Resume({BOARD_4, GameSettings::VS_CPU, GameSettings::SENTE, 1}, {"4d4c", "2a2b", "4c4b"});
     ASSERT_EQ(State(), AITurn);
+    ClearSounds();
     ASSERT_TRUE(AdvanceUntil([&] { return State() != AITurn; }, 3.2f));
-    EXPECT_EQ(State(), GameOver);
+    ASSERT_EQ(State(), GameStateEnum::MoveKoma);
+    EXPECT_FALSE(IsShown("taikyokusyuryo.png"));
+    ASSERT_TRUE(AdvanceUntilState(GameOver, 0.5f));
     EXPECT_EQ(Board().result, PirotanShogi::Shogi::RESULT_2P_WIN);
-    Platform::Sprite* king = Scene().GetShogiView().GetKomaSprite(Point(5, 7));
-    ASSERT_NE(king, nullptr);
-    EXPECT_EQ(king->getSpriteFrameName(), "sgl11.png");
+    EXPECT_EQ(History().back(), "4a4b");
+    EXPECT_EQ(CountPlayed(kPutKoma), 1);
+    Platform::Sprite* taker = Scene().GetShogiView().GetKomaSprite(Point(5, 7));
+    ASSERT_NE(taker, nullptr);
+    EXPECT_EQ(taker->getSpriteFrameName(), "sgl05.png"); // the CPU's silver, not the king
+    EXPECT_EQ(taker->getRotation(), 180.0f);
+    Advance(1.0f);
+    EXPECT_TRUE(IsShown("taikyokusyuryo.png"));
+
+    // The replay starts at the capture and steps back through every move of the record.
+    ASSERT_TRUE(AdvanceUntil([&] { return IsShown("gotewin.png"); }, 8.0f));
+    Platform::Headless::tap(Platform::Vec2(320, 480));
+    step(kFrame);
+    ASSERT_TRUE(Tap(kCheckKifuButton));
+    EXPECT_EQ(Board().GetKomaType(Point(5, 7)), PirotanShogi::Gin);
+    ASSERT_TRUE(Tap(kPrevButton));
+    EXPECT_EQ(Board().GetKomaType(Point(5, 7)), PirotanShogi::Ou); // the king before it
+    int steps = 1;
+    while (Tap(kPrevButton)) {
+        ++steps;
+    }
+    EXPECT_EQ(steps, 4);
+    while (Tap(kNextButton)) {
+        --steps;
+    }
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(Board().GetKomaType(Point(5, 7)), PirotanShogi::Gin);
 }
 
 // A CPU move that the board model refuses ends the game once, with one log line, instead of

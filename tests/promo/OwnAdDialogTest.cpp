@@ -129,6 +129,7 @@ TEST_F(OwnAdOnTheTitle, ADueReviewReplacesTheOfferAndEachButtonClosesIt) {
         AppStart();
         OwnAdHelper::GetInstance()->Initialize(m_scene);
         PumpFrames(10);
+        TitleFrame();
         EXPECT_EQ(m_server.appInfoRequests(), requests);
         ASSERT_TRUE(ReviewShown());
         EXPECT_NE(SceneQuery().findByText("楽しんでいただけていますか？"), nullptr);
@@ -141,6 +142,7 @@ TEST_F(OwnAdOnTheTitle, ADueReviewReplacesTheOfferAndEachButtonClosesIt) {
                   AndroidStoreReviewDialog::CLOSED);
         // Marked done at once: the next title does not ask again.
         OwnAdHelper::GetInstance()->Initialize(m_scene);
+        TitleFrame();
         EXPECT_FALSE(ReviewShown());
     }
 }

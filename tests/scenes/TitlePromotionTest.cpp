@@ -7,6 +7,7 @@
 
 #include "AdServer.h"
 #include "platform/backend/headless/Headless.h"
+#include "platform/scene/Label.h"
 #include "platform/services/Device.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/KeyValueStore.h"
@@ -99,7 +100,10 @@ TEST_F(TitlePromotion, OnAReviewStartNoRequestIsMadeAndTheReviewAsksWithThreeBut
     Platform::Headless::advance(0.5f);
     EXPECT_EQ(m_server.appInfoRequests(), 1);
     EXPECT_FALSE(OfferShown());
-    EXPECT_FALSE(SceneQuery().shownByText("楽しんでいただけていますか？").empty());
+    const std::vector<Platform::Label*> question =
+        SceneQuery().shownByText("楽しんでいただけていますか？");
+    ASSERT_EQ(question.size(), 1u);
+    EXPECT_EQ(question[0]->getStringNumLines(), 1); // shrunk to its window's width
     for (const char* button :
          {"Review/rev_ui_no1.png", "Review/rev_ui_rev1.png", "Review/adv_ui_req1.png"}) {
         EXPECT_NE(game.Button(button), nullptr) << button;
@@ -121,6 +125,48 @@ TEST_F(TitlePromotion, TheTitleBehindTheOfferWaitsForItsAnswer) {
     ASSERT_TRUE(game.TapButton("images/title/button/start1.png"));
     LaunchedGame::Settle();
     EXPECT_EQ(game.Shown<TitleScene>(), nullptr);
+}
+
+// Only one question is open on the title at a time. On a review start the review comes
+// first and the title's start waits for its answer; an offer whose picture arrives while the
+// discard question is open waits until that is answered.
+TEST_F(TitlePromotion, OneQuestionAtATimeOnTheTitle) {
+    const char* const kStart = "images/title/button/start1.png";
+    const char* const kDiscardNo = "images/game/dialog/sinai1.png";
+    const char* const kReviewQuestion = "楽しんでいただけていますか？";
+    auto discardShown = [] { return !SceneQuery().shownByPicture("newgamekakunin.png").empty(); };
+    auto reviewShown = [&] { return !SceneQuery().shownByText(kReviewQuestion).empty(); };
+
+    LaunchedGame game;
+    game.StoreInterruptedGame();
+    ASSERT_TRUE(game.TapButton(kStart)); // before the offer's picture has come
+    ASSERT_TRUE(discardShown());
+    FramesUntilThePictureArrived();
+    Platform::Headless::advance(0.5f);
+    EXPECT_FALSE(OfferShown());
+    ASSERT_TRUE(game.TapButton(kDiscardNo));
+    Platform::Headless::step(1.0f / 60);
+    Platform::Headless::step(1.0f / 60);
+    EXPECT_FALSE(discardShown());
+    EXPECT_TRUE(OfferShown());
+    ASSERT_TRUE(game.TapButton(kStart)); // under the offer's dark screen: nothing
+    EXPECT_FALSE(discardShown());
+    ASSERT_TRUE(game.TapButton("OwnAd/jp/adv_ui_cancel_jp.png"));
+
+    Platform::KeyValueStore::getInstance()->setIntegerForKey("LaunchCountForReview", 3);
+    Platform::KeyValueStore::getInstance()->flush();
+    OwnAdClient::GetInstance()->Reset();
+    game.Relaunch(); // a review start with the interrupted game
+    Platform::Headless::advance(0.5f);
+    ASSERT_TRUE(reviewShown());
+    ASSERT_TRUE(game.TapButton(kStart)); // beside the review's panel
+    Platform::Headless::advance(0.5f);
+    EXPECT_FALSE(discardShown());
+    ASSERT_TRUE(game.TapButton("Review/rev_ui_no1.png"));
+    Platform::Headless::step(1.0f / 60);
+    ASSERT_TRUE(game.TapButton(kStart));
+    EXPECT_TRUE(discardShown());
+    EXPECT_FALSE(reviewShown());
 }
 
 TEST(Interstitial, AskedForOnEveryReturnFromAGameToTheTitle) {

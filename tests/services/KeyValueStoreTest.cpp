@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sys/stat.h>
 
 using Platform::KeyValueStore;
 using ::testing::HasSubstr;
@@ -244,17 +245,43 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndAnEmptyStoreTakesItsPlace) {
     }
 }
 
-// Where no file can be made the store still works for this run, in memory.
+// Where no file can be made, or the path holds something that is no file (a FIFO would block
+// the open for ever), the store still works for this run, in memory, and leaves it alone.
 TEST_F(KeyValueStoreTest, StoreThatCannotBeCreatedKeepsValuesInMemory) {
-    writeFile(m_dir.file("not-a-folder"), "x");
-    LogCapture log;
-    KeyValueStore store(m_dir.file("not-a-folder/store.sqlite"));
-    EXPECT_FALSE(store.isPersistent());
-    ASSERT_FALSE(log.lines().empty());
-    EXPECT_THAT(log.lines().back(), HasSubstr("keeping values in memory for this run"));
-    store.setBoolForKey("se", false);
-    store.flush();
-    EXPECT_FALSE(store.getBoolForKey("se", true));
+    struct Case {
+        const char* name;
+        const char* path;
+        void (*prepare)(const std::string& path);
+        const char* said;
+        size_t lines; // the folder that cannot be made has a line of its own
+    };
+    const Case cases[] = {
+        {"a file where the folder should be", "not-a-folder/store.sqlite",
+         [](const std::string& path) {
+             writeFile(std::filesystem::path(path).parent_path().string(), "x");
+         },
+         "no folder for it", 2},
+        {"a folder at the path", "folder.sqlite",
+         [](const std::string& path) { std::filesystem::create_directory(path); }, "a folder", 1},
+        {"a FIFO at the path", "fifo.sqlite",
+         [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "a FIFO", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_dir.file(c.path);
+        c.prepare(path);
+        const auto before = std::filesystem::status(path).type();
+        LogCapture log;
+        KeyValueStore store(path);
+        EXPECT_FALSE(store.isPersistent());
+        ASSERT_EQ(log.lines().size(), c.lines);
+        EXPECT_THAT(log.lines().back(), HasSubstr(c.said));
+        EXPECT_THAT(log.lines().back(), HasSubstr("keeping values in memory for this run"));
+        store.setBoolForKey("se", false);
+        store.flush();
+        EXPECT_FALSE(store.getBoolForKey("se", true));
+        EXPECT_EQ(std::filesystem::status(path).type(), before);
+    }
 }
 
 TEST_F(KeyValueStoreTest, DataDirectoryFollowsXdgThenHome) {

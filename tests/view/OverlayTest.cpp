@@ -41,11 +41,12 @@ TEST_F(OverlayTest, BalloonNamesTheSquareUnderTheFingerAndTheHeldPiece) {
     MoveTo(Point(8, 8)); // over the opponent's lance: still the held pawn
     EXPECT_EQ(BalloonText(), "(1一歩)");
 
-    // Upright above the board for the bottom player.
+    // Upright for the bottom player; a 640 x 960 window has no room above the top hand, so
+    // the balloon stands below the bottom hand.
     Platform::Label* label = Balloon().GetLabel();
     Platform::Sprite* balloon = Balloon().GetBalloon();
     ASSERT_NE(balloon, nullptr);
-    EXPECT_EQ(label->getPosition(), Platform::Vec2(320, 930));
+    EXPECT_EQ(label->getPosition(), Platform::Vec2(320, 105));
     EXPECT_FLOAT_EQ(label->getRotation(), 0.0f);
     EXPECT_EQ(label->getLocalZOrder(), 200);
     EXPECT_EQ(balloon->getSpriteFrameName(), "baloon_window.png");
@@ -107,12 +108,12 @@ TEST_F(OverlayTest, BalloonPieceNames) {
     }
 }
 
-// On the top player's turns the balloon reads upside down below the board.
+// On the top player's turns the balloon reads upside down below the bottom hand.
 TEST_F(OverlayTest, BalloonTurnsForTheTopPlayer) {
     StartGame(BOARD_9, {"7g7f"});
     Press(Point(6, 6)); // 3c
     EXPECT_EQ(BalloonText(), "(3三歩)");
-    EXPECT_EQ(Balloon().GetLabel()->getPosition(), Platform::Vec2(320, 150));
+    EXPECT_EQ(Balloon().GetLabel()->getPosition(), Platform::Vec2(320, 105));
     EXPECT_FLOAT_EQ(Balloon().GetLabel()->getRotation(), 180.0f);
     EXPECT_FLOAT_EQ(Balloon().GetBalloon()->getRotation(), 0.0f);
 }

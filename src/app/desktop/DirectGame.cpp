@@ -16,6 +16,10 @@
 namespace Desktop {
 
 bool DirectGameDelegate::applicationDidFinishLaunching() {
+    // A start like any other: it is counted, and it asks for the cross-promotion (or, on a
+    // review start, lets the title ask for the review when the game returns there).
+    RequestCrossPromotion();
+
     Platform::Director* director = Platform::Director::getInstance();
     if (director->getSurface() == nullptr) {
         director->setSurface(std::make_unique<Platform::Surface>(640, 960));

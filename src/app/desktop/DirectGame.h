@@ -6,9 +6,10 @@
 namespace Desktop {
 
 // Starts the game scene at once with the command line's choices instead of the title: the
-// same start-up as the game's delegate (screen geometry, scene factories, the stored sound
-// switches), then a new game. An interrupted game in the store is discarded first, as the
-// title does when the player chooses a new game. Leaving the game leads to the title.
+// same start-up as the game's delegate (the start counted with its cross-promotion request,
+// screen geometry, scene factories, the stored sound switches), then a new game. An interrupted
+// game in the store is discarded first, as the title does when the player chooses a new game.
+// Leaving the game leads to the title.
 class DirectGameDelegate : public AppDelegate {
 public:
     explicit DirectGameDelegate(const DirectGame& game) : m_game(game) {}

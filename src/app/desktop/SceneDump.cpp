@@ -33,6 +33,21 @@ std::string turnOf(const Node* node) {
     return turn == 180 ? " upside-down" : "";
 }
 
+// The text on one line: a line break as \n, a backslash as \\, so every item stays one line.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void dumpNode(const Node* node, std::string& out) {
     if (!node->isVisible()) {
         return;
@@ -50,7 +65,7 @@ void dumpNode(const Node* node, std::string& out) {
             out += "sprite " + name + " " + centreOf(node) + turnOf(node) + "\n";
         }
     } else if (const auto* label = dynamic_cast<const Label*>(node)) {
-        out += "label " + centreOf(node) + turnOf(node) + " " + label->getString() + "\n";
+        out += "label " + centreOf(node) + turnOf(node) + " " + oneLine(label->getString()) + "\n";
     }
     for (const Node* child : node->getChildren()) {
         dumpNode(child, out);

@@ -290,6 +290,23 @@ std::string moveAside(const std::string& path, std::string& error) {
     return aside;
 }
 
+// What stands at a path that is not a regular file, for the log.
+const char* describe(fs::file_type type) {
+    switch (type) {
+    case fs::file_type::directory:
+        return "a folder";
+    case fs::file_type::fifo:
+        return "a FIFO";
+    case fs::file_type::socket:
+        return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return "a device";
+    default:
+        return "something other";
+    }
+}
+
 bool ensureParentDirectory(const std::string& path) {
     const fs::path parent = fs::path(path).parent_path();
     std::error_code ec;
@@ -361,6 +378,16 @@ void KeyValueStore::open(const std::string& path) {
              "cannot open the store file %s (no folder for it); keeping values in memory "
              "for this run",
              path.c_str());
+        return;
+    }
+    // Only a regular file (or none) can be a store: opening a FIFO would wait for a writer for
+    // ever, and a folder or a device is no database either.
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        logf(kTag,
+             "cannot use the store path %s (it is %s, not a file); keeping values in memory "
+             "for this run",
+             path.c_str(), describe(status.type()));
         return;
     }
     const bool exists = fs::exists(path, ec) || fs::exists(path + "-wal", ec);
