@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 #include "EngineTestSupport.h"
+#include "engine/GameSearch.h"
 #include "engine/Kyokumen.h"
 #include "engine/Search.h"
 #include "engine/USI.h"
@@ -234,4 +236,61 @@ TEST(CShogiEngine, AStopKeepsTheLastCompletedIteration) {
     EXPECT_EQ(flagged.bestTe, full.bestTe);
     EXPECT_EQ(flagged.nodes, full.nodes);
     EXPECT_EQ(flagged.evalCount, full.evalCount);
+}
+
+// A GameSearch set up from the facade's copy of a game finds what CommandGo finds (move,
+// score, result, nodes, evaluations) and leaves the facade's position and move list alone;
+// searches on two threads at once over their own positions answer as they do one by one.
+TEST(GameSearch, SearchesACopyOfTheGameAsCommandGoDoes) {
+    const Game games[] = {
+        {BOARD_9, 0, 0, {"7g7f", "3c3d", "8h2b+", "3a2b"}},
+        {BOARD_9, 5, 0, {"7g7f"}},
+        {BOARD_5, 0, 1, {"1b1c", "5d5c", "2a1b"}},
+        {BOARD_56, 0, 0, {}},
+        {BOARD_4, 0, 0, {"1d1c"}},
+    };
+    std::vector<SearchOutcome> alone;
+    std::vector<GameSearch> searches;
+    for (const Game& game : games) {
+        SCOPED_TRACE(Describe(game));
+        const GoOutcome go = FastGo(game, 4);
+        ASSERT_TRUE(SetUpGame(game, 4));
+        const Kyokumen before = Kyokumen::GetInstance();
+        const std::vector<std::string> moves = Engine().moveHistory;
+        GameSearch search;
+        ASSERT_TRUE(search.SetUp(Engine().Game()));
+        searches.push_back(search);
+        const SearchOutcome outcome = search.Run(4);
+        EXPECT_EQ(outcome.found, go.found);
+        EXPECT_EQ(outcome.result, go.result);
+        if (go.found) {
+            EXPECT_EQ(outcome.best, go.bestTe);
+        }
+        EXPECT_EQ(outcome.score, go.score);
+        EXPECT_EQ(outcome.nodes, go.nodes);
+        EXPECT_EQ(outcome.depthCompleted, 4);
+        EXPECT_FALSE(outcome.stopped);
+        EXPECT_EQ(search.Position().evalCount, go.evalCount);
+        const Kyokumen& after = Kyokumen::GetInstance();
+        EXPECT_TRUE(std::equal(std::begin(before.board), std::end(before.board), after.board));
+        EXPECT_EQ(Engine().moveHistory, moves);
+        alone.push_back(outcome);
+    }
+    // A game whose moves do not replay sets nothing up.
+    EngineGame bad = Engine().Game();
+    bad.moves.push_back("9a9b");
+    bad.moves.push_back("1z1y");
+    GameSearch refused;
+    EXPECT_FALSE(refused.SetUp(bad));
+
+    std::vector<SearchOutcome> together(searches.size());
+    std::thread other([&] { together[0] = searches[0].Run(4); });
+    for (size_t i = 1; i < searches.size(); ++i) {
+        together[i] = searches[i].Run(4);
+    }
+    other.join();
+    for (size_t i = 0; i < searches.size(); ++i) {
+        EXPECT_EQ(together[i].best, alone[i].best) << i;
+        EXPECT_EQ(together[i].nodes, alone[i].nodes) << i;
+    }
 }
