@@ -169,7 +169,9 @@ TEST(DesktopRun, GameOptionsOpenThatGameAtOnce) {
 
 TEST(DesktopRun, BadGameOptionValueShowsUsage) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"--board", "3x3"}, {"--players", "3"}, {"--first", "both"}, {"--level", "6"}};
+        {"--board", "3x3"},     {"--players", "3"},       {"--first", "both"},
+        {"--level", "6"},       {"--cpu-limit", "-1"},    {"--cpu-limit", "soon"},
+        {"--cpu-limit", "nan"}};
     for (const auto& [option, value] : cases) {
         SCOPED_TRACE(option);
         TempDir dir;
@@ -178,6 +180,24 @@ TEST(DesktopRun, BadGameOptionValueShowsUsage) {
         EXPECT_NE(run.errors.find(option + " takes"), std::string::npos) << run.errors;
         EXPECT_NE(run.errors.find("'" + value + "'"), std::string::npos) << run.errors;
     }
+}
+
+// Every run ends with the frame line; --realtime plays a script on the wall clock and needs
+// one.
+TEST(DesktopRun, ARealtimeScriptEndsWithTheFrameLine) {
+    TempDir dir;
+    const std::string script = writeScript(dir, "wait 0.5\n");
+    const Outcome run = runShogi({"--realtime", "--cpu-limit", "0", "--script", script,
+                                  "--shots", dir.path(), "--data-dir", dir.path()},
+                                 dir);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("frames 30, longest frame "), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(" ms, frames over 50 ms "), std::string::npos) << run.errors;
+
+    const Outcome alone = runShogi({"--realtime"}, dir);
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_NE(alone.errors.find("--realtime plays a --script"), std::string::npos)
+        << alone.errors;
 }
 
 TEST(DesktopRun, UnknownOptionShowsUsage) {
