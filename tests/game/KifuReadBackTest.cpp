@@ -30,7 +30,7 @@ using ShogiEngine::Te;
 const char* const kStartSfen = "lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1";
 
 // Drops by both sides, a declined promotion (move 3) and a promotion (move 7).
-const char* const kOpening[] = {"7g7f", "3c3d", "8h2b", "3a2b", "B*3a",
+const char* const kOpening[] = {"7g7f", "3c3d",  "8h2b", "3a2b", "B*3a",
                                 "4a3b", "3a2b+", "3b2b", "S*3h", "B*5e"};
 
 // What tsshogi read from a record.
@@ -207,7 +207,7 @@ protected:
         EXPECT_EQ(read.ending, ending);
         EXPECT_EQ(read.endColor, endColor);
         EXPECT_EQ(kif.substr(kif.rfind('\n', kif.size() - 2) + 1), closing + "\n");
-        fs::copy_file(file, "/tmp/kif-" + std::to_string(written.size()) + ".kifu", fs::copy_options::overwrite_existing); fs::remove(file);
+        fs::remove(file);
     }
 };
 
