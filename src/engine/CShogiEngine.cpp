@@ -160,8 +160,10 @@ bool CShogiEngine::CommandGo() {
         Search::SetStopFlag(depth > 1 ? m_stop : nullptr);
         const int iterationScore =
             Search::AlphaBeta(sideToMove, startPly, depth, alpha, beta, best);
+        // The flag, or the node limit that counts while a flag is set.
+        const bool cut = depth > 1 && Search::StopRaised();
         Search::SetStopFlag(nullptr);
-        if (depth > 1 && m_stop != nullptr && m_stop->load()) {
+        if (cut) {
             stopped = true;
             best = completed;
             break;

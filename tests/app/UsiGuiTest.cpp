@@ -14,9 +14,10 @@ using UsiTesting::LineStarting;
 using UsiTesting::UsiChild;
 using Lines = std::vector<std::string>;
 
+// The move of the bestmove line, without its ponder move.
 std::string BestMove(const Lines& lines) {
     const std::string line = LineStarting(lines, "bestmove ");
-    return line.empty() ? std::string() : line.substr(9);
+    return line.empty() ? std::string() : line.substr(9, line.find(' ', 9) - 9);
 }
 
 std::string Joined(const Lines& lines) {
@@ -134,7 +135,8 @@ TEST(UsiGui, StopAndIsreadyAreAnsweredDuringASearch) {
     usi.Send("go btime 3600000 wtime 3600000 byoyomi 60000");
     const Lines early = usi.ReadUntil("info depth 4");
     ASSERT_TRUE(HasLineStarting(early, "info depth 4")) << Joined(early);
-    const std::string pv = early.back().substr(early.back().find(" pv ") + 4);
+    const size_t pvAt = early.back().find(" pv ") + 4;
+    const std::string pv = early.back().substr(pvAt, early.back().find(' ', pvAt) - pvAt);
     const Lines during = usi.Exchange({});
     EXPECT_FALSE(HasLineStarting(during, "bestmove")) << Joined(during);
     usi.Send("stop");
