@@ -97,8 +97,9 @@ public:
     // Searches the position for `sideToMove` at depths 1..maxDepth. True with `bestTe` set
     // and `result` 0; false with `result` 1 (the side to move loses) or 2 (it takes the king
     // now or by force). With no depth to search (maxDepth 0) it answers false, `result` 0 and
-    // no move. When the stop flag rises during an iteration after the first, that iteration
-    // is abandoned and the answer is that of the last completed one (`stopped` true).
+    // no move. When the stop flag rises (or, while it is set, the search's node limit is
+    // reached) during an iteration after the first, that iteration is abandoned and the answer
+    // is that of the last completed one (`stopped` true).
     bool CommandGo();
 
     // A flag that stops CommandGo (see there); null for none. Not owned: it must outlive

@@ -34,8 +34,10 @@ SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bo
         Search::SetStopFlag(depth > 1 ? stop : nullptr);
         const int iterationScore =
             Search::AlphaBeta(pos, side, 0, depth, Search::ROOT_ALPHA, Search::ROOT_BETA, best);
+        // The flag, or the node limit that counts while a flag is set.
+        const bool cut = depth > 1 && Search::StopRaised();
         Search::SetStopFlag(nullptr);
-        if (depth > 1 && stop != nullptr && stop->load()) {
+        if (cut) {
             out.stopped = true;
             best = completed;
             break;

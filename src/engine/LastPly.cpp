@@ -16,6 +16,9 @@ int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, 
     int i = step;
     for (; i < lazySteps; ++i) {
         const Te& te = order.Next(i);
+        if (best != nullptr && ExcludedAtRoot(te)) {
+            continue;
+        }
         const int v = LeafScore(ctx, side, te, known);
         ++g_nodeCount;
         if (v != Search::SCORE_LOSS) {

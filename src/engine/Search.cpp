@@ -1,5 +1,7 @@
 #include "engine/Search.h"
 
+#include <vector>
+
 #include "engine/SearchContext.h"
 
 namespace ShogiEngine {
@@ -8,11 +10,14 @@ namespace {
 
 using namespace SearchDetail;
 
-// Each thread's searches have a stop flag of their own.
+// Each thread's searches have a stop flag, a node limit and root exclusions of their own.
 thread_local const std::atomic<bool>* g_stop = nullptr;
+thread_local uint64_t g_nodeLimit = UINT64_MAX;
+thread_local std::vector<Te> g_excluded;
 
 inline bool Stopped() {
-    return g_stop != nullptr && g_stop->load(std::memory_order_relaxed);
+    return g_stop != nullptr &&
+           (g_stop->load(std::memory_order_relaxed) || g_nodeCount >= g_nodeLimit);
 }
 
 // A drop of a node two plies above the leaves, whose king is safe, when the child's first
@@ -76,6 +81,9 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     ReplyCaptures replies;
     int result = Search::SCORE_LOSS;
     auto reachesBeta = [&](const Te& te) {
+        if (best != nullptr && ExcludedAtRoot(te)) {
+            return false;
+        }
         int v = Search::SCORE_LOSS;
         if (LeavesKingAttacked(ctx, side, te, known)) {
             ++g_nodeCount;
@@ -201,6 +209,20 @@ uint64_t PerftFrom(Kyokumen& pos, int side, int depth) {
 
 } // namespace
 
+namespace SearchDetail {
+
+bool ExcludedAtRoot(const Te& te) {
+    for (const Te& x : g_excluded) {
+        if (x.utu == te.utu && x.to == te.to && x.koma == te.koma &&
+            (te.utu != 0 || (x.from == te.from && x.nari == te.nari))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace SearchDetail
+
 void Search::GenerateUtu(int side, int& count, Te* moves) {
     MoveGenerator::GenerateUtu(Kyokumen::GetInstance(), side, count, moves);
 }
@@ -252,6 +274,63 @@ void Search::ResetNodeCount() {
 
 void Search::SetStopFlag(const std::atomic<bool>* flag) {
     g_stop = flag;
+}
+
+void Search::SetNodeLimit(uint64_t nodes) {
+    g_nodeLimit = nodes == 0 ? UINT64_MAX : nodes;
+}
+
+bool Search::StopRaised() {
+    return Stopped();
+}
+
+void Search::SetExcludedRootMoves(const Te* moves, int count) {
+    g_excluded.assign(moves, moves + count);
+}
+
+int Search::PrincipalVariation(int side, int depth, const Te& first, Te* line, int maxLength,
+                               const std::atomic<bool>* stop) {
+    if (maxLength < 1) {
+        return 0;
+    }
+    Kyokumen& pos = Kyokumen::GetInstance();
+    const uint64_t nodes = g_nodeCount;
+    const int32_t evals = pos.evalCount;
+    const uint64_t limit = g_nodeLimit;
+    const std::atomic<bool>* flag = g_stop;
+    std::vector<Te> excluded;
+    excluded.swap(g_excluded);
+    g_nodeLimit = UINT64_MAX;
+    g_stop = stop;
+
+    int length = 0;
+    line[length++] = first;
+    Move(side, first);
+    int mover = 1 - side;
+    for (int left = depth - 1; left >= 1 && length < maxLength && !Stopped(); --left) {
+        if (Check(mover) != 0) {
+            break; // the side to move takes the king: the line has ended
+        }
+        Te best;
+        const int score = AlphaBeta(mover, 0, left, ROOT_ALPHA, ROOT_BETA, best);
+        if (Stopped() || score == SCORE_LOSS || best.to == 0) {
+            break;
+        }
+        line[length++] = best;
+        Move(mover, best);
+        mover = 1 - mover;
+    }
+    for (int i = length - 1; i >= 0; --i) {
+        mover = 1 - mover;
+        TakeBack(mover, line[i]);
+    }
+
+    g_excluded.swap(excluded);
+    g_stop = flag;
+    g_nodeLimit = limit;
+    pos.evalCount = evals;
+    g_nodeCount = nodes;
+    return length;
 }
 
 } // namespace ShogiEngine

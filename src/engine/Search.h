@@ -62,6 +62,28 @@ public:
     // moves, so the position is left as it was. Null (the default) for none. Not owned.
     // Set for the calling thread's searches only.
     static void SetStopFlag(const std::atomic<bool>* flag);
+    // While a stop flag is set, AlphaBeta also stops as it does on the flag once NodeCount()
+    // reaches `nodes`; 0 (the default) for no limit.
+    static void SetNodeLimit(uint64_t nodes);
+    // A stop flag is set and AlphaBeta has stopped or would stop now (the flag raised or the
+    // node limit reached).
+    static bool StopRaised();
+
+    // Root moves AlphaBeta leaves out, as if they were not in the list: the root's other
+    // moves are searched, counted and chosen exactly as they would be. Copied; none by
+    // default.
+    static void SetExcludedRootMoves(const Te* moves, int count);
+
+    // The principal variation of `first`, a move of `side` found best by a search of `depth`
+    // plies: `first`, then at each ply the move AlphaBeta chooses there with the plies that
+    // are left, until none are left, the side to move can take the opposing king or has no
+    // move that keeps its own, or `stop` (may be null) rises. Each of those moves is the one
+    // the search of `first` found best at that node, since a node's best move is the first
+    // of its exact score whatever window it is searched with. Writes at most `maxLength`
+    // moves into `line` and returns how many. NodeCount(), the evaluation count, the node
+    // limit, the stop flag and the excluded root moves are left as they were.
+    static int PrincipalVariation(int side, int depth, const Te& first, Te* line, int maxLength,
+                                  const std::atomic<bool>* stop);
 };
 
 } // namespace ShogiEngine

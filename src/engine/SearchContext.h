@@ -22,6 +22,9 @@ namespace SearchDetail {
 // AlphaBeta calls as the plain recursion would make them, counted for each thread's searches.
 extern thread_local uint64_t g_nodeCount;
 
+// One of the root moves the search leaves out (Search::SetExcludedRootMoves).
+bool ExcludedAtRoot(const Te& te);
+
 // Material changes of a move, from side 0's view.
 struct MaterialDeltas {
     int capture[2][kCodeCount] = {}; // board value lost plus hand value gained

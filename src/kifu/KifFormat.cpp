@@ -65,37 +65,18 @@ int RankOfCell(int cell) {
     return UsiSquare::FromCell(cell).rank;
 }
 
-// The board moves `side` has on `pos`, as the engine's generator lists them (checks aside).
-struct BoardMoves {
-    BoardMoves(const Kyokumen& pos, int side) {
-        ShogiEngine::MoveGenerator::GenerateMove(pos.board, side, count, moves);
-    }
-    // A piece on `from` can move to `to` (with or without promotion).
-    bool Has(int from, int to) const {
-        for (int i = 0; i < count; ++i) {
-            if (moves[i].from == from && moves[i].to == to) {
-                return true;
-            }
-        }
-        return false;
-    }
-    // A piece of `code` on the board can move to `to`.
-    bool PieceReaches(int code, int to) const {
-        for (int i = 0; i < count; ++i) {
-            if (moves[i].koma == code && moves[i].to == to) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    int count = 0;
+// Whether a piece of `side` on `from` can move to `to` (with or without promotion), as the
+// engine's generator lists the board moves (checks aside).
+bool HasBoardMove(const Kyokumen& pos, int side, int from, int to) {
     ShogiEngine::Te moves[ShogiEngine::MoveGenerator::kMaxMoves];
-};
-
-// A drop needs 打 when a piece of the same kind and side on the board could move there too.
-bool DropNeedsMark(const Kyokumen& pos, int side, int kind, int target) {
-    return BoardMoves(pos, side).PieceReaches(CodeOf(side, kind), target);
+    int count = 0;
+    ShogiEngine::MoveGenerator::GenerateMove(pos.board, side, count, moves);
+    for (int i = 0; i < count; ++i) {
+        if (moves[i].from == from && moves[i].to == to) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // One USI move read against the position: squares as engine cells.
@@ -152,7 +133,7 @@ bool ReadMove(const Kyokumen& pos, BoardType type, int side, const std::string& 
     const int mover = pos.board[move.from];
     const int target = pos.board[move.to];
     return SideOf(mover) == side && (target == ShogiEngine::EMPTY || SideOf(target) == 1 - side) &&
-           BoardMoves(pos, side).Has(move.from, move.to) &&
+           HasBoardMove(pos, side, move.from, move.to) &&
            (!move.promote || CanPromote(type, side, KindOf(mover), move.from, move.to));
 }
 
@@ -244,30 +225,22 @@ public:
         return text + Hand(pos, m_kifSente);
     }
 
-    std::string MoveText(const Kyokumen& pos, int side, const Move& move, int previousTo) const {
+    // A move as KIF writes it: the destination (同 on the previous move's square), the
+    // piece, 成 for a promotion, then 打 for every drop or the origin in parentheses. A
+    // declined promotion is the plain move: 不成 belongs to KI2.
+    std::string MoveText(const Kyokumen& pos, const Move& move, int previousTo) const {
         std::string text;
         if (move.to == previousTo) {
-            text = "同";
+            text = "同　";
         } else {
             text = std::string(kFileDigits[KifFile(move.to)]) + kRankKanji[KifRank(move.to)];
         }
         if (move.drop) {
-            text += kMoveNames[move.kind];
-            if (DropNeedsMark(pos, side, move.kind, move.to)) {
-                text += "打";
-            }
-            return text;
+            return text + kMoveNames[move.kind] + "打";
         }
-        const int kind = KindOf(pos.board[move.from]);
-        const std::string name = kMoveNames[kind];
-        if (move.to == previousTo && name.size() == std::string("歩").size()) {
-            text += "　";
-        }
-        text += name;
+        text += kMoveNames[KindOf(pos.board[move.from])];
         if (move.promote) {
             text += "成";
-        } else if (CanPromote(m_game.boardType, side, kind, move.from, move.to)) {
-            text += "不成";
         }
         return text + "(" + std::to_string(KifFile(move.from)) +
                std::to_string(KifRank(move.from)) + ")";
@@ -344,11 +317,18 @@ std::string FormatKif(const KifGame& game, std::string* problem) {
     }
     text += "手数----指手---------消費時間--\n";
 
+    // A game decided by taking the king ends, in KIF, after the move that left the king to
+    // be taken: standard shogi has no king capture, so that move was a foul and the side to
+    // move wins (反則勝ち). The capture itself, the last of the list, is not written.
+    const bool kingTaken = game.ending == KifEnding::KingTaken && !game.moves.empty() &&
+                           (game.winner == 0 || game.winner == 1);
+    const size_t writtenMoves = kingTaken ? game.moves.size() - 1 : game.moves.size();
     int side = firstSide;
     int previousTo = -1;
     int played = 0;
     bool complete = true;
-    for (const std::string& usi : game.moves) {
+    for (size_t i = 0; i < game.moves.size(); ++i) {
+        const std::string& usi = game.moves[i];
         Move move;
         if (!ReadMove(pos, type, side, usi, size, move)) {
             if (problem != nullptr) {
@@ -359,7 +339,19 @@ std::string FormatKif(const KifGame& game, std::string* problem) {
             complete = false;
             break;
         }
-        text += MoveLine(++played, writer.MoveText(pos, side, move, previousTo));
+        if (i == writtenMoves) {
+            // The winner's capture of the king.
+            if (move.drop || side != game.winner ||
+                PieceCode::OwnCode(pos.board[move.to]) != PieceCode::kKing) {
+                if (problem != nullptr) {
+                    *problem = "the last move (\"" + usi.substr(0, 16) +
+                               "\") does not take the king; the record ends before it";
+                }
+                complete = false;
+            }
+            break;
+        }
+        text += MoveLine(++played, writer.MoveText(pos, move, previousTo));
         Apply(pos, side, move);
         previousTo = move.to;
         side = 1 - side;
@@ -380,8 +372,8 @@ std::string FormatKif(const KifGame& game, std::string* problem) {
         }
         break;
     case KifEnding::KingTaken:
-        text += "*玉を取ったので" + winner + "の勝ちです。\n";
-        break;
+        text += MoveLine(played + 1, "反則勝ち");
+        return text + "まで" + std::to_string(played) + "手で" + winner + "の反則勝ち\n";
     case KifEnding::Declared:
         text += "*コンピュータが玉を取る手順を見つけたので" + winner + "の勝ちです。\n";
         break;

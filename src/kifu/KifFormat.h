@@ -12,7 +12,7 @@ namespace PirotanShogi {
 // How a finished game ended, as its record tells it.
 enum class KifEnding : int32_t {
     None,      // no result (the record just stops)
-    KingTaken, // the last move of `moves` takes the loser's king
+    KingTaken, // the last move of `moves` takes the loser's king (written as KIF's 反則勝ち)
     Resigned,  // the loser gave up (from the menu, or the CPU with no hope left)
     Declared,  // the CPU saw a king capture it cannot be kept from and stopped there
 };
@@ -35,9 +35,11 @@ struct KifGame {
 // standard KIF that shogi software reads: with a handicap given by the first mover, the named
 // handicap; otherwise a board diagram. The first side of the record (先手) always starts at the
 // bottom, so a game the top side began is turned round. A small board is named in a header
-// line and starts from a board diagram of its own size. A move that cannot be read (a damaged
-// list) ends the record there with a comment, and `problem` (when given) says which move;
-// what came before is kept.
+// line and starts from a board diagram of its own size. Every drop carries 打 and a declined
+// promotion is the plain move. A game won by taking the king ends after the move that left
+// the king to be taken, with 反則勝ち for the side to move; the capture is not written. A move
+// that cannot be read (a damaged list) ends the record there with a comment, and `problem`
+// (when given) says which move; what came before is kept.
 std::string FormatKif(const KifGame& game, std::string* problem = nullptr);
 
 // The record's file name for a game started at `start` (local time): "YYYYMMDD-HHMMSS.kifu".

@@ -169,9 +169,8 @@ TEST(DesktopRun, GameOptionsOpenThatGameAtOnce) {
 
 TEST(DesktopRun, BadGameOptionValueShowsUsage) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"--board", "3x3"},     {"--players", "3"},       {"--first", "both"},
-        {"--level", "6"},       {"--cpu-limit", "-1"},    {"--cpu-limit", "soon"},
-        {"--cpu-limit", "nan"}};
+        {"--board", "3x3"},    {"--players", "3"},      {"--first", "both"},   {"--level", "6"},
+        {"--cpu-limit", "-1"}, {"--cpu-limit", "soon"}, {"--cpu-limit", "nan"}};
     for (const auto& [option, value] : cases) {
         SCOPED_TRACE(option);
         TempDir dir;
@@ -187,8 +186,8 @@ TEST(DesktopRun, BadGameOptionValueShowsUsage) {
 TEST(DesktopRun, ARealtimeScriptEndsWithTheFrameLine) {
     TempDir dir;
     const std::string script = writeScript(dir, "wait 0.5\n");
-    const Outcome run = runShogi({"--realtime", "--cpu-limit", "0", "--script", script,
-                                  "--shots", dir.path(), "--data-dir", dir.path()},
+    const Outcome run = runShogi({"--realtime", "--cpu-limit", "0", "--script", script, "--shots",
+                                  dir.path(), "--data-dir", dir.path()},
                                  dir);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("frames 30, longest frame "), std::string::npos) << run.errors;
@@ -196,8 +195,7 @@ TEST(DesktopRun, ARealtimeScriptEndsWithTheFrameLine) {
 
     const Outcome alone = runShogi({"--realtime"}, dir);
     EXPECT_EQ(alone.exitCode, 2);
-    EXPECT_NE(alone.errors.find("--realtime plays a --script"), std::string::npos)
-        << alone.errors;
+    EXPECT_NE(alone.errors.find("--realtime plays a --script"), std::string::npos) << alone.errors;
 }
 
 TEST(DesktopRun, UnknownOptionShowsUsage) {

@@ -2,6 +2,7 @@
 // answers read from its standard output.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,10 @@ using UsiTesting::LineStarting;
 using UsiTesting::UsiChild;
 using Lines = std::vector<std::string>;
 
+// The move of the bestmove line, without its ponder move.
 std::string BestMove(const Lines& lines) {
     const std::string line = LineStarting(lines, "bestmove ");
-    return line.empty() ? std::string() : line.substr(9);
+    return line.empty() ? std::string() : line.substr(9, line.find(' ', 9) - 9);
 }
 
 std::string Joined(const Lines& lines) {
@@ -134,7 +136,8 @@ TEST(UsiGui, StopAndIsreadyAreAnsweredDuringASearch) {
     usi.Send("go btime 3600000 wtime 3600000 byoyomi 60000");
     const Lines early = usi.ReadUntil("info depth 4");
     ASSERT_TRUE(HasLineStarting(early, "info depth 4")) << Joined(early);
-    const std::string pv = early.back().substr(early.back().find(" pv ") + 4);
+    const size_t pvAt = early.back().find(" pv ") + 4;
+    const std::string pv = early.back().substr(pvAt, early.back().find(' ', pvAt) - pvAt);
     const Lines during = usi.Exchange({});
     EXPECT_FALSE(HasLineStarting(during, "bestmove")) << Joined(during);
     usi.Send("stop");
@@ -321,6 +324,112 @@ TEST(UsiGui, AForcedWinIsAnsweredWithAWinningMove) {
             EXPECT_EQ(BestMove(usi.ReadUntil("bestmove")), "resign") << c.sfen << " " << move;
         }
     }
+}
+
+// After a refused position the GUI shows a position the engine does not have: every search
+// says why and resigns (a ponder or an infinite search only once stopped) until a position
+// is accepted.
+TEST(UsiGui, AfterARefusedPositionTheSearchesResign) {
+    UsiChild usi;
+    usi.Send("position startpos moves 7g7f");
+    const struct {
+        const char* position;
+        const char* why;
+    } refused[] = {
+        {"position sfen 4k4/9/9/9/9/9/9/9/9 b - 1", "sfen refused: b has no king"},
+        {"position startpos moves 7g7f 7g7f",
+         "bad move 2 '7g7f' does not start on a piece of the side to move"},
+        {"position sfen 4k4/9/9/9/9/9/9/9/4K4", "usage: position startpos|sfen"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.position);
+        ASSERT_EQ(usi.Exchange({r.position}).size(), 1u);
+        const std::string because = std::string("info string no position to search: ") + r.why;
+        for (const char* go : {"go depth 1", "go btime 1000 wtime 1000 byoyomi 1000"}) {
+            usi.Send(go);
+            const Lines answer = usi.ReadUntil("bestmove");
+            ASSERT_EQ(answer.size(), 2u) << Joined(answer);
+            EXPECT_EQ(answer[0].rfind(because, 0), 0u) << answer[0];
+            EXPECT_EQ(answer[1], "bestmove resign");
+        }
+        usi.Send("go ponder btime 1000 wtime 1000");
+        EXPECT_FALSE(HasLineStarting(usi.Exchange({}), "bestmove"));
+        usi.Send("stop");
+        EXPECT_EQ(usi.ReadUntil("bestmove").back(), "bestmove resign");
+    }
+    ASSERT_TRUE(Accepted(usi, "position startpos moves 7g7f"));
+    usi.Send("go depth 2");
+    const Lines answer = usi.ReadUntil("bestmove");
+    EXPECT_FALSE(HasLineStarting(answer, "info string")) << Joined(answer);
+    EXPECT_TRUE(Accepted(usi, "position startpos moves 7g7f " + BestMove(answer)));
+}
+
+// A byoyomi alone, or with only the other side's clock, bounds the search (the side's own
+// time counts as 0); so does a node count. The level-5 search of the heavy position takes
+// seconds, so none of them gets to depth 5, and each answers the move of its last line.
+TEST(UsiGui, AClockNotGivenIsZeroAndANodeCountBoundsTheSearch) {
+    UsiChild usi;
+    for (const char* go : {"go byoyomi 1000", "go wtime 3600000 byoyomi 500", "go nodes 300000"}) {
+        SCOPED_TRACE(go);
+        usi.Send(kHeavy);
+        usi.Send(go);
+        const Lines answer = usi.ReadUntil("bestmove");
+        EXPECT_FALSE(HasLineStarting(answer, "info depth 5")) << Joined(answer);
+        ASSERT_GE(answer.size(), 2u);
+        const std::string& last = answer[answer.size() - 2];
+        ASSERT_NE(last.find(" pv "), std::string::npos) << Joined(answer);
+        const size_t pv = last.find(" pv ") + 4;
+        EXPECT_EQ(last.substr(pv, last.find(' ', pv) - pv), BestMove(answer)) << Joined(answer);
+        if (std::string(go).find("nodes") != std::string::npos) {
+            // Past depth 1 every reported depth was completed within the count.
+            for (const std::string& line : answer) {
+                const size_t at = line.find(" nodes ");
+                if (line.rfind("info depth 1 ", 0) != 0 && at != std::string::npos) {
+                    EXPECT_LT(std::stoull(line.substr(at + 7)), 300000u) << line;
+                }
+            }
+        }
+    }
+}
+
+// Every info line carries the searched line to its depth, a line the GUI can play out; the
+// answer names the reply the line expects, and a ponder on that reply answers after
+// ponderhit with the move the search at the Level gives there.
+TEST(UsiGui, ThePrincipalVariationAndAPonderOnItsReply) {
+    UsiChild usi;
+    const std::string position =
+        "position startpos moves 7g7f 3c3d 2g2f 8c8d 2f2e 8d8e 6i7h 4a3b 2e2d 2c2d 2h2d";
+    usi.Send("setoption name Level value 4");
+    usi.Send(position);
+    usi.Send("go btime 600000 wtime 600000 byoyomi 10000");
+    const Lines answer = usi.ReadUntil("bestmove");
+    std::vector<std::string> last;
+    for (const std::string& line : answer) {
+        const size_t at = line.find(" pv ");
+        if (line.rfind("info depth ", 0) != 0 || at == std::string::npos) {
+            continue;
+        }
+        std::istringstream words(line.substr(at + 4));
+        std::vector<std::string> pv;
+        std::string played = position;
+        for (std::string m; words >> m;) {
+            pv.push_back(m);
+            played += " " + m;
+        }
+        EXPECT_EQ(std::to_string(pv.size()), line.substr(11, line.find(' ', 11) - 11)) << line;
+        EXPECT_TRUE(Accepted(usi, played)) << line;
+        last = pv;
+    }
+    ASSERT_GE(last.size(), 2u) << Joined(answer);
+    EXPECT_EQ(LineStarting(answer, "bestmove "), "bestmove " + last[0] + " ponder " + last[1]);
+
+    usi.Send(position + " " + last[0] + " " + last[1]);
+    usi.Send("go ponder btime 600000 wtime 600000 byoyomi 10000");
+    EXPECT_FALSE(HasLineStarting(usi.Exchange({}), "bestmove"));
+    usi.Send("ponderhit");
+    const std::string pondered = BestMove(usi.ReadUntil("bestmove"));
+    usi.Send("go depth 4");
+    EXPECT_EQ(BestMove(usi.ReadUntil("bestmove")), pondered);
 }
 
 } // namespace

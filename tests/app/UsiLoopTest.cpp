@@ -32,6 +32,15 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) {
+        words.push_back(w);
+    }
+    return words;
+}
+
 } // namespace
 
 TEST(UsiTool, HandshakeSearchAndPerft) {
@@ -176,4 +185,122 @@ TEST(UsiLoop, FromTheStartOnlyThePiecesMovesAreAccepted) {
     }
     EXPECT_EQ(generated.size(), 30u);
     EXPECT_EQ(accepted, generated);
+}
+
+// The go line read token by token and the bound it gives the search: the side to move's
+// time left (0 when not given) plus byoyomi and increment, less 200 ms or a twentieth;
+// movetime likewise, the earlier of the two when both are given.
+TEST(UsiGo, LimitsAndTheirBound) {
+    struct Case {
+        const char* line;
+        int side;
+        long long clockMs;
+        uint64_t nodes;
+    };
+    const Case bounded[] = {
+        {"go btime 60000 wtime 60000 byoyomi 3000", 0, 63000 - 3150, 0},
+        {"go byoyomi 1000", 0, 800, 0},
+        {"go wtime 60000 byoyomi 1000", 0, 800, 0}, // black's clock is not given: 0 left
+        {"go wtime 60000 byoyomi 1000", 1, 61000 - 3050, 0},
+        {"go btime 60000 wtime 60000 binc 2000 winc 5000", 1, 65000 - 3250, 0},
+        {"go btime 0 wtime 0", 0, 1, 0},
+        {"go btime -500 wtime 0", 0, 1, 0},
+        {"go movetime 5000", 1, 4750, 0},
+        {"go btime 100000 wtime 100000 movetime 1000", 0, 800, 0},
+        {"go ponder btime 1000 wtime 1000", 0, 800, 0},
+        {"go nodes 5000", 0, 0, 5000},
+        {"go depth 3 byoyomi 1000 nodes 7", 0, 800, 7},
+        {"go infinite nodes 9", 0, 0, 9},
+        {"go", 0, 0, 0},
+        {"go depth 5", 1, 0, 0},
+    };
+    for (const Case& c : bounded) {
+        SCOPED_TRACE(c.line);
+        ShogiUsi::GoLimits limits;
+        std::string why;
+        ASSERT_TRUE(ShogiUsi::ReadGoLimits(Words(c.line), limits, why)) << why;
+        const ShogiUsi::SearchBound bound = ShogiUsi::BoundOf(limits, c.side);
+        EXPECT_EQ(bound.clockMs, c.clockMs);
+        EXPECT_EQ(bound.nodes, c.nodes);
+    }
+    const std::pair<const char*, const char*> refused[] = {
+        {"go btime", "btime needs milliseconds, not ''"},
+        {"go btime x", "btime needs milliseconds, not 'x'"},
+        {"go nodes 0", "nodes needs a count of at least 1, not '0'"},
+        {"go depth 6", "depth must be 1..5, not '6'"},
+        {"go perft 9", "perft must be 1..8, not '9'"},
+        {"go perft 3 depth 2", "perft takes no other limit"},
+        {"go infinite byoyomi 1000", "infinite takes no clock"},
+        {"go ponder infinite", "infinite takes no ponder"},
+        {"go btime 1 btime 2", "btime is given twice"},
+        {"go searchmoves 7g7f", "unknown go token 'searchmoves'"},
+    };
+    for (const auto& [line, why] : refused) {
+        ShogiUsi::GoLimits limits;
+        std::string reason;
+        EXPECT_FALSE(ShogiUsi::ReadGoLimits(Words(line), limits, reason)) << line;
+        EXPECT_EQ(reason, why) << line;
+    }
+    // The loop says why and starts nothing.
+    EXPECT_EQ(Session({"go depth 6", "go mate 5"}),
+              "info string go refused: depth must be 1..5, not '6'\ncheckmate notimplemented\n");
+}
+
+// Working out the principal variation changes no node count: the last info line counts the
+// nodes the game's CPU search of that level counts, and its answer is the CPU's move.
+TEST(UsiGo, ThePrincipalVariationCountsNoNodes) {
+    const char* const moves = "7g7f 3c3d 2g2f 8c8d 2f2e 8d8e 6i7h 4a3b 2e2d 2c2d 2h2d";
+    for (const int level : {3, 4}) {
+        const std::string out = Session(
+            {std::string("position startpos moves ") + moves, "go depth " + std::to_string(level)});
+        const size_t last = out.rfind("info depth " + std::to_string(level) + " ");
+        ASSERT_NE(last, std::string::npos) << out;
+        std::istringstream info(out.substr(last));
+        std::string word;
+        uint64_t nodes = 0;
+        while (info >> word && word != "nodes") {
+        }
+        info >> nodes;
+
+        ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
+        ShogiEngine::EngineGame game;
+        std::istringstream list(moves);
+        for (std::string m; list >> m;) {
+            game.moves.push_back(m);
+        }
+        PirotanShogi::GameSettings::GetInstance().level = level;
+        ASSERT_TRUE(engine.SetUp(game));
+        ASSERT_TRUE(engine.CommandGo());
+        EXPECT_EQ(nodes, ShogiEngine::Search::NodeCount()) << "level " << level;
+        EXPECT_TRUE(Contains(out, "bestmove " + ShogiEngine::USI::TeToUsi(engine.bestTe) + " "))
+            << out;
+    }
+}
+
+// The game itself allows a mate by a pawn drop (its CPU sees the win in it); the USI tool
+// never answers it, nor shows it in a line.
+TEST(UsiGo, APawnDropMateIsTheGamesWinButNeverTheToolsAnswer) {
+    const char* const sfen = "8k/9/p5NG1/9/9/9/9/9/K8 b P 1";
+    ShogiEngine::SfenPosition read;
+    std::string why;
+    ASSERT_TRUE(ShogiEngine::USI::ReadSfen("8k/9/p5NG1/9/9/9/9/9/K8", "b", "P", "1", read, why));
+    ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
+    ShogiEngine::EngineGame game;
+    game.boardType = read.boardType;
+    game.start = ShogiEngine::StartPosition{read.position, read.side};
+    PirotanShogi::GameSettings::GetInstance().level = 2;
+    ASSERT_TRUE(engine.SetUp(game));
+    EXPECT_FALSE(engine.CommandGo());
+    EXPECT_EQ(engine.result, 2); // P*1b: the king cannot escape
+
+    for (const char* go : {"go depth 1", "go depth 2", "go depth 4", "go byoyomi 2000"}) {
+        const std::string out = Session({std::string("position sfen ") + sfen, go});
+        SCOPED_TRACE(go);
+        EXPECT_FALSE(Contains(out, "P*1b")) << out;
+        const size_t at = out.find("bestmove ");
+        ASSERT_NE(at, std::string::npos) << out;
+        const std::string move = out.substr(at + 9, out.find_first_of(" \n", at + 9) - at - 9);
+        EXPECT_NE(move, "resign");
+        EXPECT_EQ(Session({std::string("position sfen ") + sfen + " moves " + move}), "");
+    }
 }

@@ -53,8 +53,9 @@ protected:
     }
 };
 
-// The CPU takes the king: the capture, played out on the board, is the record's last move. Nothing
-// is written while the end banner animates; the file comes once the result is on screen.
+// The CPU takes the king: the capture is played out on the board, and the record ends after
+// the move that let it, with 反則勝ち (the capture is not written). Nothing is written while
+// the end banner animates; the file comes once the result is on screen.
 TEST_F(KifuRecordTest, TheCpuTakingTheKingEndsTheRecordAfterTheResultIsShown) {
     Resume({BOARD_4, GameSettings::VS_CPU, GameSettings::SENTE, 1}, {"4d4c", "2a2b", "4c4b"});
     ASSERT_TRUE(AdvanceUntilState(GameOver, 3.6f));
@@ -67,9 +68,8 @@ TEST_F(KifuRecordTest, TheCpuTakingTheKingEndsTheRecordAfterTheResultIsShown) {
     EXPECT_THAT(kif, HasSubstr("盤の大きさ：４×４\n"));
     EXPECT_THAT(kif, HasSubstr("先手：あなた\n後手：コンピュータ（レベル1）\n"));
     EXPECT_THAT(kif, EndsWith("   3 ４二玉(43)\n"
-                              "   4 同　銀(41)\n"
-                              "*玉を取ったので後手の勝ちです。\n"
-                              "まで4手で後手の勝ち\n"));
+                              "   4 反則勝ち\n"
+                              "まで3手で後手の反則勝ち\n"));
 }
 
 TEST_F(KifuRecordTest, AResignationOnTheFullBoardIsStandardKif) {

@@ -65,8 +65,9 @@ struct BodyCase {
     const char* body;
 };
 
-// Real sequences: captures and recaptures, promotions taken and declined, drops that need 打
-// and ones that do not, a resignation by each side and by the side not to move.
+// Real sequences: captures and recaptures, promotions taken and declined (the plain move),
+// drops (打 on every one), a resignation by each side and by the side not to move, a king
+// taken (the record ends before the capture, with 反則勝ち).
 const BodyCase kBodies[] = {
     {"CapturesPromotionsAndDrops", "7g7f 3c3d 8h2b+ 3a2b B*3a 4a3b 3a2b+ 3b2b S*3h B*5e",
      KifEnding::Resigned, 1,
@@ -74,18 +75,18 @@ const BodyCase kBodies[] = {
      "   2 ３四歩(33)\n"
      "   3 ２二角成(88)\n"
      "   4 同　銀(31)\n"
-     "   5 ３一角\n"
+     "   5 ３一角打\n"
      "   6 ３二金(41)\n"
      "   7 ２二角成(31)\n"
      "   8 同　金(32)\n"
      "   9 ３八銀打\n"
-     "  10 ５五角\n"
+     "  10 ５五角打\n"
      "  11 投了\n"
      "まで10手で後手の勝ち\n"},
     {"PromotionDeclined", "7g7f 3c3d 8h2b 3a2b", KifEnding::Resigned, 1,
      "   1 ７六歩(77)\n"
      "   2 ３四歩(33)\n"
-     "   3 ２二角不成(88)\n"
+     "   3 ２二角(88)\n"
      "   4 同　銀(31)\n"
      "   5 投了\n"
      "まで4手で後手の勝ち\n"},
@@ -95,20 +96,38 @@ const BodyCase kBodies[] = {
      "   3 投了\n"
      "*後手が投了しました。\n"
      "まで2手で先手の勝ち\n"},
-    {"TheKingTakenAsTheLastMove", "5g5f 5c5d 5f5e 5d5e 5i5h 5e5f 5h4h 5f5g+ 4h5g 5a5b",
-     KifEnding::KingTaken, 0,
-     "   1 ５六歩(57)\n"
-     "   2 ５四歩(53)\n"
-     "   3 ５五歩(56)\n"
-     "   4 同　歩(54)\n"
-     "   5 ５八玉(59)\n"
-     "   6 ５六歩(55)\n"
-     "   7 ４八玉(58)\n"
-     "   8 ５七歩成(56)\n"
-     "   9 同　玉(48)\n"
-     "  10 ５二玉(51)\n"
-     "*玉を取ったので先手の勝ちです。\n"
-     "まで10手で先手の勝ち\n"},
+    {"TheKingTakenAsTheLastMove", "7g7f 5a6b 8h3c+ 6b5a 3c5a", KifEnding::KingTaken, 0,
+     "   1 ７六歩(77)\n"
+     "   2 ６二玉(51)\n"
+     "   3 ３三角成(88)\n"
+     "   4 ５一玉(62)\n"
+     "   5 反則勝ち\n"
+     "まで4手で先手の反則勝ち\n"},
+    {"TheTopSideTakesTheKing", "7g7f 3c3d 5i4h 2b7g+ 4h5i 7g5i", KifEnding::KingTaken, 1,
+     "   1 ７六歩(77)\n"
+     "   2 ３四歩(33)\n"
+     "   3 ４八玉(59)\n"
+     "   4 ７七角成(22)\n"
+     "   5 ５九玉(48)\n"
+     "   6 反則勝ち\n"
+     "まで5手で後手の反則勝ち\n"},
+    {"APromotedPieceRecaptures", "1g1f 1c1d 1f1e 1d1e 1i1e 1a1e 9g9f 1e1i+ 2h1h 1i1h",
+     KifEnding::Resigned, 1,
+     "   1 １六歩(17)\n"
+     "   2 １四歩(13)\n"
+     "   3 １五歩(16)\n"
+     "   4 同　歩(14)\n"
+     "   5 同　香(19)\n"
+     "   6 同　香(11)\n"
+     "   7 ９六歩(97)\n"
+     "   8 １九香成(15)\n"
+     "   9 １八飛(28)\n"
+     "  10 同　成香(19)\n"
+     "  11 投了\n"
+     "まで10手で後手の勝ち\n"},
+    {"AKingTakenByAMoveThatTakesNoKingIsCutShort", "7g7f 3c3d", KifEnding::KingTaken, 0,
+     "   1 ７六歩(77)\n"
+     "まで1手で中断\n"},
     {"AGarbledMoveEndsTheRecord", "7g7f 3c3d 7f7a zz", KifEnding::Resigned, 0,
      "   1 ７六歩(77)\n"
      "   2 ３四歩(33)\n"

@@ -76,8 +76,8 @@ int KindOf(int code) {
 
 // Checks every move line of `kif` against the engine's own position before that move: the
 // destination, 同 exactly where the previous move arrived, the piece named on its origin,
-// 成 and 不成 where the piece could promote, 打 exactly where a piece of the kind could move
-// to the same square.
+// 成 on a promotion and nothing on a declined one, 打 on every drop. A king capture that ends
+// the game is not written.
 void CheckLines(const std::string& kif, const Played& game, bool turned) {
     CShogiEngine& engine = CShogiEngine::GetInstance();
     const size_t start = kif.find("手数----指手---------消費時間--\n");
@@ -89,7 +89,9 @@ void CheckLines(const std::string& kif, const Played& game, bool turned) {
         return r * 10 + (10 - f);
     };
     int previousTo = -1;
-    for (size_t i = 0; i < game.moves.size(); ++i) {
+    const size_t written =
+        game.ending == KifEnding::KingTaken ? game.moves.size() - 1 : game.moves.size();
+    for (size_t i = 0; i < written; ++i) {
         const std::string line = kif.substr(at, kif.find('\n', at) - at);
         at += line.size() + 1;
         SCOPED_TRACE("move " + std::to_string(i + 1) + " " + game.moves[i] + ": " + line);
@@ -100,18 +102,14 @@ void CheckLines(const std::string& kif, const Played& game, bool turned) {
         std::vector<std::string> prefix(game.moves.begin(), game.moves.begin() + i);
         ASSERT_TRUE(engine.CommandPositionByUSIString(prefix));
         const Kyokumen pos = Kyokumen::GetInstance();
-        const int side = engine.sideToMove;
         Te te;
         ASSERT_TRUE(ShogiEngine::USI::CreateTeFromUsi(game.moves[i].c_str(), te));
 
         std::string rest = line.substr(5);
         int to = 0;
-        if (rest.compare(0, 3, "同") == 0) {
+        if (rest.compare(0, 6, "同　") == 0) {
             to = previousTo;
-            rest = rest.substr(3);
-            if (rest.compare(0, 3, "　") == 0) {
-                rest = rest.substr(3);
-            }
+            rest = rest.substr(6);
         } else {
             int file = 0, rank = 0;
             ASSERT_EQ(ReadSquare(rest, 0, file, rank), 6);
@@ -126,14 +124,7 @@ void CheckLines(const std::string& kif, const Played& game, bool turned) {
         ASSERT_EQ(rest.compare(0, std::string(kNames[kind]).size(), kNames[kind]), 0);
         rest = rest.substr(std::string(kNames[kind]).size());
         if (te.utu) {
-            bool sameKindReaches = false;
-            Te moves[MoveGenerator::kMaxMoves];
-            int count = 0;
-            MoveGenerator::GenerateMove(pos.board, side, count, moves);
-            for (int m = 0; m < count; ++m) {
-                sameKindReaches |= moves[m].to == te.to && KindOf(moves[m].koma) == kind;
-            }
-            EXPECT_EQ(rest, sameKindReaches ? "打" : "");
+            EXPECT_EQ(rest, "打");
             continue;
         }
         const size_t paren = rest.find('(');
@@ -141,12 +132,7 @@ void CheckLines(const std::string& kif, const Played& game, bool turned) {
         const std::string origin = rest.substr(paren);
         ASSERT_EQ(origin.size(), 4u);
         EXPECT_EQ(cellOf(origin[1] - '0', origin[2] - '0'), te.from);
-        const std::string promotion = rest.substr(0, paren);
-        const int fromRank = te.from / 10, toRank = te.to / 10;
-        auto inZone = [&](int rank) { return side == 0 ? rank <= 3 : rank >= 7; };
-        const bool promotable = kind <= 7 && kind != 5;
-        const bool possible = promotable && (inZone(fromRank) || inZone(toRank));
-        EXPECT_EQ(promotion, te.nari ? "成" : possible ? "不成" : "");
+        EXPECT_EQ(rest.substr(0, paren), te.nari ? "成" : "");
     }
 }
 
@@ -193,9 +179,11 @@ TEST_P(KifSelfPlay, EveryLineMatchesThePositionItWasPlayedFrom) {
     CheckLines(kif, game, kifSente == 1);
     if (game.winner >= 0) {
         const std::string winner = game.winner == kifSente ? "先手" : "後手";
-        EXPECT_NE(
-            kif.find("まで" + std::to_string(game.moves.size()) + "手で" + winner + "の勝ち\n"),
-            std::string::npos)
+        const bool taken = game.ending == KifEnding::KingTaken;
+        const size_t written = taken ? game.moves.size() - 1 : game.moves.size();
+        EXPECT_NE(kif.find("まで" + std::to_string(written) + "手で" + winner +
+                           (taken ? "の反則勝ち\n" : "の勝ち\n")),
+                  std::string::npos)
             << kif;
     }
 }

@@ -115,31 +115,98 @@ std::string ScoreText(int score) {
     return "cp " + std::to_string(score);
 }
 
-// Prints one "info depth ..." line per completed iteration and keeps the move of the first
-// iteration that found a forced king capture: the shortest win the search saw.
+// Prints one "info depth ..." line per completed iteration with its principal variation, and
+// keeps the line of the last iteration and of the first one that found a forced king
+// capture (the shortest win the search saw).
 class InfoPrinter : public ShogiEngine::SearchListener {
 public:
-    explicit InfoPrinter(std::function<void(const std::string&)> say) : m_say(std::move(say)) {}
+    using Say = std::function<void(const std::string&)>;
+    using Line = std::function<std::vector<std::string>(const ShogiEngine::SearchIteration&)>;
+    InfoPrinter(Say say, Line line) : m_say(std::move(say)), m_line(std::move(line)) {}
     void OnIteration(const ShogiEngine::SearchIteration& it) override {
         const bool hasMove = it.score > Search::SCORE_LOSS && it.best.to != 0;
-        std::ostringstream line;
-        line << "info depth " << it.depth << " score " << ScoreText(it.score) << " nodes "
+        std::ostringstream text;
+        text << "info depth " << it.depth << " score " << ScoreText(it.score) << " nodes "
              << it.nodes << " time " << static_cast<int64_t>(it.timeMs) << " nps "
              << Nps(it.nodes, it.timeMs);
+        m_last.clear();
         if (hasMove) {
-            line << " pv " << USI::TeToUsi(it.best);
+            m_last = m_line(it);
         }
-        m_say(line.str());
+        if (!m_last.empty()) {
+            text << " pv";
+            for (const std::string& move : m_last) {
+                text << " " << move;
+            }
+        }
+        m_say(text.str());
         if (it.score == Search::SCORE_WIN && !m_win && hasMove) {
             m_win = it.best;
+            m_winLine = m_last;
         }
     }
+    const std::vector<std::string>& LastLine() const { return m_last; }
     const std::optional<Te>& FirstWin() const { return m_win; }
+    const std::vector<std::string>& FirstWinLine() const { return m_winLine; }
 
 private:
-    std::function<void(const std::string&)> m_say;
+    Say m_say;
+    Line m_line;
+    std::vector<std::string> m_last;
     std::optional<Te> m_win;
+    std::vector<std::string> m_winLine;
 };
+
+// Standard shogi's rules beyond the game's own, on the engine position: a move may not leave
+// the mover's king to be taken, and a pawn drop may not mate (give check that no move of
+// the other side answers). The game allows both, since taking the king decides it.
+bool LeavesOwnKingAttacked(int side, const Te& te) {
+    Search::Move(side, te);
+    const bool attacked = Search::Check(1 - side) != 0;
+    Search::TakeBack(side, te);
+    return attacked;
+}
+
+bool IsPawnDropMate(int side, const Te& te) {
+    if (te.utu == 0 || te.koma != ShogiEngine::SFU || Search::Check(side) != 0) {
+        return false;
+    }
+    Search::Move(side, te);
+    bool mate = Search::Check(side) != 0;
+    if (mate) {
+        std::vector<Te> replies(Search::kMaxMoves);
+        int count = 0;
+        Search::GenerateUtu(1 - side, count, replies.data());
+        Search::GenerateMove(1 - side, count, replies.data());
+        for (int i = 0; i < count && mate; ++i) {
+            Search::Move(1 - side, replies[i]);
+            mate = Search::Check(side) != 0;
+            Search::TakeBack(1 - side, replies[i]);
+        }
+    }
+    Search::TakeBack(side, te);
+    return mate;
+}
+
+bool StandardForbids(int side, const Te& te) {
+    return LeavesOwnKingAttacked(side, te) || IsPawnDropMate(side, te);
+}
+
+// The moves of `side` that the search could choose and standard shogi forbids: its pawn
+// drops that mate. (A move that leaves its own king to be taken scores a loss, and is
+// chosen only when every move loses, which is answered with resign.)
+std::vector<Te> RootFouls(int side) {
+    std::vector<Te> drops(Search::kMaxMoves);
+    int count = 0;
+    Search::GenerateUtu(side, count, drops.data());
+    std::vector<Te> fouls;
+    for (int i = 0; i < count; ++i) {
+        if (IsPawnDropMate(side, drops[i])) {
+            fouls.push_back(drops[i]);
+        }
+    }
+    return fouls;
+}
 
 // The move that keeps a forced win of `side`: the king capture when there is one, else the
 // move of the shortest win the search found.
@@ -160,6 +227,106 @@ std::optional<Te> WinningMove(int side, const std::optional<Te>& firstWin) {
 }
 
 } // namespace
+
+bool ReadGoLimits(const std::vector<std::string>& words, GoLimits& limits, std::string& why) {
+    limits = GoLimits();
+    constexpr long long kMaxMs = 99999999999LL;
+    size_t given = 0; // tokens read besides perft and mate
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w == "mate") {
+            // Its argument (a time or "infinite") does not matter: mate search is not offered.
+            limits.mate = true;
+            break;
+        }
+        if (w == "ponder" || w == "infinite") {
+            bool& flag = w == "ponder" ? limits.ponder : limits.infinite;
+            if (flag) {
+                why = w + " is given twice";
+                return false;
+            }
+            flag = true;
+            ++given;
+            continue;
+        }
+        std::optional<long long>* number = w == "btime"      ? &limits.time[0]
+                                           : w == "wtime"    ? &limits.time[1]
+                                           : w == "binc"     ? &limits.inc[0]
+                                           : w == "winc"     ? &limits.inc[1]
+                                           : w == "byoyomi"  ? &limits.byoyomi
+                                           : w == "movetime" ? &limits.movetime
+                                           : w == "nodes"    ? &limits.nodes
+                                                             : nullptr;
+        if (number == nullptr && w != "depth" && w != "perft") {
+            why = "unknown go token '" + Shown(w) + "'";
+            return false;
+        }
+        const bool present = number != nullptr ? number->has_value()
+                             : w == "depth"    ? limits.depth.has_value()
+                                               : limits.perft.has_value();
+        if (present) {
+            why = w + " is given twice";
+            return false;
+        }
+        const std::string value = i + 1 < words.size() ? words[++i] : std::string();
+        long long v = 0;
+        if (w == "depth" || w == "perft") {
+            const int high = w == "depth" ? kMaxLevel : kMaxPerftDepth;
+            if (!ParseInt(value, 1, high, v)) {
+                why = w + " must be 1.." + std::to_string(high) + ", not '" + Shown(value) + "'";
+                return false;
+            }
+            (w == "depth" ? limits.depth : limits.perft) = static_cast<int>(v);
+            if (w == "depth") {
+                ++given;
+            }
+            continue;
+        }
+        const long long low = w == "nodes" ? 1 : -kMaxMs;
+        const long long high = w == "nodes" ? 999999999999LL : kMaxMs;
+        if (!ParseInt(value, low, high, v)) {
+            why = w + " needs " + (w == "nodes" ? "a count of at least 1" : "milliseconds") +
+                  ", not '" + Shown(value) + "'";
+            return false;
+        }
+        *number = v;
+        ++given;
+    }
+    if ((limits.mate || limits.perft) && (given > 0 || (limits.mate && limits.perft))) {
+        why = std::string(limits.mate ? "mate" : "perft") + " takes no other limit";
+        return false;
+    }
+    const bool clocks = limits.time[0] || limits.time[1] || limits.inc[0] || limits.inc[1] ||
+                        limits.byoyomi || limits.movetime;
+    if (limits.infinite && (clocks || limits.ponder)) {
+        why = std::string("infinite takes no ") + (limits.ponder ? "ponder" : "clock");
+        return false;
+    }
+    return true;
+}
+
+SearchBound BoundOf(const GoLimits& limits, int sideToMove) {
+    SearchBound bound;
+    bound.nodes = limits.nodes ? static_cast<uint64_t>(*limits.nodes) : 0;
+    if (limits.infinite) {
+        return bound;
+    }
+    const int side = sideToMove == 1 ? 1 : 0;
+    auto inHand = [](long long allowed) {
+        return std::max<long long>(1, allowed - std::max(kClockMarginMs, allowed / 20));
+    };
+    const bool clockForm =
+        limits.time[0] || limits.time[1] || limits.inc[0] || limits.inc[1] || limits.byoyomi;
+    if (clockForm) {
+        bound.clockMs = inHand(limits.time[side].value_or(0) + limits.byoyomi.value_or(0) +
+                               limits.inc[side].value_or(0));
+    }
+    if (limits.movetime) {
+        const long long byMovetime = inHand(*limits.movetime);
+        bound.clockMs = bound.clockMs > 0 ? std::min(bound.clockMs, byMovetime) : byMovetime;
+    }
+    return bound;
+}
 
 UsiLoop::UsiLoop(std::ostream& out) : m_out(out) {
     Restore();
@@ -353,7 +520,14 @@ void UsiLoop::SetOption(const std::vector<std::string>& words) {
 
 void UsiLoop::Position(const std::vector<std::string>& words) {
     static const char* const kUsage =
-        "info string usage: position startpos|sfen <board> <side> <hands> <ply> [moves m1 ...]";
+        "usage: position startpos|sfen <board> <side> <hands> <ply> [moves m1 ...]";
+    // A refused position leaves the engine's position as it was, and the searches answer
+    // resign until a position is accepted.
+    auto refuse = [this](const std::string& why) {
+        const std::string unchanged = "; position unchanged";
+        m_refusal = why.substr(0, why.rfind(unchanged));
+        Say("info string " + why);
+    };
     std::optional<ShogiEngine::SfenPosition> sfen;
     size_t next = 0;
     if (words.size() >= 2 && words[1] == "startpos") {
@@ -362,17 +536,17 @@ void UsiLoop::Position(const std::vector<std::string>& words) {
         ShogiEngine::SfenPosition read;
         std::string why;
         if (!USI::ReadSfen(words[2], words[3], words[4], words[5], read, why)) {
-            Say("info string sfen refused: " + why + "; position unchanged");
+            refuse("sfen refused: " + why + "; position unchanged");
             return;
         }
         sfen = read;
         next = 6;
     } else {
-        Say(kUsage);
+        refuse(kUsage);
         return;
     }
     if (next < words.size() && words[next] != "moves") {
-        Say(kUsage);
+        refuse(kUsage);
         return;
     }
     const std::vector<std::string> moves(words.begin() + std::min(next + 1, words.size()),
@@ -387,104 +561,54 @@ void UsiLoop::Position(const std::vector<std::string>& words) {
     size_t bad = 0;
     std::string fault;
     if (!PirotanShogi::CheckRecord(moves, firstTurn, nullptr, &bad, &fault)) {
-        Say("info string bad move " + std::to_string(bad + 1) + " '" +
-            (bad < moves.size() ? Shown(moves[bad]) : std::string()) + "' " + fault +
-            "; position unchanged");
         m_sfen = oldSfen;
         m_moves = oldMoves;
         Restore();
+        refuse("bad move " + std::to_string(bad + 1) + " '" +
+               (bad < moves.size() ? Shown(moves[bad]) : std::string()) + "' " + fault +
+               "; position unchanged");
         return;
     }
     m_moves = moves;
+    m_refusal.clear();
     Restore();
 }
 
 void UsiLoop::Go(const std::vector<std::string>& words) {
-    const std::string usage = "info string usage: go [ponder] [btime T] [wtime T] [byoyomi T] "
-                              "[binc T] [winc T] [movetime T] [nodes N] [infinite] | "
-                              "go depth <1.." +
-                              std::to_string(kMaxLevel) + "> | go perft <N>";
-    if (words.size() >= 2 && words[1] == "perft") {
-        int depth = 0;
-        if (words.size() != 3 || !ParseInt(words[2], 1, kMaxPerftDepth, depth)) {
-            Say("info string perft depth must be 1.." + std::to_string(kMaxPerftDepth));
-            return;
-        }
+    // 1. The limits, read one token at a time; a line that cannot be honoured as a whole is
+    // refused and starts nothing.
+    GoLimits limits;
+    std::string why;
+    if (!ReadGoLimits(words, limits, why)) {
+        Say("info string go refused: " + why);
+        return;
+    }
+    if (limits.mate) {
+        Say("checkmate notimplemented");
+        return;
+    }
+    if (limits.perft) {
+        // perft counts the engine's position, which a refused position command left as it was.
+        const int depth = *limits.perft;
         Restore();
         StartWorker(Hold::None, 0, [this, depth] { PerftWork(depth); });
         return;
     }
-    if (words.size() >= 2 && words[1] == "mate") {
-        Say("checkmate notimplemented");
+    const Hold hold = limits.infinite ? Hold::Infinite : limits.ponder ? Hold::Ponder : Hold::None;
+    if (!m_refusal.empty()) {
+        // The GUI's position is not the engine's: no move of it may be answered.
+        const std::vector<std::string> answer = {"info string no position to search: " + m_refusal,
+                                                 "bestmove resign"};
+        StartWorker(hold, 0, [this, answer] { Deliver(answer); });
         return;
     }
-    if (words.size() >= 2 && words[1] == "depth") {
-        // The exact CPU answer of that level.
-        int depth = 0;
-        if (words.size() != 3 || !ParseInt(words[2], 1, kMaxLevel, depth)) {
-            Say("info string depth must be 1.." + std::to_string(kMaxLevel));
-            return;
-        }
-        GameSettings::GetInstance().level = depth;
-        Restore();
-        StartWorker(Hold::None, 0, [this] { SearchWork(); });
-        return;
-    }
-    // Clock-based forms: the search is that of the Level option; the clocks only bound it.
-    Hold hold = Hold::None;
-    long long time[2] = {-1, -1};
-    long long inc[2] = {0, 0};
-    long long byoyomi = 0;
-    long long movetime = -1;
-    for (size_t i = 1; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        if (w == "ponder") {
-            hold = Hold::Ponder;
-            continue;
-        }
-        if (w == "infinite") {
-            hold = Hold::Infinite;
-            continue;
-        }
-        long long* target = w == "btime"      ? &time[0]
-                            : w == "wtime"    ? &time[1]
-                            : w == "binc"     ? &inc[0]
-                            : w == "winc"     ? &inc[1]
-                            : w == "byoyomi"  ? &byoyomi
-                            : w == "movetime" ? &movetime
-                                              : nullptr;
-        long long value = 0;
-        if (w == "nodes" && i + 1 < words.size() &&
-            ParseInt(words[i + 1], 0, 999999999999LL, value)) {
-            ++i;
-            continue;
-        }
-        if (target == nullptr || i + 1 >= words.size() ||
-            !ParseInt(words[i + 1], -99999999999LL, 99999999999LL, value)) {
-            Say(usage);
-            return;
-        }
-        *target = value;
-        ++i;
-    }
-    GameSettings::GetInstance().level = m_level;
+    // 2. The search: that of the Level option (or of depth), the same move as the game's CPU
+    // of that level; the bound only cuts it short.
+    GameSettings::GetInstance().level = limits.depth.value_or(m_level);
     Restore();
-    // A search must not run past the time the clocks leave the side to move (a ponder from
-    // ponderhit on).
-    long long limit = 0;
-    const int side = CShogiEngine::GetInstance().sideToMove;
-    if (hold != Hold::Infinite) {
-        long long allowed = -1;
-        if (movetime >= 0) {
-            allowed = movetime;
-        } else if (time[side] >= 0) {
-            allowed = time[side] + byoyomi + inc[side];
-        }
-        if (allowed >= 0) {
-            limit = std::max<long long>(1, allowed - std::max(kClockMarginMs, allowed / 20));
-        }
-    }
-    StartWorker(hold, limit, [this] { SearchWork(); });
+    const SearchBound bound = BoundOf(limits, CShogiEngine::GetInstance().sideToMove);
+    // 3. Its start.
+    StartWorker(hold, bound.clockMs, [this, nodes = bound.nodes] { SearchWork(nodes); });
 }
 
 void UsiLoop::StartWorker(Hold hold, long long clockLimitMs, std::function<void()> work) {
@@ -507,9 +631,13 @@ void UsiLoop::StartWorker(Hold hold, long long clockLimitMs, std::function<void(
     m_worker = std::thread(std::move(work));
 }
 
-void UsiLoop::SearchWork() {
+void UsiLoop::SearchWork(uint64_t nodes) {
     CShogiEngine& engine = CShogiEngine::GetInstance();
-    InfoPrinter printer([this](const std::string& line) { Say(line); });
+    const int side = engine.sideToMove;
+    InfoPrinter printer([this](const std::string& line) { Say(line); },
+                        [this, side](const ShogiEngine::SearchIteration& it) {
+                            return PrincipalVariation(side, it.depth, it.best);
+                        });
     engine.SetSearchListener(&printer);
     engine.SetStopFlag(&m_stop);
     // The clocks' bound, watched beside the search: the deadline may come later (ponderhit).
@@ -526,8 +654,14 @@ void UsiLoop::SearchWork() {
             }
         }
     });
-    const int side = engine.sideToMove;
+    // The game allows a mate by a pawn drop; standard shogi does not, so the search leaves
+    // those drops out and answers the best of the other moves.
+    const std::vector<Te> fouls = RootFouls(side);
+    Search::SetExcludedRootMoves(fouls.data(), static_cast<int>(fouls.size()));
+    Search::SetNodeLimit(nodes);
     const bool found = engine.CommandGo();
+    Search::SetNodeLimit(0);
+    Search::SetExcludedRootMoves(nullptr, 0);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_searchRunning = false;
@@ -536,22 +670,67 @@ void UsiLoop::SearchWork() {
     watchdog.join();
     engine.SetStopFlag(nullptr);
     engine.SetSearchListener(nullptr);
-    std::vector<std::string> answer;
+    // The answer, with the reply the line expects when it has one.
+    auto answer = [&](const Te& move, const std::vector<std::string>& line) {
+        const std::string text = AsRecorded(m_searchMoves, USI::TeToUsi(move));
+        const bool reply = line.size() >= 2 && line[0] == text;
+        return "bestmove " + text + (reply ? " ponder " + line[1] : std::string());
+    };
+    std::vector<std::string> lines;
     if (found) {
-        answer.push_back("bestmove " + AsRecorded(USI::TeToUsi(engine.bestTe)));
+        lines.push_back(answer(engine.bestTe, printer.LastLine()));
     } else if (engine.result == 2) {
         const std::optional<Te> win = WinningMove(side, printer.FirstWin());
-        answer.push_back("info string forced win");
-        answer.push_back(win ? "bestmove " + AsRecorded(USI::TeToUsi(*win))
-                             : std::string("bestmove resign"));
+        lines.push_back("info string forced win");
+        const bool ofLine = win && printer.FirstWin() && *win == *printer.FirstWin();
+        lines.push_back(
+            win ? answer(*win, ofLine ? printer.FirstWinLine() : std::vector<std::string>())
+                : std::string("bestmove resign"));
     } else {
-        answer.push_back("bestmove resign");
+        lines.push_back("bestmove resign");
     }
-    Deliver(answer);
+    Deliver(lines);
 }
 
-std::string UsiLoop::AsRecorded(const std::string& text) {
+std::vector<std::string> UsiLoop::PrincipalVariation(int side, int depth, const Te& first) {
+    std::vector<Te> line(static_cast<size_t>(std::max(depth, 1)));
+    int length = Search::PrincipalVariation(side, depth, first, line.data(),
+                                            static_cast<int>(line.size()), &m_stop);
+    // Cut at the first move standard shogi forbids.
+    int mover = side;
+    int legal = 0;
+    for (; legal < length && !StandardForbids(mover, line[legal]); ++legal) {
+        Search::Move(mover, line[legal]);
+        mover = 1 - mover;
+    }
+    for (int i = legal - 1; i >= 0; --i) {
+        mover = 1 - mover;
+        Search::TakeBack(mover, line[i]);
+    }
+    length = legal;
+    // The record check replays the game on the engine's position, which the search under
+    // way still needs: it is put back afterwards.
+    CShogiEngine& engine = CShogiEngine::GetInstance();
+    const ShogiEngine::Kyokumen position = ShogiEngine::Kyokumen::GetInstance();
+    const int32_t sideToMove = engine.sideToMove;
+    const int32_t firstSide = engine.firstSide;
+    const int32_t movesApplied = engine.movesApplied;
     std::vector<std::string> record = m_searchMoves;
+    std::vector<std::string> texts;
+    for (int i = 0; i < length; ++i) {
+        texts.push_back(AsRecorded(record, USI::TeToUsi(line[i])));
+        record.push_back(texts.back());
+    }
+    ShogiEngine::Kyokumen::GetInstance() = position;
+    engine.sideToMove = sideToMove;
+    engine.firstSide = firstSide;
+    engine.movesApplied = movesApplied;
+    return texts;
+}
+
+std::string UsiLoop::AsRecorded(const std::vector<std::string>& played,
+                                const std::string& text) const {
+    std::vector<std::string> record = played;
     record.push_back(text);
     if (text.find('*') != std::string::npos ||
         PirotanShogi::CheckRecord(record, m_searchFirstTurn, nullptr)) {

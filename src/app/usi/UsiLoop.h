@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,39 @@
 #include "engine/USI.h"
 
 namespace ShogiUsi {
+
+// What a go command asks for, as its tokens give it. Read by ReadGoLimits.
+struct GoLimits {
+    bool ponder = false;   // search, and answer only after ponderhit or stop
+    bool infinite = false; // search, and answer only after stop
+    bool mate = false;     // go mate: answered "checkmate notimplemented"
+    std::optional<int> perft;
+    std::optional<int> depth;         // the CPU level of the search, in place of the Level option
+    std::optional<long long> time[2]; // btime, wtime (ms)
+    std::optional<long long> inc[2];  // binc, winc (ms)
+    std::optional<long long> byoyomi;
+    std::optional<long long> movetime;
+    std::optional<long long> nodes;
+};
+
+// Reads "go ..." one token at a time. False, with `why` naming the token, for an unknown or
+// repeated token, a missing or malformed value, or limits that cannot go together (perft or
+// mate with anything else, infinite with a clock or with ponder).
+[[nodiscard]] bool ReadGoLimits(const std::vector<std::string>& words, GoLimits& limits,
+                                std::string& why);
+
+// How a search is bounded; zero for no bound. The search always answers with the move of
+// its last completed depth.
+struct SearchBound {
+    long long clockMs = 0; // stop after this long (a ponder: from ponderhit on)
+    uint64_t nodes = 0;    // stop once this many nodes are searched
+};
+
+// The bound of a search for `sideToMove` (0 black, 1 white), from the limits alone. Any
+// clock token makes it a clock-bound search: the side's time left (0 when its btime or
+// wtime is not given) plus byoyomi and its increment, less 200 ms or a twentieth kept in
+// hand; movetime likewise. With both, the earlier stop. An infinite search has no clock.
+SearchBound BoundOf(const GoLimits& limits, int sideToMove);
 
 // The command loop of shogi-usi: turns each USI command line into calls of the engine's
 // facade (CShogiEngine) and writes the answers. It owns the settings the facade reads
@@ -67,13 +101,17 @@ private:
     // `clockLimitMs` > 0 bounds a search by the clocks: from the start, or for a ponder from
     // ponderhit on.
     void StartWorker(Hold hold, long long clockLimitMs, std::function<void()> work);
-    // CommandGo at the level already set, the clocks watched beside it.
-    void SearchWork();
+    // CommandGo at the level already set, the clocks watched beside it, stopped once
+    // `nodes` are searched (0: no limit); moves standard shogi forbids are left out.
+    void SearchWork(uint64_t nodes);
     void PerftWork(int depth);
-    // The engine's move as the game records it: on the small boards the engine may wish a
-    // promotion the rules do not allow (or miss a forced one); the other form is answered
-    // then, so that the GUI can send the move back.
-    std::string AsRecorded(const std::string& text);
+    // A move after `record` (from the searched position's start) as the game records it: on
+    // the small boards the engine may wish a promotion the rules do not allow (or miss a
+    // forced one); the other form is answered then, so that the GUI can send the move back.
+    std::string AsRecorded(const std::vector<std::string>& record, const std::string& text) const;
+    // The principal variation of `first` (a move of `side` best at `depth`) on the searched
+    // position, as the game records each move, up to the first move standard shogi forbids.
+    std::vector<std::string> PrincipalVariation(int side, int depth, const ShogiEngine::Te& first);
     // Writes the answer now, or keeps it until it is released.
     void Deliver(const std::vector<std::string>& lines);
 
@@ -97,6 +135,9 @@ private:
     std::vector<std::string> m_moves;
     // The set-up position of the last "position sfen", if that was the last position.
     std::optional<ShogiEngine::SfenPosition> m_sfen;
+    // Why the last position command was refused; empty once one is accepted. Until then a
+    // search answers "bestmove resign": the GUI's position is not the engine's.
+    std::string m_refusal;
 
     // The record of the position searched, copied for the worker.
     std::vector<std::string> m_searchMoves;
