@@ -121,6 +121,7 @@ void GameMenuDialog::UpdateChildDialog() {
     case SoundSetting:
         if (m_settingDialog.closed == 1) {
             declined(m_settingDialog);
+            SetCloseShown(true);
         }
         break;
     default:
@@ -215,8 +216,16 @@ void GameMenuDialog::SetMenusEnabled(bool enabled) {
     }
 }
 
+void GameMenuDialog::SetCloseShown(bool shown) {
+    if (m_closeMenu != nullptr) {
+        m_closeMenu->setVisible(shown);
+    }
+}
+
 void GameMenuDialog::ShowSoundSetting() {
     SetMenusEnabled(false);
+    // The settings window has its own close button; the menu's would stand beside it.
+    SetCloseShown(false);
     m_settingDialog.Initialize(m_root);
     m_settingDialog.SetPosition(0.0f, 0.0f);
 }

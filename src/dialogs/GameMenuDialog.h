@@ -66,6 +66,8 @@ private:
     // Shows a do / don't question at the window's origin; the window's buttons rest meanwhile.
     void Ask(PirotanShogi::PiroYesNoDialog& question, const char* caption);
     void ShowSoundSetting();
+    // Shows or hides the window's close button (hidden while the sound settings are open).
+    void SetCloseShown(bool shown);
     void Forget();
 
     State m_state = Idle;

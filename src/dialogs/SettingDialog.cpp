@@ -47,19 +47,22 @@ void SettingDialog::Initialize(Platform::Node* parent) {
     }
     closed = 0;
 
+    // The window (532 x 392 at scale 0.7, centred on y 60) holds the two rows in its lower
+    // half, with a margin above its border; the row labels are painted in the picture at the
+    // same heights.
     Dialogs::AddFrame(m_root, "sound_ui.png", Platform::Vec2(0.0f, 60.0f), 0.7f, 0);
 
     Platform::MenuItemToggle* musicOn = createToggleButton(
         "", 0, 0, true, [this](Platform::MenuItem* sender) { OnToggleBGM(sender); });
     Platform::MenuItemToggle* musicOff = createToggleButton(
         "", 0, 0, false, [this](Platform::MenuItem* sender) { OnToggleBGMOff(sender); });
-    AddRow(m_root, musicOn, musicOff, Platform::Vec2(70.0f, -14.0f));
+    AddRow(m_root, musicOn, musicOff, Platform::Vec2(70.0f, 32.0f));
 
     Platform::MenuItemToggle* effectsOn = createToggleButton(
         "", 0, 0, true, [this](Platform::MenuItem* sender) { OnToggleSE(sender); });
     Platform::MenuItemToggle* effectsOff = createToggleButton(
         "", 0, 0, false, [this](Platform::MenuItem* sender) { OnToggleSEOff(sender); });
-    AddRow(m_root, effectsOn, effectsOff, Platform::Vec2(70.0f, -94.0f));
+    AddRow(m_root, effectsOn, effectsOff, Platform::Vec2(70.0f, -45.0f));
 
     Platform::MenuItemImage* close = Platform::MenuItemImage::create(
         GetImagePath("button/uiclose.png"), GetImagePath("button/uiclose2.png"),

@@ -16,6 +16,11 @@ std::string SettingMenu::GetImagePath(const std::string& name) {
     return "images/menu/" + name;
 }
 
+// The value pictures keep one scale from the panel's opening through every arrow press.
+float SettingMenu::ValueScale(SettingItem item) {
+    return item == Level ? 0.8f : 0.64f;
+}
+
 const char* SettingMenu::LabelFrame(SettingItem item) {
     switch (item) {
     case Turn:
@@ -46,8 +51,9 @@ void SettingMenu::CreateSettingMenu(GameSettings::GameMode mode) {
     auto bind = [this](void (SettingMenu::*handler)(Platform::MenuItem*)) -> Callback {
         return [this, handler](Platform::MenuItem* sender) { (this->*handler)(sender); };
     };
+    // OK stands below the last row with room under the board picture's caption.
     std::vector<SelectorUIConfig> rows;
-    float okY = 172;
+    float okY = 160;
     if (mode == GameSettings::VS_CPU) {
         rows.push_back({Turn, Platform::Vec2(0, 250), bind(&SettingMenu::OnPrevTurnButton),
                         bind(&SettingMenu::OnNextTurnButton)});
@@ -55,7 +61,7 @@ void SettingMenu::CreateSettingMenu(GameSettings::GameMode mode) {
                         bind(&SettingMenu::OnNextLevelButton)});
         rows.push_back({Board, Platform::Vec2(0, 110), bind(&SettingMenu::OnPrevBoardButton),
                         bind(&SettingMenu::OnNextBoardButton)});
-        okY = 32;
+        okY = 24;
     } else {
         rows.push_back({Board, Platform::Vec2(0, 250), bind(&SettingMenu::OnPrevBoardButton),
                         bind(&SettingMenu::OnNextBoardButton)});
@@ -93,7 +99,7 @@ void SettingMenu::CreateSettingSelectorUI(SelectorUIConfig& config) {
         Platform::Sprite::createWithSpriteFrameName(GetValueSpriteName(config.item));
     if (value != nullptr) {
         value->setPosition(Platform::Vec2(x + 60, y));
-        value->setScale(config.item == Level ? 0.8f : 0.64f);
+        value->setScale(ValueScale(config.item));
         m_root->addChild(value, 2);
     }
     m_values[config.item] = value;
@@ -160,7 +166,7 @@ void SettingMenu::UpdateSettingMenu(int item) {
         return;
     }
     value->setPosition(position);
-    value->setScale(item < Level ? 0.64f : 0.8f);
+    value->setScale(ValueScale(static_cast<SettingItem>(item)));
     m_root->addChild(value, 2);
     m_values[item] = value;
 }

@@ -66,6 +66,7 @@ public:
 private:
     static std::string GetImagePath(const std::string& name);
     static const char* LabelFrame(SettingItem item);
+    static float ValueScale(SettingItem item);
 
     Platform::Node* m_root = nullptr; // owned by the scene's layer while shown
     Platform::Sprite* m_values[kItemCount] = {};

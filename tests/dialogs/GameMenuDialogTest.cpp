@@ -5,6 +5,7 @@
 #include "platform/services/KeyValueStore.h"
 #include "rules/Shogi.h"
 #include "save/SaveDataManager.h"
+#include "support/SceneQuery.h"
 #include "support/board/BoardFromMoves.h"
 #include "tests/dialogs/DialogTestSupport.h"
 
@@ -84,7 +85,6 @@ TEST_F(GameMenu, ButtonsSitAtTheirPlacesEitherWayUp) {
         Tap(places.close);
         EXPECT_EQ(menu.GetState(), State::Closed);
         EXPECT_EQ(Sounds(), std::vector<std::string>(3, kTapStart[0])); // give up, don't, close
-        menu.GetSelfNode()->removeFromParent();
         Platform::Headless::step(0.0f);
     }
 }
@@ -151,7 +151,6 @@ TEST_F(GameMenu, QuestionsLeadToTheirOutcomes) {
 
         Tap(places.close); // an outcome stays until the next opening
         EXPECT_EQ(menu.GetState(), c.decided);
-        menu.GetSelfNode()->removeFromParent();
         Platform::Headless::step(0.0f);
     }
 }
@@ -184,24 +183,46 @@ TEST_F(GameMenu, InterruptingStoresTheGameWithItsPlyCount) {
     EXPECT_EQ(turn, 2);
 }
 
-// The sound button opens the settings inside the window; their close button brings the
-// window back, the settings written.
+// The sound button opens the settings inside the window, either way up; while they are open
+// only their own close button shows, and it brings the window back with its own close, the
+// settings written.
 TEST_F(GameMenu, SoundSettingsOpenInsideTheWindow) {
-    Open(true, true, 0);
-    Press(kSound);
-    EXPECT_EQ(menu.GetState(), State::SoundSetting);
-    Platform::Headless::advance(0.1f);
-    EXPECT_TRUE(Near(CentreOf("sound_ui.png"), Vec2(320.0f, 500.0f))); // turned with the window
-    Tap(PlacesFor(true).close); // the window's own close is disabled
-    EXPECT_EQ(menu.GetState(), State::SoundSetting);
+    for (bool upsideDown : {false, true}) {
+        SCOPED_TRACE(upsideDown ? "upside down" : "right way up");
+        Open(true, upsideDown, 0);
+        auto closeButtons = [] {
+            std::vector<Vec2> shown;
+            for (Platform::MenuItemImage* item :
+                 TestSupport::SceneQuery().buttonsByPicture(kClose)) {
+                if (TestSupport::SceneQuery::isShownOnScreen(item)) {
+                    shown.push_back(TestSupport::SceneQuery::centreInScene(item));
+                }
+            }
+            return shown;
+        };
+        ASSERT_EQ(closeButtons().size(), 1u);
+        Press(kSound);
+        EXPECT_EQ(menu.GetState(), State::SoundSetting);
+        Platform::Headless::advance(0.1f);
+        // Turned with the window.
+        EXPECT_TRUE(Near(CentreOf("sound_ui.png"), Vec2(320.0f, upsideDown ? 500.0f : 540.0f)));
+        const std::vector<Vec2> whileOpen = closeButtons();
+        ASSERT_EQ(whileOpen.size(), 1u);
+        EXPECT_FALSE(Near(whileOpen[0], PlacesFor(upsideDown).close));
+        Tap(PlacesFor(upsideDown).close); // nothing there answers
+        EXPECT_EQ(menu.GetState(), State::SoundSetting);
 
-    Press(kClose); // the front one: the settings' close
-    Frame();
-    EXPECT_EQ(menu.GetState(), State::Idle);
-    EXPECT_EQ(ShownCount("sound_ui.png"), 0u);
-    EXPECT_TRUE(Platform::KeyValueStore::getInstance()->getBoolForKey("init", false));
-    Tap(PlacesFor(true).close);
-    EXPECT_EQ(menu.GetState(), State::Closed);
+        Press(kClose); // the settings' close
+        Frame();
+        EXPECT_EQ(menu.GetState(), State::Idle);
+        EXPECT_EQ(ShownCount("sound_ui.png"), 0u);
+        EXPECT_TRUE(Platform::KeyValueStore::getInstance()->getBoolForKey("init", false));
+        const std::vector<Vec2> after = closeButtons();
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_TRUE(Near(after[0], PlacesFor(upsideDown).close));
+        Tap(PlacesFor(upsideDown).close);
+        EXPECT_EQ(menu.GetState(), State::Closed);
+    }
 }
 
 // Opening again builds a fresh window even if the old one was never taken off the scene.

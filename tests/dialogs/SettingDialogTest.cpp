@@ -2,6 +2,7 @@
 
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
 #include "platform/services/KeyValueStore.h"
 #include "save/Config.h"
 #include "sound/SoundManager.h"
@@ -80,10 +81,21 @@ TEST_F(SoundSettings, LayoutAroundItsPosition) {
     const Vec2 musicOn = TestSupport::SceneQuery::centreInScene(dialog.GetToggles()[MusicOn]);
     const Vec2 musicOff = TestSupport::SceneQuery::centreInScene(dialog.GetToggles()[MusicOff]);
     const Vec2 effectsOn = TestSupport::SceneQuery::centreInScene(dialog.GetToggles()[EffectsOn]);
-    EXPECT_TRUE(Near((musicOn + musicOff) * 0.5f, Vec2(390.0f, 466.0f)));
+    EXPECT_TRUE(Near((musicOn + musicOff) * 0.5f, Vec2(390.0f, 512.0f)));
     EXPECT_LT(musicOn.x, musicOff.x);
-    EXPECT_FLOAT_EQ(effectsOn.y, 386.0f);
+    EXPECT_FLOAT_EQ(effectsOn.y, 435.0f);
     EXPECT_TRUE(Near(CentreOf("images/game/menu/button/uiclose.png"), Vec2(560.0f, 662.0f)));
+
+    // Both rows lie inside the window, clear of its border (and its shadow below).
+    const Platform::Rect window = TestSupport::SceneQuery::boxInScene(
+        TestSupport::SceneQuery().shownByPicture("sound_ui.png").back());
+    for (Platform::MenuItemToggle* toggle : dialog.GetToggles()) {
+        const Platform::Rect row = TestSupport::SceneQuery::boxInScene(toggle);
+        EXPECT_GE(row.getMinY() - window.getMinY(), 30.0f);
+        EXPECT_GE(window.getMaxY() - row.getMaxY(), 30.0f);
+        EXPECT_GE(row.getMinX() - window.getMinX(), 30.0f);
+        EXPECT_GE(window.getMaxX() - row.getMaxX(), 30.0f);
+    }
 }
 
 // Music off pauses it; on again restarts the game music from its beginning; on while it

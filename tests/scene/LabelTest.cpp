@@ -115,6 +115,72 @@ TEST_F(LabelTest, ClosingPunctuationNeverStartsALine) {
     EXPECT_EQ(joined(label->getLines()), text);
 }
 
+TEST_F(LabelTest, JapaneseWithSpacesBreaksAtTheSpacesAndKeepsItsWordsWhole) {
+    // Each width would fit a line cut inside a word ("こどもも おと / なも ..."): the words
+    // move to the next line whole instead.
+    struct Case {
+        const char* text;
+        float width;
+    };
+    const Case cases[] = {
+        {"こどもも おとなも たのしい パズルです。", 300},
+        {"こどもも おとなも たのしい パズルです。", 420},
+        {"ならべて けして あそぼう！", 250},
+        {"the game is ふたりで あそべる", 330},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.width));
+        Label* label = Label::createWithTTF(c.text, kGameFont, 40, Size(c.width, 0));
+        ASSERT_GE(label->getStringNumLines(), 2);
+        std::string rebuilt;
+        for (size_t i = 0; i < label->getLines().size(); ++i) {
+            EXPECT_LE(label->getLineWidths()[i], c.width + 0.01f);
+            rebuilt += (rebuilt.empty() ? "" : " ") + label->getLines()[i];
+        }
+        EXPECT_EQ(rebuilt, c.text);
+    }
+}
+
+TEST_F(LabelTest, WithoutASpaceALineBreaksOnlyBetweenCharactersThatMayPart) {
+    // A word longer than its line (spaces elsewhere in the text) still breaks, by characters.
+    Label* longWord =
+        Label::createWithTTF("あ ながいながいながいことば", kGameFont, 40, Size(200, 0));
+    ASSERT_GE(longWord->getStringNumLines(), 3);
+    EXPECT_EQ(longWord->getLines()[0], "あ");
+    for (float w : longWord->getLineWidths()) {
+        EXPECT_LE(w, 200.01f);
+    }
+    // An opening bracket stays with what it opens; small kana and the prolonged sound mark
+    // stay with what they follow. At size 40, five kana fill a 200-wide line.
+    struct Case {
+        const char* text;
+        const char* notAtLineEnd;
+        const char* notAtLineStart;
+    };
+    const Case cases[] = {
+        {"あいうえ「かきくけこ」", "「", nullptr},
+        {"あいうえおっとせい", nullptr, "っ"},
+        {"あいうえおーるあい", nullptr, "ー"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Label* label = Label::createWithTTF(c.text, kGameFont, 40, Size(200, 0));
+        ASSERT_GE(label->getStringNumLines(), 2);
+        EXPECT_EQ(joined(label->getLines()), c.text);
+        for (const std::string& line : label->getLines()) {
+            if (c.notAtLineEnd != nullptr) {
+                const std::string tail = c.notAtLineEnd;
+                EXPECT_FALSE(line.size() >= tail.size() &&
+                             line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+                    << line;
+            }
+            if (c.notAtLineStart != nullptr) {
+                EXPECT_NE(line.rfind(c.notAtLineStart, 0), 0u) << line;
+            }
+        }
+    }
+}
+
 TEST_F(LabelTest, ShrinkToFitLowersTheSizeUntilTheTextFitsTheBox) {
     const std::string title = "こどもしょうぎ・どうぶつのもりのおともだちとあそぼう";
     Label* label = Label::createWithSystemFont(title, "Thonburi", 46, Size(540, 90),

@@ -125,7 +125,35 @@ TEST_F(ModeSelect, TwoPlayersHaveOnlyTheBoardRow) {
     Press(RowY(250), 1, 1);
     EXPECT_EQ(Value(SettingMenu::Board), "setting_ban_5.png");
     ASSERT_NE(game.Button(kOK), nullptr);
-    EXPECT_EQ(SceneQuery::centreInScene(game.Button(kOK)).y, RowY(172));
+    EXPECT_EQ(SceneQuery::centreInScene(game.Button(kOK)).y, RowY(160));
+}
+
+// The board picture keeps the size it opens with through a whole round of its arrows, and
+// its caption stands clear above the start button, in both panels.
+TEST_F(ModeSelect, TheBoardPictureKeepsOneSizeClearOfTheStartButton) {
+    ASSERT_NE(scene, nullptr);
+    struct Case {
+        const char* mode;
+        float boardRow;
+    };
+    const Case cases[] = {{kOnePlayer, 110}, {kTwoPlayers, 250}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(game.TapButton(c.mode));
+        auto picture = [&] { return scene->GetSettingMenu().GetValueSprite(SettingMenu::Board); };
+        ASSERT_NE(picture(), nullptr);
+        const Platform::Size opened = SceneQuery::boxInScene(picture()).size;
+        for (int press = 0; press <= 4; ++press) {
+            SCOPED_TRACE(picture()->getSpriteFrameName());
+            const Platform::Rect box = SceneQuery::boxInScene(picture());
+            EXPECT_NEAR(box.size.width, opened.width, 0.01f);
+            EXPECT_NEAR(box.size.height, opened.height, 0.01f);
+            const Platform::Rect ok = SceneQuery::boxInScene(game.Button(kOK));
+            EXPECT_GE(box.getMinY() - ok.getMaxY(), 12.0f);
+            Press(RowY(c.boardRow), 1, 1);
+        }
+        ASSERT_TRUE(game.TapButton(kBack));
+    }
 }
 
 // Back from the panel shows the modes, the choices kept; back from the modes is the title.

@@ -7,6 +7,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 
+#include <algorithm>
+
 namespace TestSupport {
 
 using Platform::Node;
@@ -163,6 +165,23 @@ bool SceneQuery::isShownOnScreen(const Node* node) {
 Platform::Vec2 SceneQuery::centreInScene(const Node* node) {
     const Platform::Size& size = node->getContentSize();
     return node->convertToWorldSpace(Platform::Vec2(size.width * 0.5f, size.height * 0.5f));
+}
+
+Platform::Rect SceneQuery::boxInScene(const Node* node) {
+    const Platform::Size& size = node->getContentSize();
+    const Platform::Vec2 corners[] = {
+        node->convertToWorldSpace(Platform::Vec2(0, 0)),
+        node->convertToWorldSpace(Platform::Vec2(size.width, 0)),
+        node->convertToWorldSpace(Platform::Vec2(0, size.height)),
+        node->convertToWorldSpace(Platform::Vec2(size.width, size.height))};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Platform::Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return Platform::Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
 void tapNode(const Node* node) {

@@ -54,6 +54,9 @@ public:
     static bool isShownOnScreen(const Platform::Node* node);
     // The centre of the node's content box in scene coordinates.
     static Platform::Vec2 centreInScene(const Platform::Node* node);
+    // The node's content box in scene coordinates (scale and rotation of its ancestors
+    // applied), as an upright rectangle.
+    static Platform::Rect boxInScene(const Platform::Node* node);
 
 private:
     Platform::Node* m_root = nullptr;

@@ -193,17 +193,17 @@ void window(const Entry& e, Canvas& c, TextRenderer& t) {
                style);
     }
     if (e.get("deco") == "notes") {
-        // Music notes floating in the window's middle.
+        // Music notes floating below the header, above the rows the window's labels name.
         const char* notes[] = {"♪", "♪", "♪"};
         const Color tints[] = {paletteColor("pink", {}), paletteColor("blue", {}),
                                paletteColor("yellow", {})};
         for (int i = 0; i < 3; ++i) {
             TextStyle style;
-            style.size = h * (0.16f + 0.04f * (i % 2));
+            style.size = h * (0.13f + 0.03f * (i % 2));
             style.color = tints[i].withAlpha(0.8f);
             style.outline = style.size * 0.08f;
             style.outlineColor = kWhite;
-            t.draw(c, notes[i], w * (0.3f + 0.2f * i), h * (0.42f - 0.06f * (i % 2)), style);
+            t.draw(c, notes[i], w * (0.3f + 0.2f * i), h * (0.33f - 0.04f * (i % 2)), style);
         }
     }
     for (const char* key : {"label1", "label2", "label3"}) {

@@ -36,6 +36,12 @@ bool mayNotStartLine(uint32_t cp) {
     return std::find(std::begin(list), std::end(list), cp) != std::end(list);
 }
 
+// Characters that must not end a line (opening brackets).
+bool mayNotEndLine(uint32_t cp) {
+    static const uint32_t list[] = {0x300C, 0x300E, 0x3010, 0x3008, 0x300A, 0xFF08, '('};
+    return std::find(std::begin(list), std::end(list), cp) != std::end(list);
+}
+
 struct Line {
     std::vector<uint32_t> cps;
     float width = 0.0f;
@@ -57,7 +63,10 @@ void trimEnd(std::vector<uint32_t>& cps) {
     }
 }
 
-// Greedy line breaking of one paragraph at maxWidth (0: no wrapping).
+// Greedy line breaking of one paragraph at maxWidth (0: no wrapping). A line that holds a space
+// breaks at its last space, so words written with spaces stay whole; only a line without one
+// (a text without spaces, or a word longer than the line) breaks between two characters that
+// may part, and a run with no allowed break at all is cut where it overflows.
 void breakParagraph(FontFace* face, const std::vector<uint32_t>& para, float size, float maxWidth,
                     std::vector<Line>& out) {
     if (maxWidth <= 0.0f || para.empty()) {
@@ -71,15 +80,17 @@ void breakParagraph(FontFace* face, const std::vector<uint32_t>& para, float siz
     while (start < para.size()) {
         float width = 0.0f;
         size_t i = start;
-        size_t lastBreak = start; // a break is allowed before index lastBreak (if > start)
+        size_t spaceBreak = start; // the line may end before these indices (if > start)
+        size_t charBreak = start;
         for (; i < para.size(); ++i) {
             const uint32_t cp = para[i];
-            if (i > start) {
+            if (i > start && !isSpace(cp)) {
                 const uint32_t prev = para[i - 1];
-                const bool allowed = !mayNotStartLine(cp) &&
-                                     (isSpace(prev) || isCjk(cp) || isCjk(prev)) && !isSpace(cp);
-                if (allowed) {
-                    lastBreak = i;
+                if (isSpace(prev)) {
+                    spaceBreak = i;
+                } else if ((isCjk(cp) || isCjk(prev)) && !mayNotStartLine(cp) &&
+                           !mayNotEndLine(prev)) {
+                    charBreak = i;
                 }
             }
             const float adv = face != nullptr ? face->advance(cp, size) : 0.0f;
@@ -89,8 +100,12 @@ void breakParagraph(FontFace* face, const std::vector<uint32_t>& para, float siz
             width += adv;
         }
         size_t end = i;
-        if (i < para.size() && lastBreak > start) {
-            end = lastBreak;
+        if (i < para.size()) {
+            if (spaceBreak > start) {
+                end = spaceBreak;
+            } else if (charBreak > start) {
+                end = charBreak;
+            }
         }
         Line line;
         line.cps.assign(para.begin() + static_cast<long>(start),
