@@ -4,6 +4,7 @@
 
 #include "core/GameSettings.h"
 #include "framework/SpriteHelper.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
@@ -22,6 +23,10 @@ constexpr int kLayerZOrder = 110;
 constexpr float kHandPieceScale = 0.9f;
 constexpr float kIndicatorScale = 0.2f;
 constexpr const char* kFont = "fonts/MPLUSRounded1c-Regular.ttf";
+// Badge pictures "hand_count_1.png" to "hand_count_18.png" (18: every pawn of 9 x 9); the
+// badge's centre stands this far inside the piece's lower right corner.
+constexpr int kMaxCountBadge = 18;
+constexpr float kCountBadgeInset = 6.0f;
 
 Platform::Size VisibleSize() {
     return Platform::Director::getInstance()->getVisibleSize();
@@ -149,6 +154,30 @@ void PlayerView::DrawSenteGote() {
     m_indicators.push_back(indicator);
 }
 
+void PlayerView::AddCountBadge(Platform::Sprite* piece, int count) {
+    // A round badge with a heavy digit over the piece's lower right corner (the top player's
+    // turns with the piece): it has its own ground, so the digit touches no edge of the piece.
+    const Platform::Size size = piece->getContentSize();
+    const Platform::Vec2 corner(size.width - kCountBadgeInset, kCountBadgeInset);
+    char name[32];
+    std::snprintf(name, sizeof name, "hand_count_%d.png", count);
+    Platform::Sprite* badge =
+        count <= kMaxCountBadge ? Platform::Sprite::createWithSpriteFrameName(name) : nullptr;
+    if (badge != nullptr) {
+        badge->setPosition(corner);
+        piece->addChild(badge, 1);
+        return;
+    }
+    // No picture for this count: the number as text, dark on the light mat.
+    Platform::logf("PlayerView", "no badge picture for %d pieces in hand; shown as text", count);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", count);
+    Platform::Label* label = Platform::Label::createWithTTF(text, kFont, 24);
+    label->setTextColor(Platform::Color3B(74, 44, 20));
+    label->setPosition(corner);
+    piece->addChild(label, 1);
+}
+
 void PlayerView::DrawHaveKoma() {
     if (m_scene == nullptr) {
         return;
@@ -169,14 +198,7 @@ void PlayerView::DrawHaveKoma() {
         sprite->setPosition(GetHaveKomaPosition(m_index, slot));
         sprite->setScale(kHandPieceScale);
 
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", count);
-        Platform::Label* label = Platform::Label::createWithTTF(text, kFont, 24);
-        // Dark brown, to be read on the light mat; white is lost there.
-        label->setTextColor(Platform::Color3B(74, 44, 20));
-        const int width = static_cast<int>(sprite->getContentSize().width * sprite->getScaleX());
-        label->setPosition(static_cast<float>(width / 2), -8.0f);
-        sprite->addChild(label, 1);
+        AddCountBadge(sprite, count);
 
         if (m_index != 0) {
             sprite->setRotation(180.0f);

@@ -53,6 +53,8 @@ public:
 
     void DrawSenteGote();
     void DrawHaveKoma();
+    // Puts the count of a piece in hand on it: its badge picture (a text if none).
+    static void AddCountBadge(Platform::Sprite* piece, int count);
     // A release the board did not use, for the side to move only.
     void OnTouchEnded(const Platform::Vec2& point);
     void DrawSelectedHaveKomaCursor(const Platform::Vec2& position);

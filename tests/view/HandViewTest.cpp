@@ -2,6 +2,7 @@
 
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
+#include "support/LogCapture.h"
 #include "support/SceneQuery.h"
 #include "support/board/BoardText.h"
 #include "view/MoveKomaController.h"
@@ -62,19 +63,49 @@ TEST_F(HandViewTest, HandsShowTheKindsHeldInOrderWithTheirCounts) {
         EXPECT_FLOAT_EQ(sprite->getScale(), 0.9f);
         EXPECT_FLOAT_EQ(sprite->getRotation(), e.index == 0 ? 0.0f : 180.0f);
         EXPECT_FALSE(info.koma.isSente);
+        // The count: its badge over the piece's lower right corner (as the holder sees it),
+        // its centre inside the piece, the badge reaching no neighbouring piece.
         ASSERT_EQ(sprite->getChildrenCount(), 1u);
-        auto* label = dynamic_cast<Platform::Label*>(sprite->getChildren()[0]);
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->getString(), e.count);
-        const int width = static_cast<int>(sprite->getContentSize().width * 0.9f);
-        EXPECT_EQ(label->getPosition(), Platform::Vec2(static_cast<float>(width / 2), -8));
-        // Dark letters: the count sits on the light mat, where white cannot be read.
-        const Platform::Color3B colour = label->getColor();
-        EXPECT_LT(colour.r + colour.g + colour.b, 3 * 128);
+        auto* badge = dynamic_cast<Platform::Sprite*>(sprite->getChildren()[0]);
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(badge->getSpriteFrameName(), std::string("hand_count_") + e.count + ".png");
+        const Platform::Rect piece = TestSupport::SceneQuery::boxInScene(sprite);
+        const Platform::Rect box = TestSupport::SceneQuery::boxInScene(badge);
+        const Platform::Vec2 centre = TestSupport::SceneQuery::centreInScene(badge);
+        EXPECT_TRUE(piece.containsPoint(centre));
+        const float towardsRight = e.index == 0 ? 1.0f : -1.0f;
+        EXPECT_GT((centre.x - e.position.x) * towardsRight, piece.size.width * 0.3f);
+        EXPECT_LT((centre.y - e.position.y) * towardsRight, -piece.size.height * 0.3f);
+        EXPECT_GE(box.size.width, 30.0f); // large enough to read at 480 x 800
+        EXPECT_LT(box.getMaxX(), e.position.x + 70 - piece.size.width / 2);
+        EXPECT_GT(box.getMinX(), e.position.x - 70 + piece.size.width / 2);
         // The touch rectangle covers the piece as drawn, rotated or not.
         EXPECT_TRUE(info.touchRect.containsPoint(e.position));
         EXPECT_NEAR(info.touchRect.size.width, sprite->getContentSize().width * 0.9f, 0.01f);
     }
+}
+
+// Every count a hand can hold has its badge; a count beyond the pictures is still shown, as
+// dark text on the light mat, and said in the log.
+TEST_F(HandViewTest, CountsBeyondTheBadgePicturesAreShownAsText) {
+    StartPosition(BOARD_9, kKings, "", ""); // the pictures of the game screen loaded
+    for (int count : {1, 9, 18}) {
+        Platform::Sprite* piece = Platform::Sprite::createWithSpriteFrameName("sgl08.png");
+        ASSERT_NE(piece, nullptr);
+        PlayerView::AddCountBadge(piece, count);
+        auto* badge = dynamic_cast<Platform::Sprite*>(piece->getChildren().at(0));
+        ASSERT_NE(badge, nullptr) << count;
+        EXPECT_EQ(badge->getSpriteFrameName(), "hand_count_" + std::to_string(count) + ".png");
+    }
+    TestSupport::LogCapture logs;
+    Platform::Sprite* piece = Platform::Sprite::createWithSpriteFrameName("sgl08.png");
+    PlayerView::AddCountBadge(piece, 19);
+    auto* label = dynamic_cast<Platform::Label*>(piece->getChildren().at(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "19");
+    const Platform::Color3B colour = label->getColor();
+    EXPECT_LT(colour.r + colour.g + colour.b, 3 * 128);
+    EXPECT_EQ(logs.count("no badge picture for 19"), 1u);
 }
 
 TEST_F(HandViewTest, TurnIndicatorsFollowTheModeAndTheSideToMove) {

@@ -277,11 +277,19 @@ void value(const Entry& e, Canvas& c, TextRenderer& t) {
 void badge(const Entry& e, Canvas& c, TextRenderer& t) {
     const float w = W(e), h = H(e);
     const Color base = paletteColor(e.get("color"), paletteColor("orange", {}));
-    const Shape body = roundRect(6.0f, 6.0f, w - 12.0f, h - 12.0f, (h - 12.0f) * 0.5f);
-    c.fill(translate(body, 0.0f, 4.0f), base.shade(0.6f));
+    // inset: the margin left for the shadow; ring: the white border; small badges ask for
+    // thinner ones than the defaults, which suit the 160-high turn badges.
+    const float inset = static_cast<float>(e.number("inset", 6.0));
+    const float ring = static_cast<float>(e.number("ring", 10.0));
+    const float bodyH = h - 2.0f * inset;
+    const Shape body = roundRect(inset, inset, w - 2.0f * inset, bodyH, bodyH * 0.5f);
+    c.fill(translate(body, 0.0f, inset * 0.66f), base.shade(0.6f));
     c.fill(body, verticalGradient(base.shade(1.25f), 0.0f, base, h));
-    c.fill(outline(grow(body, -5.0f), 10.0f), kWhite);
-    TextStyle style = onColor(base, h * 0.6f, w * 0.72f);
+    c.fill(outline(grow(body, -ring * 0.5f), ring), kWhite);
+    TextStyle style = onColor(base, h * static_cast<float>(e.number("textsize", 0.6)), w * 0.72f);
+    if (e.has("face")) {
+        style.face = e.get("face");
+    }
     t.draw(c, e.get("text"), w * 0.5f, h * 0.5f, style);
 }
 
