@@ -9,6 +9,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "framework/MultiResolution.h"
 #include "platform/base/Log.h"
 #include "platform/resources/Texture2D.h"
 #include "platform/services/Device.h"
@@ -192,8 +193,12 @@ void OwnAdClient::OnReceiveAppTexture(Platform::HttpClient*,
     if (!response.succeeded) {
         return;
     }
+    // The service's pictures are made for the large picture set, one pixel a design unit. The
+    // set the game loaded its own pictures from does not change that, so the offer's picture
+    // measures the same on every screen.
+    const float scale = PiroFramework::MultiResolution::GetInstance()->largeResource.scaleFactor;
     std::shared_ptr<Platform::Texture2D> texture = Platform::Texture2D::createWithData(
-        std::vector<uint8_t>(response.body.begin(), response.body.end()));
+        response.body.data(), response.body.size(), "the offer's picture", scale);
     if (!texture) {
         Platform::log(kTag, "the offer's picture could not be decoded; nothing is shown");
         return;

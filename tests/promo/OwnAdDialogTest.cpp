@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "PromoTestSupport.h"
+#include "framework/MultiResolution.h"
+#include "platform/resources/Surface.h"
 #include "platform/resources/Texture2D.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
 #include "platform/services/Device.h"
 #include "platform/services/KeyValueStore.h"
 #include "promo/OwnAdClient.h"
@@ -18,6 +22,7 @@
 namespace PromoTest {
 namespace {
 
+using Platform::Rect;
 using TestSupport::SceneQuery;
 
 bool OfferShown() {
@@ -93,6 +98,58 @@ TEST_F(OwnAdOnTheTitle, AnAddressThatIsNoWebPageIsNotOpened) {
     TitleFrame();
     EXPECT_TRUE(Platform::Device::openedUrls().empty());
     EXPECT_FALSE(OfferShown());
+}
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
+           inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+}
+
+// A downloaded picture of 400 x 240 pixels measures 400 x 240 design units on the small picture
+// set as on the large one: inside the screen, below the title and above the description, with
+// its "広告" tag on the picture.
+TEST_F(OwnAdOnTheTitle, ThePictureHasOneSizeOnEveryPictureSetBetweenTitleAndText) {
+    std::vector<unsigned char> pixels(400 * 240 * 4, 90);
+    m_server.setPicture(TestSupport::EncodePng(pixels, 400, 240));
+    struct Frame {
+        int width, height;
+    };
+    for (const Frame frame : {Frame{480, 800}, Frame{640, 960}, Frame{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(frame.width) + "x" + std::to_string(frame.height));
+        Platform::Director* director = Platform::Director::getInstance();
+        director->getSurface()->setFrameSize(frame.width, frame.height);
+        PiroFramework::MultiResolution::GetInstance()->SetResolution(director->getSurface());
+        m_now += 2 * 3600; // past the offer's 60 minutes since it was last shown
+        StartWithTheOffer();
+        TitleFrame();
+        ASSERT_TRUE(OfferShown());
+
+        const Platform::Texture2D* texture = OwnAdClient::GetInstance()->GetAppInfo().texture.get();
+        Platform::Sprite* picture = nullptr;
+        for (Platform::Node* node : SceneQuery(OwnAdDialog::GetInstance()->GetRoot()).all()) {
+            auto* sprite = dynamic_cast<Platform::Sprite*>(node);
+            if (sprite != nullptr && sprite->getTexture() == texture) {
+                picture = sprite;
+            }
+        }
+        ASSERT_NE(picture, nullptr);
+        const Rect box = SceneQuery::boxInScene(picture);
+        EXPECT_FLOAT_EQ(box.size.width, 400);
+        EXPECT_FLOAT_EQ(box.size.height, 240);
+
+        const Platform::Size visible = director->getVisibleSize();
+        const Rect screen(0, 0, visible.width, visible.height);
+        EXPECT_TRUE(Contains(screen, box));
+        EXPECT_LE(box.getMaxY(),
+                  SceneQuery::boxInScene(SceneQuery().findByText("ぴろたんパズル")).getMinY());
+        EXPECT_GE(box.getMinY(),
+                  SceneQuery::boxInScene(SceneQuery().findByText("たのしいパズルです")).getMaxY());
+        const Rect tag = SceneQuery::boxInScene(SceneQuery().findByText("広告"));
+        EXPECT_TRUE(Contains(screen, tag));
+        EXPECT_TRUE(box.containsPoint(Platform::Vec2(tag.getMidX(), tag.getMidY())));
+
+        OwnAdDialog::GetInstance()->Finalize();
+    }
 }
 
 TEST_F(OwnAdOnTheTitle, ATitleWithBackslashNShowsOnTwoLines) {
