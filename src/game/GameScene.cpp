@@ -40,7 +40,8 @@ Platform::Scene* GameScene::scene() {
 
 GameScene::GameScene()
     : m_ai(m_shogi), m_shogiView(&m_shogi, &m_stateManager), m_menuView(this, &m_stateManager),
-      m_kifuPlayerView(this, m_stateManager, m_kifuPlayer, *this) {}
+      m_kifuPlayerView(this, m_stateManager, m_kifuPlayer, *this),
+      m_hint(m_shogi, m_shogiView, m_stateManager, m_kifuRecorder) {}
 
 GameScene::~GameScene() {
     // The states go first: they point at the views and the record.
@@ -111,20 +112,24 @@ bool GameScene::InitializeGame(bool resume) {
     m_kifuPlayer.Initialize(m_shogi, m_shogiView);
     m_kifuPlayer.Sync();
     m_kifuRecorder.OnGameStarted(resume);
+    m_hint.Initialize(this, settings.mode == GameSettings::VS_2PLAYER);
     m_stateManager.ChangeState(StartGame, resume ? 1 : 0);
     return true;
 }
 
 void GameScene::FinalizeGame() {
+    m_hint.Finalize();
     m_shogiView.Finalize();
     m_stateManager.ChangeState(Init, 0);
 }
 
 void GameScene::update(float dt) {
     m_stateManager.Update(dt);
+    m_hint.Update(dt);
 }
 
 bool GameScene::onTouchBegan(Platform::Touch* touch) {
+    m_hint.Dismiss(); // any touch takes a hint away
     m_stateManager.OnTouchBegan(touch->getLocation());
     return true;
 }

@@ -3,6 +3,7 @@
 #include "dialogs/IGameSceneActions.h"
 #include "dialogs/KifuPlayerView.h"
 #include "flow/StateManager.h"
+#include "game/Hint.h"
 #include "game/KifuRecorder.h"
 #include "platform/scene/Layer.h"
 #include "rules/AI.h"
@@ -64,6 +65,7 @@ public:
     PirotanShogi::KifuPlayer& GetKifuPlayer() { return m_kifuPlayer; }
     PirotanShogi::KifuPlayerView& GetKifuPlayerView() { return m_kifuPlayerView; }
     PirotanShogi::KifuRecorder& GetKifuRecorder() { return m_kifuRecorder; }
+    PirotanShogi::Hint& GetHint() { return m_hint; }
 
     // The game scene inside a scene made by scene(); null for any other scene.
     static GameScene* From(Platform::Node* scene);
@@ -79,4 +81,6 @@ private:
     PirotanShogi::KifuPlayerView m_kifuPlayerView;
     // The finished game as a KIF file in the data folder.
     PirotanShogi::KifuRecorder m_kifuRecorder;
+    // The hint buttons and the hint shown; goes first, taking its search with it.
+    PirotanShogi::Hint m_hint;
 };

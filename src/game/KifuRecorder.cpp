@@ -83,6 +83,7 @@ std::string KifuRecorder::RecordFolder() {
 
 void KifuRecorder::OnGameStarted(bool resume) {
     m_pending = false;
+    m_hints = 0;
     Platform::KeyValueStore* store = Platform::KeyValueStore::getInstance();
     if (resume && ParseTime(store->getStringForKey(StartTimeKey, ""), m_start)) {
         return;
@@ -108,6 +109,7 @@ void KifuRecorder::OnGameOver(const Shogi& shogi) {
     m_game.start = m_start;
     m_game.moves = engine.moveHistory;
     m_game.winner = shogi.result == Shogi::RESULT_1P_WIN ? 0 : 1;
+    m_game.hints = m_hints;
 
     // The loser's king: gone when the winner's capture was played out (the CPU plays its
     // capture too when one stands on the board). Otherwise a capture still standing ends the

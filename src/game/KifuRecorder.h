@@ -22,6 +22,8 @@ public:
     // Reads how the game ended from the board model and the engine, at the moment the game
     // is over: a king taken, a resignation, or the CPU's declared win. Nothing is kept for a
     // game without a result.
+    // The hints shown in this game, for the record's header.
+    void SetHintsUsed(int hints) { m_hints = hints; }
     void OnGameOver(const Shogi& shogi);
     // Writes the record of the game that ended, once; true when there was one to write and
     // it was written.
@@ -36,6 +38,7 @@ private:
     std::tm m_start{};
     KifGame m_game;
     bool m_pending = false;
+    int m_hints = 0;
     std::string m_lastWritten;
 };
 

@@ -315,6 +315,9 @@ std::string FormatKif(const KifGame& game, std::string* problem) {
     } else if (!standard) {
         text += "*" + GameSettings::HandicapToString(handicap) + "の対局です。\n";
     }
+    if (game.hints > 0) {
+        text += "#ヒント：" + std::to_string(game.hints) + "回\n";
+    }
     text += "手数----指手---------消費時間--\n";
 
     // A game decided by taking the king ends, in KIF, after the move that left the king to

@@ -29,6 +29,7 @@ struct KifGame {
     std::vector<std::string> moves;
     KifEnding ending = KifEnding::None;
     int32_t winner = -1; // engine side 0 or 1; -1 for none
+    int32_t hints = 0;   // hints the players were shown; written as a comment when any
 };
 
 // The game in KIF notation (UTF-8, one line per move, "\n" line ends). A 9 x 9 game is

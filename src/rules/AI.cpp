@@ -21,7 +21,7 @@ bool AI::Think(std::vector<Point>& moves) {
     return TakeAnswer(moves);
 }
 
-void AI::StartThinking() {
+void AI::StartThinking(int depth) {
     CancelThinking();
     ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
     // The facade's own position follows the game as before (its side to move, the moves
@@ -40,7 +40,9 @@ void AI::StartThinking() {
     if (!m_replayed) {
         return;
     }
-    const int depth = engine.maxDepth;
+    if (depth < 1) {
+        depth = engine.maxDepth;
+    }
     m_worker = std::thread([this, search, depth]() mutable {
         const ShogiEngine::SearchOutcome outcome = search.Run(depth, &m_stop);
         {
@@ -67,7 +69,7 @@ void AI::WaitForAnswer() {
     m_answered.wait(lock, [this] { return m_done; });
 }
 
-bool AI::TakeAnswer(std::vector<Point>& moves) {
+ShogiEngine::SearchOutcome AI::Collect() {
     if (!m_thinking) {
         StartThinking();
     }
@@ -78,6 +80,11 @@ bool AI::TakeAnswer(std::vector<Point>& moves) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_outcome = m_answer;
     }
+    return m_outcome;
+}
+
+bool AI::TakeAnswer(std::vector<Point>& moves) {
+    Collect();
     if (!m_replayed) {
         return false;
     }

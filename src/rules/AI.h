@@ -47,8 +47,9 @@ public:
     // Starts the search for the CPU's move on the worker, on a copy of the facade's game at
     // the facade's depth; a search still out is stopped and thrown away first. The game is
     // the game's own (a stored one is checked before it is resumed), so a game the engine
-    // cannot replay is a bug: then no search starts and TakeAnswer answers no move.
-    void StartThinking();
+    // cannot replay is a bug: then no search starts and TakeAnswer answers no move. A `depth`
+    // from 1 searches that deep instead (a hint at a level of its own).
+    void StartThinking(int depth = 0);
     // A search was started and its answer not taken yet.
     bool IsThinking() const { return m_thinking; }
     // The worker's answer is in.
@@ -63,6 +64,9 @@ public:
     // Waits for the answer if it is not in, hands it to the engine facade (as CommandGo
     // would leave it) and appends the move as Think does; false as Think.
     bool TakeAnswer(std::vector<Point>& moves);
+    // Waits for the answer if it is not in and returns it, leaving the facade alone (a hint's
+    // search); no move when the game did not replay.
+    ShogiEngine::SearchOutcome Collect();
     // What the last answer taken found (its depth, whether it was cut).
     const ShogiEngine::SearchOutcome& LastOutcome() const { return m_outcome; }
     // Stops the search, waits for the worker and throws its answer away.

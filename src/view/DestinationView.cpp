@@ -81,6 +81,14 @@ void DestinationView::DrawKomaPosBalloon(const Platform::Vec2& point) {
     if (m_controller->HasSelectedHaveKoma()) {
         kind = m_controller->GetSelectedHaveKoma().type;
     }
+    ShowBalloon(square, kind);
+}
+
+void DestinationView::ShowBalloon(const PirotanShogi::Point& square, KomaType kind) {
+    HideKomaPosBalloon();
+    if (m_layer == nullptr || m_shogi == nullptr || square.IsNone()) {
+        return;
+    }
     char text[120];
     std::snprintf(text, sizeof text, "(%d%s%s)", 9 - square.x, ToKanji(9 - square.y).c_str(),
                   ToKanjiKomaType(kind).c_str());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Koma.h"
+#include "core/Point.h"
 #include "platform/base/Geometry.h"
 
 namespace Platform {
@@ -36,6 +37,8 @@ public:
     // Replaces the balloon with one for the square under `point`; nothing when the point is off
     // the board or nothing is held.
     void DrawKomaPosBalloon(const Platform::Vec2& point);
+    // The balloon naming `square` with the piece `kind`, for the side to move.
+    void ShowBalloon(const PirotanShogi::Point& square, PirotanShogi::KomaType kind);
     void HideKomaPosBalloon();
     // Removes the layer from the scene and forgets everything.
     void Finalize();

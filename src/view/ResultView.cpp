@@ -2,6 +2,7 @@
 
 #include "core/GameSettings.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "sound/SoundManager.h"
 
@@ -58,6 +59,13 @@ void ResultView::Draw() {
     if (Platform::Sprite* banner = Platform::Sprite::createWithSpriteFrameName(frame)) {
         banner->setScale(0.5f);
         m_container->addChild(banner, kBaseZOrder + 1);
+    }
+    if (m_hints > 0) {
+        Platform::Label* hints = Platform::Label::createWithTTF(
+            "ヒント " + std::to_string(m_hints) + "かい", "fonts/MPLUSRounded1c-Regular.ttf", 32);
+        hints->setTextColor(Platform::Color3B(74, 44, 20));
+        hints->setPosition(Platform::Vec2(0.0f, -100.0f));
+        m_container->addChild(hints, kBaseZOrder + 2);
     }
 }
 

@@ -19,6 +19,8 @@ public:
     // Adds the container to the scene at z-order 201, plays the result sound and, for a win,
     // adds the banner. Sets the shown flag.
     void Draw();
+    // The hints used in the game, written under the banner ("ヒント 3かい") when any.
+    void SetHintsUsed(int hints) { m_hints = hints; }
     // Removes the container from the scene; the shown flag stays.
     void hide();
     bool IsShown() const { return m_shown; }
@@ -36,4 +38,5 @@ private:
     std::unique_ptr<Platform::Node> m_pending; // the container until Draw adds it
     PirotanShogi::Shogi::Result m_result = PirotanShogi::Shogi::RESULT_NONE;
     bool m_shown = false;
+    int m_hints = 0;
 };

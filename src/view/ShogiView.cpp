@@ -171,18 +171,19 @@ void ShogiView::DestroyPlayerViews() {
     m_playerViews.clear();
 }
 
-void ShogiView::ShowThinking(bool show) {
+void ShogiView::ShowThinking(bool show, int side) {
     if (!show) {
         m_thinking->Hide();
         return;
     }
-    const PlayerView* top = GetPlayerView(1);
-    if (top == nullptr) {
+    const PlayerView* hand = GetPlayerView(side);
+    if (hand == nullptr) {
         return;
     }
-    // The far end of the top hand row from its first slot, turned towards the top player.
-    const float x = static_cast<float>(static_cast<int>(VisibleSize().width / 2 - 192));
-    m_thinking->Show(Platform::Vec2(x, top->GetHaveKomaPositionY()), true);
+    // The far end of the hand row from its first slot, turned towards that player.
+    const float half = VisibleSize().width / 2;
+    const float x = static_cast<float>(static_cast<int>(side == 1 ? half - 192 : half + 192));
+    m_thinking->Show(Platform::Vec2(x, hand->GetHaveKomaPositionY()), side == 1);
 }
 
 PlayerView* ShogiView::GetPlayerView(int index) const {
@@ -381,6 +382,7 @@ void ShogiView::OnTouchEnded(const Platform::Vec2& point) {
 
 void ShogiView::ShowResult() {
     m_result->Initialize(m_scene, m_shogi->result);
+    m_result->SetHintsUsed(m_hintsUsed);
     m_result->Draw();
 }
 

@@ -93,6 +93,8 @@ public:
 
     // --- overlays ---------------------------------------------------------------------
     void ShowResult();
+    // The hints used in this game, for the result display.
+    void SetHintsUsed(int hints) { m_hintsUsed = hints; }
     bool IsShowResult() const;
     void HideResult();
     // What the continue panel's buttons call; without it the scene node itself must
@@ -100,8 +102,9 @@ public:
     void SetGameSceneActions(IGameSceneActions* actions) { m_actions = actions; }
     void ShowContinue();
     void HideContinue();
-    // The sign that the CPU (the top side) is still thinking; false removes it.
-    void ShowThinking(bool show);
+    // The sign that the CPU is still thinking, by the hand row of `side` (1 top, the CPU's;
+    // 0 bottom, for a hint); false removes it.
+    void ShowThinking(bool show, int side = 1);
     void ShowCheckNari();
     void HideCheckNari();
     // The promotion question's answer: 0 none yet, 1 yes, 2 no.
@@ -144,6 +147,7 @@ private:
     std::unique_ptr<NariYesNoDialog> m_nari;
     std::unique_ptr<DestinationView> m_destination;
     std::unique_ptr<ThinkingView> m_thinking;
+    int m_hintsUsed = 0;
     IGameSceneActions* m_actions = nullptr; // the game scene, not owned
 };
 

@@ -1,0 +1,153 @@
+#include "game/Hint.h"
+
+#include "core/ShogiUtil.h"
+#include "flow/GameStateEnum.h"
+#include "flow/StateManager.h"
+#include "game/AITurnState.h"
+#include "game/KifuRecorder.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Application.h"
+#include "rules/Shogi.h"
+#include "view/DestinationView.h"
+#include "view/ShogiView.h"
+
+namespace PirotanShogi {
+
+namespace {
+
+const char* kTag = "Hint";
+
+} // namespace
+
+Hint::~Hint() {
+    Finalize();
+}
+
+void Hint::Initialize(Platform::Node* scene, bool twoPlayers) {
+    Finalize();
+    m_twoPlayers = twoPlayers;
+    m_used = 0;
+    m_view->SetHintsUsed(0);
+    m_recorder->SetHintsUsed(0);
+    m_hintView.Initialize(scene, m_view, twoPlayers, [this](int side) { OnPress(side); });
+    m_lifecycleListener = Platform::Application::getInstance()->addLifecycleListener(
+        [this](bool background) {
+            if (background) {
+                Dismiss();
+            }
+        });
+}
+
+void Hint::Finalize() {
+    Dismiss();
+    m_hintView.Finalize();
+    if (m_lifecycleListener != 0) {
+        Platform::Application::getInstance()->removeLifecycleListener(m_lifecycleListener);
+        m_lifecycleListener = 0;
+    }
+}
+
+bool Hint::MayAsk(int side) const {
+    if (m_manager->GetState() != InGame || m_shogi->result != Shogi::RESULT_NONE ||
+        m_worker.IsThinking() || m_requested >= 0 || m_hintView.IsMoveShown()) {
+        return false;
+    }
+    if (!m_twoPlayers && side != 0) {
+        return false;
+    }
+    return m_shogi->Is1PTurn() == (side == 0);
+}
+
+void Hint::OnPress(int side) {
+    if (MayAsk(side)) {
+        m_requested = side; // searched from the next frame, after the touch that pressed it
+    }
+}
+
+void Hint::Dismiss() {
+    m_requested = -1;
+    if (m_worker.IsThinking()) {
+        m_worker.CancelThinking();
+        m_view->ShowThinking(false);
+    }
+    if (m_hintView.IsMoveShown()) {
+        m_hintView.HideMove();
+        if (DestinationView* balloon = m_view->GetDestinationView()) {
+            balloon->HideKomaPosBalloon();
+        }
+    }
+    m_side = -1;
+}
+
+void Hint::Update(float dt) {
+    const bool inGame = m_manager->GetState() == InGame;
+    if (!inGame || m_shogi->turn != m_ply) {
+        if (m_worker.IsThinking() || m_hintView.IsMoveShown()) {
+            Dismiss();
+        }
+    }
+    if (m_requested >= 0 && inGame) {
+        m_side = m_requested;
+        m_requested = -1;
+        m_ply = m_shogi->turn;
+        m_searched = 0.0f;
+        m_worker.StartThinking(kDepth);
+    }
+    if (m_worker.IsThinking()) {
+        m_searched += dt;
+        // A virtual clock waits for the answer, so that a scripted run is the same every time.
+        if (AITurnState::Timing().waitInFrame) {
+            m_worker.WaitForAnswer();
+        }
+        if (m_worker.IsAnswerReady()) {
+            m_view->ShowThinking(false);
+            Show(m_worker.Collect());
+        } else if (m_searched > kSignAfterSec) {
+            m_view->ShowThinking(true, m_side);
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        m_hintView.SetEnabled(side, MayAsk(side));
+    }
+}
+
+void Hint::Show(const ShogiEngine::SearchOutcome& outcome) {
+    Point from;
+    Point to;
+    KomaType kind = None;
+    const bool sente = m_shogi->IsSenteTurn();
+    if (outcome.found) {
+        const ShogiEngine::Te& te = outcome.best;
+        to = Point::FromEngineSquare(te.to);
+        if (te.utu != 0) {
+            from = Point::None();
+            kind = ShogiUtil::ToShogiViewKomaType(te.koma);
+            if (!m_shogi->CanPutHaveKoma(to, kind, sente)) {
+                Platform::logf(kTag, "the engine's drop does not fit the board; no hint");
+                return;
+            }
+        } else {
+            from = Point::FromEngineSquare(te.from);
+        }
+    } else if (outcome.result != 2 || !m_shogi->FindKingCapture(from, to)) {
+        Platform::logf(kTag, "no move to suggest (the side to move %s)",
+                       outcome.result == 1 ? "has lost" : "has no move");
+        return;
+    }
+    if (!from.IsNone()) {
+        if (!m_shogi->IsSelfKoma(from) || !m_shogi->CanMove(from, to)) {
+            Platform::logf(kTag, "the engine's move does not fit the board; no hint");
+            return;
+        }
+        kind = m_shogi->GetKomaType(from);
+    }
+    m_hintView.ShowMove(m_side, from, kind, to);
+    if (DestinationView* balloon = m_view->GetDestinationView()) {
+        balloon->ShowBalloon(to, kind);
+    }
+    ++m_used;
+    m_view->SetHintsUsed(m_used);
+    m_recorder->SetHintsUsed(m_used);
+}
+
+} // namespace PirotanShogi
