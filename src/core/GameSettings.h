@@ -68,6 +68,14 @@ public:
     // board is still selected when the player comes back to the mode selection.
     void Initialize();
 
+    // Whether the top side makes the first move: against the CPU moving first, and in a
+    // two-player handicap game, whose giver (the top player) moves first. The turn setting
+    // means nothing in an even two-player game.
+    static bool TopMovesFirst(int mode, int turn, int handicap) {
+        return turn == GOTE && (mode == VS_CPU || handicap != HIRATE);
+    }
+    bool TopMovesFirst() const { return TopMovesFirst(mode, turn, handicap); }
+
     // The Japanese names; an empty string for a value out of range.
     static std::string HandicapToString(int handicap);
     static std::string TurnToString(int turn);

@@ -47,7 +47,7 @@ CShogiEngine& CShogiEngine::GetInstance() {
 
 int CShogiEngine::FirstSideFromSettings() {
     const GameSettings& s = GameSettings::GetInstance();
-    return (s.mode == GameSettings::VS_CPU && s.turn == GameSettings::GOTE) ? 1 : 0;
+    return s.TopMovesFirst() ? 1 : 0;
 }
 
 void CShogiEngine::Initialize(bool keepHistory, BoardType type) {
@@ -166,6 +166,28 @@ std::vector<CShogiEngineKomaType> HandicapRemovals(int handicap, bool sideZeroFi
         handicap = handicap <= 9 ? handicap + 9 : handicap - 9;
     }
     return kHandicapKoma[handicap];
+}
+
+bool HandicapFitsBoard(int handicap, BoardType type) {
+    if (handicap < 1 || handicap > 9) {
+        return false;
+    }
+    Kyokumen start;
+    if (!start.InitBoard({}, type)) {
+        return false;
+    }
+    for (CShogiEngineKomaType removal : HandicapRemovals(handicap, true)) {
+        bool stands = false;
+        for (int cell = 0; cell < kCellCount; ++cell) {
+            const int code = start.board[cell];
+            stands =
+                stands || code == removal || (removal == SKY_OCHI && code == SKY && cell == 91);
+        }
+        if (!stands) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CShogiEngine::GetHandicapKoma(std::vector<CShogiEngineKomaType>& out, bool sideZeroFirst) {

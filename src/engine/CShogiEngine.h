@@ -20,6 +20,11 @@ struct SearchOutcome;
 // side is mirrored when side 0 does not move first. Empty for 0 and for values out of range.
 std::vector<CShogiEngineKomaType> HandicapRemovals(int handicap, bool sideZeroFirst);
 
+// Whether the handicap `handicap` (1..9, the side that moves first gives) takes off pieces that
+// all stand in the start layout of `type`: a board without lances offers no lance handicap.
+// False for 0, values out of range and boards without a layout.
+bool HandicapFitsBoard(int handicap, BoardType type);
+
 // One completed iteration of CommandGo, reported to an optional listener.
 struct SearchIteration {
     int depth = 0;

@@ -30,8 +30,8 @@ void Hint::Initialize(Platform::Node* scene, bool twoPlayers) {
     m_view->SetHintsUsed(0);
     m_recorder->SetHintsUsed(0);
     m_hintView.Initialize(scene, m_view, twoPlayers, [this](int side) { OnPress(side); });
-    m_lifecycleListener = Platform::Application::getInstance()->addLifecycleListener(
-        [this](bool background) {
+    m_lifecycleListener =
+        Platform::Application::getInstance()->addLifecycleListener([this](bool background) {
             if (background) {
                 Dismiss();
             }

@@ -167,7 +167,13 @@ public:
         const int r = RankOfCell(cell);
         return m_kifSente == 1 ? m_size.ranks + 1 - r : r;
     }
-    const char* SideName(int side) const { return side == m_kifSente ? "先手" : "後手"; }
+    // A handicap game's sides are 下手 (KIF's 先手, who receives) and 上手 (who gives).
+    const char* SideName(int side) const {
+        if (m_game.handicap != 0) {
+            return side == m_kifSente ? "下手" : "上手";
+        }
+        return side == m_kifSente ? "先手" : "後手";
+    }
 
     std::string PlayerName(int side) const {
         if (side == 0) {
@@ -307,8 +313,11 @@ std::string FormatKif(const KifGame& game, std::string* problem) {
             text += "後手番\n";
         }
     }
-    text += "先手：" + writer.PlayerName(kifSente) + "\n";
-    text += "後手：" + writer.PlayerName(1 - kifSente) + "\n";
+    // A handicap game names its players by their parts: 下手 receives (KIF's 先手), 上手 gives.
+    const bool handicapGame = handicap != 0;
+    text += std::string(handicapGame ? "下手：" : "先手：") + writer.PlayerName(kifSente) + "\n";
+    text +=
+        std::string(handicapGame ? "上手：" : "後手：") + writer.PlayerName(1 - kifSente) + "\n";
     if (type != BOARD_9) {
         text += std::string("*") + kFileDigits[size.files] + "×" + kFileDigits[size.ranks] +
                 "の小さな盤の対局です。\n";

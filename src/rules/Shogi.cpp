@@ -35,8 +35,8 @@ void Shogi::Initialize(bool resume) {
     result = RESULT_NONE;
     if (!resume) {
         turn = 0;
-        if (settings.mode == GameSettings::VS_CPU && settings.turn == GameSettings::GOTE) {
-            turn = 1; // the CPU moves first
+        if (settings.TopMovesFirst()) {
+            turn = 1; // the CPU, or the top player giving a handicap, moves first
         }
     }
     m_players.assign(playerCount, Player());

@@ -230,7 +230,7 @@ bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
     }
     // 3. The ply counter: one per move after the first side's start.
     const int firstTurn =
-        (game.mode == GameSettings::VS_CPU && game.turnSetting == GameSettings::GOTE) ? 1 : 0;
+        GameSettings::TopMovesFirst(game.mode, game.turnSetting, game.handicap) ? 1 : 0;
     if (!ReadInteger(store, kTurn, 0, game.turn, why)) {
         return false;
     }

@@ -1,5 +1,7 @@
 #include "scenes/ModeSelectScene.h"
 
+#include <algorithm>
+
 #include "core/GameSettings.h"
 #include "framework/SceneManager.h"
 #include "platform/resources/SpriteFrameCache.h"
@@ -70,6 +72,9 @@ void ModeSelectScene::InitializeView() {
             sprite->setPosition(Platform::Vec2(visible.width / 2, visible.height / 2 + picture.dy));
             sprite->setScale(picture.scale);
             addChild(sprite, 0);
+            if (picture.dy != 0) {
+                m_panel = sprite;
+            }
         }
     }
     CreateSystemButtons(ButtonScale());
@@ -153,4 +158,19 @@ void ModeSelectScene::OnTitleBackButton(Platform::MenuItem*) {
     }
 }
 
-void ModeSelectScene::update(float) {}
+void ModeSelectScene::update(float) {
+    // The dark panel reaches down to the settings' lowest row (the handicap row makes them
+    // taller); its top stays where it is.
+    if (m_panel == nullptr) {
+        return;
+    }
+    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+    constexpr float kTop = 380.0f;
+    constexpr float kBottom = -20.0f;
+    const float bottom =
+        m_state == Settings ? std::min(kBottom, m_settingMenu.PanelBottom()) : kBottom;
+    const float scale = 0.7f * (kTop - bottom) / (kTop - kBottom);
+    m_panel->setScaleY(scale);
+    m_panel->setPosition(
+        Platform::Vec2(visible.width / 2, visible.height / 2 + (kTop + bottom) / 2));
+}

@@ -11,6 +11,7 @@ namespace Platform {
 class Menu;
 class MenuItem;
 class Scene;
+class Sprite;
 class Touch;
 } // namespace Platform
 
@@ -62,4 +63,5 @@ private:
     Platform::Menu* m_modeMenu = nullptr;   // owned by this layer; none while the panel shows
     Platform::Menu* m_systemMenu = nullptr; // owned by this layer
     SettingMenu m_settingMenu;
+    Platform::Sprite* m_panel = nullptr; // the dark panel behind the buttons and the settings
 };

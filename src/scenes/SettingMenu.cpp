@@ -1,7 +1,9 @@
 #include "scenes/SettingMenu.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "engine/CShogiEngine.h"
 #include "framework/SceneManager.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
@@ -18,7 +20,7 @@ std::string SettingMenu::GetImagePath(const std::string& name) {
 
 // The value pictures keep one scale from the panel's opening through every arrow press.
 float SettingMenu::ValueScale(SettingItem item) {
-    return item == Level ? 0.8f : 0.64f;
+    return item == Level ? 0.8f : (item == Handicap ? 0.66f : 0.64f);
 }
 
 const char* SettingMenu::LabelFrame(SettingItem item) {
@@ -29,6 +31,8 @@ const char* SettingMenu::LabelFrame(SettingItem item) {
         return "tuyosa.png";
     case Board:
         return "setting_ban_sentaku.png";
+    case Handicap:
+        return "handicap.png";
     default:
         return "";
     }
@@ -36,35 +40,65 @@ const char* SettingMenu::LabelFrame(SettingItem item) {
 
 void SettingMenu::CreateSettingMenu(GameSettings::GameMode mode) {
     const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+    m_mode = mode;
+    m_root = Platform::Node::create();
+    m_root->setPosition(Platform::Vec2(visible.width / 2, visible.height / 2));
+    // A handicap the board does not offer (another board's, or a stored one) becomes none.
+    GameSettings& settings = GameSettings::GetInstance();
+    const std::vector<int> offered = OfferedHandicaps(settings.boardType);
+    if (std::find(offered.begin(), offered.end(), settings.handicap) == offered.end()) {
+        settings.handicap = GameSettings::HIRATE;
+    }
+    Layout();
+}
+
+void SettingMenu::Layout() {
+    m_root->removeAllChildren();
     for (Platform::Sprite*& value : m_values) {
         value = nullptr;
     }
-    m_root = Platform::Node::create();
-    m_root->setPosition(Platform::Vec2(visible.width / 2, visible.height / 2));
     Platform::Sprite* caption = Platform::Sprite::createWithSpriteFrameName("setting.png");
     if (caption != nullptr) {
         caption->setPosition(Platform::Vec2(0, 332));
         m_root->addChild(caption, 3);
     }
+    const GameSettings& settings = GameSettings::GetInstance();
+    m_handicapRow = OfferedHandicaps(settings.boardType).size() > 1;
+    const bool handicap = settings.handicap != GameSettings::HIRATE;
 
     using Callback = Platform::MenuItem::Callback;
     auto bind = [this](void (SettingMenu::*handler)(Platform::MenuItem*)) -> Callback {
         return [this, handler](Platform::MenuItem* sender) { (this->*handler)(sender); };
     };
-    // OK stands below the last row with room under the board picture's caption.
+    // OK stands below the last row with room under the board picture's caption; the handicap
+    // row goes below the board's, and the panel grows for it against the CPU.
     std::vector<SelectorUIConfig> rows;
     float okY = 160;
-    if (mode == GameSettings::VS_CPU) {
-        rows.push_back({Turn, Platform::Vec2(0, 250), bind(&SettingMenu::OnPrevTurnButton),
-                        bind(&SettingMenu::OnNextTurnButton)});
+    if (m_mode == GameSettings::VS_CPU) {
+        if (!handicap) {
+            rows.push_back({Turn, Platform::Vec2(0, 250), bind(&SettingMenu::OnPrevTurnButton),
+                            bind(&SettingMenu::OnNextTurnButton)});
+        }
         rows.push_back({Level, Platform::Vec2(0, 180), bind(&SettingMenu::OnPrevLevelButton),
                         bind(&SettingMenu::OnNextLevelButton)});
         rows.push_back({Board, Platform::Vec2(0, 110), bind(&SettingMenu::OnPrevBoardButton),
                         bind(&SettingMenu::OnNextBoardButton)});
         okY = 24;
+        if (m_handicapRow) {
+            rows.push_back({Handicap, Platform::Vec2(0, 26),
+                            bind(&SettingMenu::OnPrevHandicapButton),
+                            bind(&SettingMenu::OnNextHandicapButton)});
+            okY = -62;
+        }
     } else {
         rows.push_back({Board, Platform::Vec2(0, 250), bind(&SettingMenu::OnPrevBoardButton),
                         bind(&SettingMenu::OnNextBoardButton)});
+        if (m_handicapRow) {
+            rows.push_back({Handicap, Platform::Vec2(0, 166),
+                            bind(&SettingMenu::OnPrevHandicapButton),
+                            bind(&SettingMenu::OnNextHandicapButton)});
+            okY = 80;
+        }
     }
     for (SelectorUIConfig& row : rows) {
         CreateSettingSelectorUI(row);
@@ -76,6 +110,40 @@ void SettingMenu::CreateSettingMenu(GameSettings::GameMode mode) {
     m_okMenu = Platform::Menu::create(ok);
     m_okMenu->setPosition(Platform::Vec2(0, okY));
     m_root->addChild(m_okMenu, 2);
+}
+
+void SettingMenu::RequestLayout() {
+    // Not inside the arrow's own callback: the rows, that arrow among them, are built anew.
+    if (m_root != nullptr) {
+        m_root->scheduleOnce([this](float) { Layout(); }, "layout", 0.0f);
+    }
+}
+
+std::vector<int> SettingMenu::OfferedHandicaps(BoardType type) {
+    std::vector<int> offered{GameSettings::HIRATE};
+    for (int value = GameSettings::SENTE_KYO; value <= GameSettings::SENTE_10; ++value) {
+        if (ShogiEngine::HandicapFitsBoard(value, type)) {
+            offered.push_back(value);
+        }
+    }
+    return offered;
+}
+
+void SettingMenu::StepHandicap(int step) {
+    GameSettings& settings = GameSettings::GetInstance();
+    const std::vector<int> offered = OfferedHandicaps(settings.boardType);
+    const auto at = std::find(offered.begin(), offered.end(), settings.handicap);
+    const int index = at == offered.end() ? 0 : static_cast<int>(at - offered.begin());
+    const int count = static_cast<int>(offered.size());
+    const int next = ((index + step) % count + count) % count;
+    const bool wasEven = settings.handicap == GameSettings::HIRATE;
+    settings.handicap = static_cast<GameSettings::Handicap>(offered[next]);
+    // The turn row comes and goes with the handicap.
+    if (wasEven != (settings.handicap == GameSettings::HIRATE) && m_mode == GameSettings::VS_CPU) {
+        RequestLayout();
+    } else {
+        UpdateSettingMenu(Handicap);
+    }
 }
 
 void SettingMenu::Destroy() {
@@ -95,10 +163,13 @@ void SettingMenu::CreateSettingSelectorUI(SelectorUIConfig& config) {
         label->setScale(0.8f);
         m_root->addChild(label, 2);
     }
+    // The handicap's words are longer: its arrows stand wider apart.
+    const bool wide = config.item == Handicap;
+    const float valueX = x + (wide ? 70.0f : 60.0f);
     Platform::Sprite* value =
         Platform::Sprite::createWithSpriteFrameName(GetValueSpriteName(config.item));
     if (value != nullptr) {
-        value->setPosition(Platform::Vec2(x + 60, y));
+        value->setPosition(Platform::Vec2(valueX, y));
         value->setScale(ValueScale(config.item));
         m_root->addChild(value, 2);
     }
@@ -117,8 +188,8 @@ void SettingMenu::CreateSettingSelectorUI(SelectorUIConfig& config) {
         }
     }
     Platform::Menu* arrows = Platform::Menu::create(left, right);
-    arrows->alignItemsHorizontallyWithPadding(124);
-    arrows->setPosition(Platform::Vec2(x + 60, y));
+    arrows->alignItemsHorizontallyWithPadding(wide ? 166.0f : 124.0f);
+    arrows->setPosition(Platform::Vec2(valueX, y));
     m_root->addChild(arrows, 2);
     config.menu = arrows;
 }
@@ -144,6 +215,12 @@ std::string SettingMenu::GetValueSpriteName(SettingItem item) const {
                                               "setting_ban_6.png", "setting_ban_9.png"};
         return IsValidBoardType(settings.boardType) ? kBoards[settings.boardType] : "";
     }
+    case Handicap:
+        if (settings.handicap >= GameSettings::HIRATE &&
+            settings.handicap <= GameSettings::SENTE_10) {
+            return "handicap_" + std::to_string(static_cast<int>(settings.handicap)) + ".png";
+        }
+        return "";
     default:
         return "";
     }
@@ -153,12 +230,12 @@ void SettingMenu::UpdateSettingMenu(int item) {
     if (item < 0 || item >= kItemCount || m_root == nullptr) {
         return;
     }
-    Platform::Vec2 position;
-    if (m_values[item] != nullptr) {
-        position = m_values[item]->getPosition();
-        m_root->removeChild(m_values[item], true);
-        m_values[item] = nullptr;
+    if (m_values[item] == nullptr) {
+        return; // the row is not shown
     }
+    const Platform::Vec2 position = m_values[item]->getPosition();
+    m_root->removeChild(m_values[item], true);
+    m_values[item] = nullptr;
     Platform::Sprite* value = Platform::Sprite::createWithSpriteFrameName(
         GetValueSpriteName(static_cast<SettingItem>(item)));
     if (value == nullptr) {
@@ -210,12 +287,34 @@ void SettingMenu::OnNextLevelButton(Platform::MenuItem*) {
     UpdateSettingMenu(Level);
 }
 
+namespace {
+
+// After a board change: a handicap the new board does not offer becomes none. True when the
+// handicap changed.
+bool KeepHandicapValid() {
+    GameSettings& settings = GameSettings::GetInstance();
+    const std::vector<int> offered = SettingMenu::OfferedHandicaps(settings.boardType);
+    if (std::find(offered.begin(), offered.end(), settings.handicap) != offered.end()) {
+        return false;
+    }
+    settings.handicap = GameSettings::HIRATE;
+    return true;
+}
+
+} // namespace
+
 void SettingMenu::OnPrevBoardButton(Platform::MenuItem*) {
     SoundManager::getInstance()->playSE(SoundManager::TAP);
     GameSettings& settings = GameSettings::GetInstance();
     settings.boardType =
         settings.boardType < 1 ? BOARD_9 : static_cast<BoardType>(settings.boardType - 1);
-    UpdateSettingMenu(Board);
+    const bool changed = KeepHandicapValid();
+    if (changed || m_handicapRow != (OfferedHandicaps(settings.boardType).size() > 1)) {
+        RequestLayout();
+    } else {
+        UpdateSettingMenu(Board);
+        UpdateSettingMenu(Handicap);
+    }
 }
 
 void SettingMenu::OnNextBoardButton(Platform::MenuItem*) {
@@ -223,10 +322,31 @@ void SettingMenu::OnNextBoardButton(Platform::MenuItem*) {
     GameSettings& settings = GameSettings::GetInstance();
     settings.boardType =
         settings.boardType < BOARD_9 ? static_cast<BoardType>(settings.boardType + 1) : BOARD_4;
-    UpdateSettingMenu(Board);
+    const bool changed = KeepHandicapValid();
+    if (changed || m_handicapRow != (OfferedHandicaps(settings.boardType).size() > 1)) {
+        RequestLayout();
+    } else {
+        UpdateSettingMenu(Board);
+        UpdateSettingMenu(Handicap);
+    }
+}
+
+void SettingMenu::OnPrevHandicapButton(Platform::MenuItem*) {
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    StepHandicap(-1);
+}
+
+void SettingMenu::OnNextHandicapButton(Platform::MenuItem*) {
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    StepHandicap(1);
 }
 
 void SettingMenu::OnOKButton(Platform::MenuItem*) {
+    // The giver of a handicap, the CPU or the top player, moves first.
+    GameSettings& settings = GameSettings::GetInstance();
+    if (settings.handicap != GameSettings::HIRATE) {
+        settings.turn = GameSettings::GOTE;
+    }
     PiroFramework::SceneManager::GetInstance()->ChangeScene(PiroFramework::SceneManager::Game);
     SoundManager::getInstance()->playSE(SoundManager::TAP_START);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/GameSettings.h"
 #include "platform/base/Geometry.h"
@@ -13,14 +14,17 @@ class Node;
 class Sprite;
 } // namespace Platform
 
-// The settings panel of the mode selection: turn, CPU level and board against the CPU, only
-// the board for two players, and OK. Every arrow writes straight into GameSettings. The panel
-// builds its own root, which the scene adds and removes.
+// The settings panel of the mode selection: turn, CPU level, board and handicap against the
+// CPU, the board and handicap for two players, and OK. Every arrow writes straight into
+// GameSettings. The handicap row offers なし and the handicaps whose pieces stand on the chosen
+// board (none on a board without any: no row); the giver is the CPU or the top player, who
+// moves first, so the turn row is hidden while a handicap is chosen. The panel builds its own
+// root, which the scene adds and removes, and lays itself out again when the rows change.
 class SettingMenu {
 public:
     enum SettingItem : int32_t {
         Turn = 0,
-        Handicap = 1, // no row is built: the handicap stays an even game
+        Handicap = 1,
         Level = 2,
         Board = 3,
     };
@@ -57,6 +61,18 @@ public:
     void OnNextLevelButton(Platform::MenuItem* sender);
     void OnPrevBoardButton(Platform::MenuItem* sender);
     void OnNextBoardButton(Platform::MenuItem* sender);
+    void OnPrevHandicapButton(Platform::MenuItem* sender);
+    void OnNextHandicapButton(Platform::MenuItem* sender);
+
+    // The handicaps offered on `type`: なし (0) first, then the values 1..9 whose pieces
+    // stand on that board.
+    static std::vector<int> OfferedHandicaps(BoardType type);
+    // Whether the panel shows the handicap row (then it is taller; see PanelBottom).
+    bool HasHandicapRow() const { return m_handicapRow; }
+    // The lowest point of the panel's content, relative to its root.
+    float PanelBottom() const {
+        return m_handicapRow && m_mode == PirotanShogi::GameSettings::VS_CPU ? -110.0f : -20.0f;
+    }
     void OnOKButton(Platform::MenuItem* sender);
 
     // The value picture shown for an item, or nullptr when its row is not built.
@@ -68,7 +84,16 @@ private:
     static const char* LabelFrame(SettingItem item);
     static float ValueScale(SettingItem item);
 
+    // Builds the rows and OK for the current settings under the root.
+    void Layout();
+    // The same at the next frame.
+    void RequestLayout();
+    // Moves the handicap along the offered values by `step`, wrapping round.
+    void StepHandicap(int step);
+
     Platform::Node* m_root = nullptr; // owned by the scene's layer while shown
+    PirotanShogi::GameSettings::GameMode m_mode = PirotanShogi::GameSettings::VS_CPU;
+    bool m_handicapRow = false;
     Platform::Sprite* m_values[kItemCount] = {};
     Platform::Menu* m_okMenu = nullptr;
 };

@@ -84,7 +84,8 @@ void HintView::ShowMove(int side, const Point& from, KomaType handKind, const Po
     }
     Platform::Sprite* board = m_view->GetBoardSprite();
     if (!from.IsNone()) {
-        m_marks.push_back(ShogiViewHelper::AddSquareMark(board, kMark, m_view->ShogiPointToPoint(from)));
+        m_marks.push_back(
+            ShogiViewHelper::AddSquareMark(board, kMark, m_view->ShogiPointToPoint(from)));
     } else if (const PlayerView* hand = m_view->GetPlayerView(side)) {
         for (const auto& info : hand->GetHaveKomaInfos()) {
             if (info->koma.type == handKind && info->sprite != nullptr && m_scene != nullptr) {

@@ -128,8 +128,8 @@ void PlayerView::DrawSenteGote() {
 
     const GameSettings& settings = GameSettings::GetInstance();
     bool sente = m_shogi->GetPlayer(m_index).isSente;
-    // Against the CPU moving second, the bottom player is gote.
-    if (settings.mode == GameSettings::VS_CPU && settings.turn == GameSettings::GOTE) {
+    // When the top side moves first, the bottom player is gote.
+    if (settings.TopMovesFirst()) {
         sente = !sente;
     }
     Platform::Sprite* indicator =

@@ -18,9 +18,8 @@ ResultView::~ResultView() {
 
 const char* ResultView::GetBannerFrameName(PirotanShogi::Shogi::Result result) {
     const PirotanShogi::GameSettings& settings = PirotanShogi::GameSettings::GetInstance();
-    // The bottom player is gote only against the CPU moving second.
-    const bool bottomIsGote = settings.mode == PirotanShogi::GameSettings::VS_CPU &&
-                              settings.turn == PirotanShogi::GameSettings::GOTE;
+    // The bottom player is gote when the top side moves first.
+    const bool bottomIsGote = settings.TopMovesFirst();
     switch (result) {
     case PirotanShogi::Shogi::RESULT_1P_WIN:
         return bottomIsGote ? "gotewin.png" : "sentewin.png";

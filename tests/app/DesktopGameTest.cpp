@@ -70,7 +70,7 @@ wait 2.5
 tap 320 749
 wait 0.5
 dump settings
-tap 320 512
+tap 320 418
 wait 8
 dump start
 drag 530 331 530 471

@@ -73,7 +73,9 @@ TEST(CShogiEngine, FirstSideFollowsModeAndTurn) {
     const Case cases[] = {
         {GameSettings::VS_CPU, GameSettings::SENTE, 0},
         {GameSettings::VS_CPU, GameSettings::GOTE, 1},
-        {GameSettings::VS_2PLAYER, GameSettings::GOTE, 0},
+        // Two players with a handicap: the top player gives and moves first.
+        {GameSettings::VS_2PLAYER, GameSettings::GOTE, 1},
+        {GameSettings::VS_2PLAYER, GameSettings::SENTE, 0},
     };
     for (const Case& c : cases) {
         s.Initialize();

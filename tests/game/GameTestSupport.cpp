@@ -47,8 +47,8 @@ ShogiEngine::CShogiEngine& Engine() {
 }
 
 void Apply(const GameChoice& choice) {
-    PirotanShogi::Testing::ApplySetup(
-        PirotanShogi::Testing::MakeSetup(choice.board, choice.mode, choice.turn, choice.level));
+    PirotanShogi::Testing::ApplySetup(PirotanShogi::Testing::MakeSetup(
+        choice.board, choice.mode, choice.turn, choice.level, choice.handicap));
 }
 
 } // namespace
@@ -70,7 +70,7 @@ void GameSceneTest::Reopen() {
 
 void GameSceneTest::StoreGame(const GameChoice& choice, const std::vector<std::string>& moves) {
     Apply(choice);
-    const bool cpuFirst = choice.mode == GameSettings::VS_CPU && choice.turn == GameSettings::GOTE;
+    const bool cpuFirst = GameSettings::GetInstance().TopMovesFirst();
     Engine().Initialize(false, choice.board);
     Engine().moveHistory = moves;
     SaveDataManager::getInstance()->suspendGame((cpuFirst ? 1 : 0) +

@@ -22,6 +22,7 @@ struct GameChoice {
     GameSettings::GameMode mode = GameSettings::VS_CPU;
     GameSettings::Turn turn = GameSettings::SENTE;
     int level = 1;
+    int handicap = GameSettings::HIRATE;
 };
 
 // Button pictures of the game screen.

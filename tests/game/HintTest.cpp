@@ -76,7 +76,8 @@ protected:
             return view.GetBoardSprite()->convertToWorldSpace(view.ShogiPointToPoint(square));
         };
         if (te.utu != 0) {
-            const PirotanShogi::KomaType kind = PirotanShogi::ShogiUtil::ToShogiViewKomaType(te.koma);
+            const PirotanShogi::KomaType kind =
+                PirotanShogi::ShogiUtil::ToShogiViewKomaType(te.koma);
             for (const auto& info : view.GetPlayerView(side)->GetHaveKomaInfos()) {
                 if (info->koma.type == kind) {
                     at.push_back(info->sprite->getPosition());
@@ -98,7 +99,8 @@ protected:
         return at;
     }
 
-    void ExpectSameMarks(const std::vector<Platform::Vec2>& a, const std::vector<Platform::Vec2>& b) {
+    void ExpectSameMarks(const std::vector<Platform::Vec2>& a,
+                         const std::vector<Platform::Vec2>& b) {
         ASSERT_EQ(a.size(), b.size());
         for (size_t i = 0; i < a.size(); ++i) {
             EXPECT_NEAR(a[i].x, b[i].x, 0.5f) << i;

@@ -3,6 +3,7 @@
 // and every move line written exactly as tsshogi writes that move.
 #include "GameTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "platform/backend/headless/Headless.h"
 #include "rules/Shogi.h"
 #include "rules/UsiMove.h"
+#include "support/board/BoardText.h"
 
 namespace GameTest {
 namespace {
@@ -171,7 +173,7 @@ protected:
     // `endColor` what tsshogi must find at its end; `closing` the record's last line.
     void CheckRecord(const std::vector<std::string>& written, bool turnedRound,
                      const std::string& ending, const std::string& endColor,
-                     const std::string& closing) {
+                     const std::string& closing, const std::string& start = kStartSfen) {
         const fs::path folder = PirotanShogi::KifuRecorder::RecordFolder();
         auto records = [&] {
             std::vector<fs::path> files;
@@ -192,7 +194,7 @@ protected:
 
         const ReadBack read = ReadWithTsshogi(file);
         ASSERT_EQ(read.error, "");
-        EXPECT_EQ(read.start, kStartSfen);
+        EXPECT_EQ(read.start, start);
         std::vector<std::string> expected;
         for (const std::string& usi : written) {
             expected.push_back(turnedRound ? TurnedRound(usi) : usi);
@@ -273,6 +275,63 @@ TEST_F(KifuReadBackTest, TheCpuMovingFirstTakesThePlayersKing) {
     played.pop_back();
     CheckRecord(played, true, "foulWin", "black",
                 "まで" + std::to_string(played.size()) + "手で先手の反則勝ち");
+}
+
+// Every handicap of the 9x9 board against the CPU: the CPU gives and moves first from the
+// standard layout, the game resumes where it stood, and its record reads back in tsshogi with
+// the standard handicap start, the moves played and the players named 下手 and 上手.
+TEST_F(KifuReadBackTest, HandicapGamesStartFromTheStandardLayoutAndReadBack) {
+    struct Case {
+        int handicap;
+        const char* name;
+        const char* sfen;
+    };
+    const Case cases[] = {
+        {1, "香落ち", "lnsgkgsn1/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL w - 1"},
+        {2, "角落ち", "lnsgkgsnl/1r7/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL w - 1"},
+        {3, "飛車落ち", "lnsgkgsnl/7b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL w - 1"},
+        {4, "飛香落ち", "lnsgkgsn1/7b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL w - 1"},
+        {5, "二枚落ち", "lnsgkgsnl/9/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL w - 1"},
+        {6, "四枚落ち", "1nsgkgsn1/9/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL w - 1"},
+        {7, "六枚落ち", "2sgkgs2/9/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL w - 1"},
+        {8, "八枚落ち", "3gkg3/9/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL w - 1"},
+        {9, "十枚落ち", "4k4/9/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL w - 1"},
+    };
+    CShogiEngine& engine = CShogiEngine::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenAndStart({BOARD_9, GameSettings::VS_CPU, GameSettings::GOTE, 1, c.handicap});
+        // The layout before any move is the standard one, the CPU to move.
+        ASSERT_EQ(State(), AITurn);
+        std::istringstream parts(c.sfen);
+        std::string board, side, hands, ply, why;
+        parts >> board >> side >> hands >> ply;
+        ShogiEngine::SfenPosition expected;
+        ASSERT_TRUE(ShogiEngine::USI::ReadSfen(board, side, hands, ply, expected, why)) << why;
+        ASSERT_TRUE(engine.CommandPosition());
+        const ShogiEngine::Kyokumen& now = ShogiEngine::Kyokumen::GetInstance();
+        EXPECT_TRUE(std::equal(std::begin(now.board), std::end(now.board),
+                               std::begin(expected.position.board)));
+        // The giver's move, the player's, the giver's again.
+        ASSERT_NO_FATAL_FAILURE(WaitForPlayer());
+        ASSERT_EQ(engine.moveHistory.size(), 1u);
+        ASSERT_TRUE(PlayEngineMoveByTouch());
+        ASSERT_NO_FATAL_FAILURE(WaitForPlayer());
+        ASSERT_EQ(engine.moveHistory.size(), 3u);
+        // Interrupted and resumed: the same position, the player to move.
+        const std::string position = PirotanShogi::Testing::BoardToText(Board());
+        const std::vector<std::string> played = engine.moveHistory;
+        Reopen();
+        ASSERT_TRUE(AdvanceUntilState(InGame, 8.0f));
+        EXPECT_EQ(PirotanShogi::Testing::BoardToText(Board()), position);
+        EXPECT_EQ(engine.moveHistory, played);
+        ASSERT_TRUE(Tap(kMenuButton));
+        ASSERT_TRUE(Tap(kGiveUpButton));
+        ASSERT_TRUE(AdvanceUntil([&] { return IsShown(kDoButton); }, 1.0f));
+        ASSERT_TRUE(Tap(kDoButton));
+        ASSERT_EQ(State(), GameOver);
+        CheckRecord(played, false, "resign", "black", "まで3手で上手の勝ち", c.sfen);
+    }
 }
 
 } // namespace

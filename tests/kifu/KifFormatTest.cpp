@@ -165,16 +165,17 @@ TEST(KifFormat, AGameTheTopSideBeganIsTurnedRound) {
 }
 
 TEST(KifFormat, AHandicapOfTheFirstMoverIsNamedAndTheGiverStartsAtTheTop) {
-    // The bottom side gives a lance and moves first: in KIF the giver is 後手, at the top.
+    // The bottom side gives a lance and moves first: in KIF the giver is 上手 (後手), at the
+    // top, and the receiver 下手.
     KifGame g = Game9("5i4h 3c3d", KifEnding::Resigned, 1);
     g.handicap = GameSettings::SENTE_KYO;
     g.mode = GameSettings::VS_2PLAYER;
     const std::string kif = FormatKif(g);
-    EXPECT_NE(kif.find("手合割：香落ち\n先手：あなた（うえ）\n後手：あなた\n"), std::string::npos);
+    EXPECT_NE(kif.find("手合割：香落ち\n下手：あなた（うえ）\n上手：あなた\n"), std::string::npos);
     EXPECT_EQ(Body(kif), "   1 ６二玉(51)\n"
                          "   2 ７六歩(77)\n"
                          "   3 投了\n"
-                         "まで2手で先手の勝ち\n");
+                         "まで2手で下手の勝ち\n");
 }
 
 TEST(KifFormat, AHandicapOfTheSecondMoverStartsFromADiagram) {
@@ -182,7 +183,7 @@ TEST(KifFormat, AHandicapOfTheSecondMoverStartsFromADiagram) {
     g.handicap = GameSettings::GOTE_HISYA;
     const std::string kif = FormatKif(g);
     EXPECT_EQ(kif.find("手合割"), std::string::npos);
-    EXPECT_NE(kif.find("後手の持駒：なし\n"
+    EXPECT_NE(kif.find("上手の持駒：なし\n"
                        "  ９ ８ ７ ６ ５ ４ ３ ２ １\n"
                        "+---------------------------+\n"
                        "|v香v桂v銀v金v玉v金v銀v桂v香|一\n"

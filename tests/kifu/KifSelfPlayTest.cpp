@@ -178,7 +178,9 @@ TEST_P(KifSelfPlay, EveryLineMatchesThePositionItWasPlayedFrom) {
     const int kifSente = giverStarts ? 1 - record.firstSide : record.firstSide;
     CheckLines(kif, game, kifSente == 1);
     if (game.winner >= 0) {
-        const std::string winner = game.winner == kifSente ? "先手" : "後手";
+        const bool handicap = c.handicap != 0;
+        const std::string winner =
+            game.winner == kifSente ? (handicap ? "下手" : "先手") : (handicap ? "上手" : "後手");
         const bool taken = game.ending == KifEnding::KingTaken;
         const size_t written = taken ? game.moves.size() - 1 : game.moves.size();
         EXPECT_NE(kif.find("まで" + std::to_string(written) + "手で" + winner +

@@ -113,19 +113,77 @@ TEST_F(ModeSelect, SelectorsWrapAroundAndWriteTheSettings) {
     EXPECT_EQ(game.gameScenesBuilt, 1);
 }
 
-TEST_F(ModeSelect, TwoPlayersHaveOnlyTheBoardRow) {
+TEST_F(ModeSelect, TwoPlayersHaveTheBoardAndHandicapRows) {
     ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(game.TapButton(kTwoPlayers));
     EXPECT_EQ(GameSettings::GetInstance().mode, GameSettings::VS_2PLAYER);
     EXPECT_EQ(Value(SettingMenu::Board), "setting_ban_4.png");
+    EXPECT_EQ(Value(SettingMenu::Handicap), "handicap_0.png");
     EXPECT_EQ(Value(SettingMenu::Turn), "");
     EXPECT_EQ(Value(SettingMenu::Level), "");
     EXPECT_EQ(Arrows(RowY(250)).size(), 2u);
-    EXPECT_TRUE(Arrows(RowY(180)).empty());
-    Press(RowY(250), 1, 1);
-    EXPECT_EQ(Value(SettingMenu::Board), "setting_ban_5.png");
+    EXPECT_EQ(Arrows(RowY(166)).size(), 2u);
+    ASSERT_NE(game.Button(kOK), nullptr);
+    EXPECT_EQ(SceneQuery::centreInScene(game.Button(kOK)).y, RowY(80));
+    // 5x6 offers no handicap: the row goes and OK moves up.
+    Press(RowY(250), 1, 2);
+    EXPECT_EQ(Value(SettingMenu::Board), "setting_ban_6.png");
+    EXPECT_EQ(Value(SettingMenu::Handicap), "");
+    EXPECT_TRUE(Arrows(RowY(166)).empty());
     ASSERT_NE(game.Button(kOK), nullptr);
     EXPECT_EQ(SceneQuery::centreInScene(game.Button(kOK)).y, RowY(160));
+}
+
+// The handicap row offers なし and the handicaps whose pieces stand on the board, wrapping
+// round; while one is chosen the turn row is hidden, a board that does not offer it brings
+// it back to なし, and the start makes the giver (the CPU) move first.
+TEST_F(ModeSelect, TheHandicapRowOffersWhatTheBoardHolds) {
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(game.TapButton(kOnePlayer));
+    const float boardRow = RowY(110), handicapRow = RowY(26);
+    struct Case {
+        int boardPresses; // from the board before
+        std::vector<int> offered;
+    };
+    const Case cases[] = {
+        {0, {0, 3}},                         // 4x4: the rook
+        {1, {0, 2, 3, 5}},                   // 5x5: bishop, rook, both
+        {1, {}},                             // 5x6: none, no row
+        {1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}, // 9x9: every one
+    };
+    GameSettings& settings = GameSettings::GetInstance();
+    for (const Case& c : cases) {
+        Press(boardRow, 1, c.boardPresses);
+        SCOPED_TRACE("board " + std::to_string(settings.boardType));
+        if (c.offered.empty()) {
+            EXPECT_EQ(Value(SettingMenu::Handicap), "");
+            EXPECT_TRUE(Arrows(handicapRow).empty());
+            continue;
+        }
+        for (size_t i = 1; i <= c.offered.size(); ++i) {
+            Press(handicapRow, 1, 1);
+            const int value = c.offered[i % c.offered.size()];
+            EXPECT_EQ(settings.handicap, value);
+            EXPECT_EQ(Value(SettingMenu::Handicap), "handicap_" + std::to_string(value) + ".png");
+            EXPECT_EQ(Value(SettingMenu::Turn), value == 0 ? "teban_sente.png" : "");
+        }
+        Press(handicapRow, 0, 1);
+        EXPECT_EQ(settings.handicap, c.offered.back());
+        Press(handicapRow, 1, 1);
+    }
+    // 9x9 with 香落ち; the next board (4x4) has no lance: back to なし.
+    Press(handicapRow, 1, 1);
+    EXPECT_EQ(settings.handicap, GameSettings::SENTE_KYO);
+    Press(boardRow, 1, 1);
+    EXPECT_EQ(settings.boardType, BOARD_4);
+    EXPECT_EQ(settings.handicap, GameSettings::HIRATE);
+    EXPECT_EQ(Value(SettingMenu::Turn), "teban_sente.png");
+    // 飛車落ち on 4x4, started: the CPU gives and moves first.
+    Press(handicapRow, 1, 1);
+    ASSERT_EQ(settings.handicap, GameSettings::SENTE_HISYA);
+    ASSERT_TRUE(game.TapButton(kOK));
+    EXPECT_EQ(settings.turn, GameSettings::GOTE);
+    EXPECT_TRUE(settings.TopMovesFirst());
 }
 
 // The board picture keeps the size it opens with through a whole round of its arrows, and
