@@ -205,9 +205,7 @@ bool AITurnState::UpdateGame(const std::vector<Point>& moves) {
     if (m_shogi->ExistsKoma(to)) {
         return false;
     }
-    m_shogi->PutHaveKoma(to, kind, m_shogi->IsSenteTurn());
-    Engine().PutHaveKoma(kind, to.ToUSIPositionString());
-    m_shogi->RemovePlayerHaveKoma(Koma(kind, false));
+    m_shogi->PutHaveKoma(to, kind);
     m_view->RedrawByMoveKoma(from, to);
     m_shogi->TurnEnd();
     m_view->RefreshHaveKoma();

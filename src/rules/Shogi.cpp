@@ -93,10 +93,6 @@ Player& Shogi::GetCurrentPlayer() {
     return GetPlayer(0);
 }
 
-void Shogi::RemovePlayerHaveKoma(const Koma& koma) {
-    GetCurrentPlayer().RemoveHaveKoma(koma);
-}
-
 bool Shogi::IsValidate(const Point& p) const {
     return p.y >= 0 && p.y < rowCount && p.x >= 0 && p.x < columnCount &&
            p.y < static_cast<int>(m_board.size()) && p.x < static_cast<int>(m_board[p.y].size());
@@ -321,12 +317,14 @@ bool Shogi::CanPutHaveKoma(const Point& to, KomaType kind, bool isSente) const {
     }
 }
 
-void Shogi::PutHaveKoma(const Point& to, KomaType kind, bool isSente) {
+void Shogi::PutHaveKoma(const Point& to, KomaType kind) {
     if (!IsValidate(to)) {
         return;
     }
-    At(to) = Koma(kind, isSente);
+    At(to) = Koma(kind, IsSenteTurn());
     lastMovePoint = to;
+    ShogiEngine::CShogiEngine::GetInstance().PutHaveKoma(kind, to.ToUSIPositionString());
+    GetCurrentPlayer().RemoveHaveKoma(Koma(kind, false));
 }
 
 std::array<int, Shogi::kKinds> Shogi::CountMaterial() const {

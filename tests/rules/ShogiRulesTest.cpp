@@ -254,14 +254,15 @@ TEST_F(ShogiRulesTest, SmallBoardDropsUseTheFullGridRows) {
     EXPECT_FALSE(shogi.CanPutHaveKoma({8, 6}, Fu, false));
 }
 
-TEST_F(ShogiRulesTest, DropPutsThePieceAndTheCallerTakesItFromTheHand) {
+TEST_F(ShogiRulesTest, DropPutsThePieceTakesItFromTheHandAndTellsTheEngine) {
     Load(BOARD_9, Testing::kStart9, 1, "", "BP");
-    shogi.PutHaveKoma({4, 4}, Kaku, shogi.IsSenteTurn());
-    shogi.RemovePlayerHaveKoma(Koma(Kaku, false));
+    shogi.PutHaveKoma({4, 4}, Kaku);
     EXPECT_EQ(shogi.GetKoma({4, 4}).type, Kaku);
     EXPECT_FALSE(shogi.GetKoma({4, 4}).isSente);
     EXPECT_EQ(shogi.lastMovePoint, Point(4, 4));
     EXPECT_EQ(HandToText(shogi.GetPlayer(1)), "P");
+    EXPECT_EQ(ShogiEngine::CShogiEngine::GetInstance().moveHistory,
+              std::vector<std::string>{"B*5e"});
     ExpectConsistent(shogi);
 }
 

@@ -121,9 +121,7 @@ Ply PlayCpuPly(Shogi& shogi, AI& ai, ITurnFlow& flow) {
     EXPECT_TRUE(shogi.CanPutHaveKoma(to, kind, shogi.IsSenteTurn()))
         << "CPU drop of " << kind << " on " << to.x << "," << to.y << " breaks the rules";
     EXPECT_GT(shogi.GetCurrentPlayer().Count(kind), 0);
-    shogi.PutHaveKoma(to, kind, shogi.IsSenteTurn());
-    Engine().PutHaveKoma(kind, to.ToUSIPositionString());
-    shogi.RemovePlayerHaveKoma(Koma(kind, false));
+    shogi.PutHaveKoma(to, kind);
     shogi.TurnEnd();
     flow.GoToInGame();
     ply.drop = true;
@@ -154,9 +152,7 @@ Ply PlayPlayerPly(Shogi& shogi, ITurnFlow& flow) {
     // A drop as the move input makes it.
     const KomaType kind = ShogiUtil::ToShogiViewKomaType(te.koma);
     EXPECT_TRUE(shogi.CanPutHaveKoma(to, kind, shogi.IsSenteTurn()));
-    shogi.PutHaveKoma(to, kind, shogi.IsSenteTurn());
-    engine.PutHaveKoma(kind, to.ToUSIPositionString());
-    shogi.RemovePlayerHaveKoma(Koma(kind, false));
+    shogi.PutHaveKoma(to, kind);
     shogi.ChangeStateAtEndOfTurn(flow);
     shogi.TurnEnd();
     Ply ply;
