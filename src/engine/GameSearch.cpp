@@ -66,9 +66,9 @@ SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bo
     // A won or lost position has no move to give; otherwise the move of the last iteration
     // is the answer.
     if (out.score == Search::SCORE_WIN) {
-        out.result = 2;
+        out.result = SideToMoveWins;
     } else if (out.score == Search::SCORE_LOSS) {
-        out.result = 1;
+        out.result = SideToMoveLoses;
     } else {
         out.found = true;
         out.best = best;

@@ -125,9 +125,9 @@ void AITurnState::Update(float dt) {
 }
 
 void AITurnState::EndGame() {
-    const int code = Engine().result;
-    if (code == Shogi::RESULT_1P_WIN || code == Shogi::RESULT_2P_WIN) {
-        m_shogi->result = static_cast<Shogi::Result>(code);
+    const Shogi::Result decided = Shogi::ResultOfSearch(Engine().result, m_shogi->IsSenteTurn());
+    if (decided != Shogi::RESULT_NONE) {
+        m_shogi->result = decided;
     }
     stateManager->ChangeState(GameOver, 0);
 }
@@ -135,7 +135,7 @@ void AITurnState::EndGame() {
 bool AITurnState::TakeKing() {
     Point from;
     Point to;
-    if (Engine().result != 2 || !m_shogi->FindKingCapture(from, to)) {
+    if (Engine().result != ShogiEngine::SideToMoveWins || !m_shogi->FindKingCapture(from, to)) {
         return false;
     }
     const bool promote = !m_shogi->IsAlreadyNari(from) && m_shogi->CheckForceNari(from, to);

@@ -30,6 +30,17 @@ bool IsBoardKind(KomaType kind) {
 
 } // namespace
 
+Shogi::Result Shogi::ResultOfSearch(ShogiEngine::SearchResult search, bool senteToMove) {
+    switch (search) {
+    case ShogiEngine::SideToMoveWins:
+        return senteToMove ? RESULT_1P_WIN : RESULT_2P_WIN;
+    case ShogiEngine::SideToMoveLoses:
+        return senteToMove ? RESULT_2P_WIN : RESULT_1P_WIN;
+    default:
+        return RESULT_NONE;
+    }
+}
+
 void Shogi::Initialize(bool resume) {
     const GameSettings& settings = GameSettings::GetInstance();
     result = RESULT_NONE;

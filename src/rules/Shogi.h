@@ -9,6 +9,10 @@
 #include "core/Point.h"
 #include "rules/Player.h"
 
+namespace ShogiEngine {
+enum SearchResult : int32_t;
+}
+
 namespace PirotanShogi {
 
 class ISuspendStore;
@@ -31,6 +35,10 @@ public:
         RESULT_1P_WIN = 1,
         RESULT_2P_WIN = 2,
     };
+
+    // The game's result when the engine's search for the side to move ends without a move:
+    // `search` says whether that side, sente or not, wins or loses. None for NoResult.
+    static Result ResultOfSearch(ShogiEngine::SearchResult search, bool senteToMove);
 
     Shogi() = default;
     // Views, states and the game record keep pointers to the board model.

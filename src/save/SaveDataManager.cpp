@@ -86,7 +86,8 @@ public:
 private:
     // Every field of the facade but its move history, which the check does not touch.
     struct Fields {
-        int32_t firstSide, sideToMove, startPly, depth, maxDepth, alpha, beta, score, result;
+        int32_t firstSide, sideToMove, startPly, depth, maxDepth, alpha, beta, score;
+        ShogiEngine::SearchResult result;
         int32_t movesApplied;
         ShogiEngine::Te bestTe;
         BoardType boardType;

@@ -291,7 +291,7 @@ TEST(UsiGo, APawnDropMateIsTheGamesWinButNeverTheToolsAnswer) {
     PirotanShogi::GameSettings::GetInstance().level = 2;
     ASSERT_TRUE(engine.SetUp(game));
     EXPECT_FALSE(engine.CommandGo());
-    EXPECT_EQ(engine.result, 2); // P*1b: the king cannot escape
+    EXPECT_EQ(engine.result, ShogiEngine::SideToMoveWins); // P*1b: the king cannot escape
 
     for (const char* go : {"go depth 1", "go depth 2", "go depth 4", "go byoyomi 2000"}) {
         const std::string out = Session({std::string("position sfen ") + sfen, go});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameSettings.h"
+#include "engine/CShogiEngine.h"
 #include "engine/Te.h"
 
 namespace ShogiEngine {
@@ -38,7 +39,7 @@ struct GoOutcome {
     bool found = false;
     Te bestTe;
     int score = 0;
-    int result = 0;
+    SearchResult result = NoResult;
     uint64_t nodes = 0;
     int evalCount = 0;
 };

@@ -36,9 +36,10 @@ Played SelfPlay(int maxPlies) {
     for (int ply = 0; ply < maxPlies; ++ply) {
         EXPECT_TRUE(engine.CommandPosition());
         if (!engine.CommandGo()) {
-            if (engine.result == 1 || engine.result == 2) {
-                game.ending = engine.result == 1 ? KifEnding::Resigned : KifEnding::Declared;
-                game.winner = engine.result == 1 ? 1 - engine.sideToMove : engine.sideToMove;
+            if (engine.result != ShogiEngine::NoResult) {
+                const bool loses = engine.result == ShogiEngine::SideToMoveLoses;
+                game.ending = loses ? KifEnding::Resigned : KifEnding::Declared;
+                game.winner = loses ? 1 - engine.sideToMove : engine.sideToMove;
             }
             break;
         }

@@ -335,6 +335,26 @@ TEST_F(ShogiRulesTest, EndOfTurnRule) {
     }
 }
 
+TEST(ShogiResult, TheEnginesResultForTheSideToMoveIsTheGamesResult) {
+    struct Case {
+        ShogiEngine::SearchResult search;
+        bool senteToMove;
+        Shogi::Result expected;
+    };
+    const Case cases[] = {
+        {ShogiEngine::SideToMoveWins, true, Shogi::RESULT_1P_WIN},
+        {ShogiEngine::SideToMoveWins, false, Shogi::RESULT_2P_WIN},
+        {ShogiEngine::SideToMoveLoses, true, Shogi::RESULT_2P_WIN},
+        {ShogiEngine::SideToMoveLoses, false, Shogi::RESULT_1P_WIN},
+        {ShogiEngine::NoResult, true, Shogi::RESULT_NONE},
+        {ShogiEngine::NoResult, false, Shogi::RESULT_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.search << " " << c.senteToMove);
+        EXPECT_EQ(Shogi::ResultOfSearch(c.search, c.senteToMove), c.expected);
+    }
+}
+
 class RecordingStore : public ISuspendStore {
 public:
     void suspendGame(int turn) override { turns.push_back(turn); }

@@ -679,7 +679,7 @@ void UsiLoop::SearchWork(uint64_t nodes) {
     std::vector<std::string> lines;
     if (found) {
         lines.push_back(answer(engine.bestTe, printer.LastLine()));
-    } else if (engine.result == 2) {
+    } else if (engine.result == ShogiEngine::SideToMoveWins) {
         const std::optional<Te> win = WinningMove(side, printer.FirstWin());
         lines.push_back("info string forced win");
         const bool ofLine = win && printer.FirstWin() && *win == *printer.FirstWin();
@@ -849,7 +849,7 @@ void UsiLoop::Bench(int level) {
         totalMs += ms;
         Say("  bestmove " +
             (found ? USI::TeToUsi(engine.bestTe)
-                   : std::string(engine.result == 2 ? "win" : "resign")) +
+                   : std::string(engine.result == ShogiEngine::SideToMoveWins ? "win" : "resign")) +
             " score " + std::to_string(engine.score) + " nodes " + std::to_string(nodes) +
             " time_ms " + std::to_string(static_cast<int64_t>(ms)));
     }

@@ -81,9 +81,9 @@ Ply PlayCpuPly(Shogi& shogi, AI& ai, ITurnFlow& flow) {
     Ply ply;
     std::vector<Point> moves;
     if (!ai.Think(moves)) {
-        const int code = Engine().result;
-        if (code == 1 || code == 2) {
-            shogi.result = static_cast<Shogi::Result>(code);
+        const Shogi::Result decided = Shogi::ResultOfSearch(Engine().result, shogi.IsSenteTurn());
+        if (decided != Shogi::RESULT_NONE) {
+            shogi.result = decided;
         }
         flow.GoToGameOver();
         ply.outcome = PlyOutcome::EngineResult;
@@ -136,8 +136,9 @@ Ply PlayPlayerPly(Shogi& shogi, ITurnFlow& flow) {
     Point to;
     if (!engine.CommandGo()) {
         // The engine has no move: the player takes the king if it can, else moves anything.
-        const bool found = FindBoardMove(shogi, engine.result == 2, from, to) ||
-                           FindBoardMove(shogi, false, from, to);
+        const bool found =
+            FindBoardMove(shogi, engine.result == ShogiEngine::SideToMoveWins, from, to) ||
+            FindBoardMove(shogi, false, from, to);
         EXPECT_TRUE(found) << "no board move for the player";
         if (!found) {
             return Ply();
