@@ -1,5 +1,6 @@
 #include "game/AITurnState.h"
 
+#include "core/PieceCode.h"
 #include "core/ShogiUtil.h"
 #include "engine/CShogiEngine.h"
 #include "flow/StateManager.h"
@@ -19,11 +20,6 @@ const char* kTag = "AITurnState";
 
 ShogiEngine::CShogiEngine& Engine() {
     return ShogiEngine::CShogiEngine::GetInstance();
-}
-
-// The engine codes of pieces that can be dropped: unpromoted, not the king, either side.
-bool IsDroppableCode(int code) {
-    return (code >= 1 && code <= 7) || (code >= 16 && code <= 22);
 }
 
 } // namespace
@@ -198,7 +194,7 @@ bool AITurnState::UpdateGame(const std::vector<Point>& moves) {
         }
         return m_shogi->MoveKoma(from, to, promote, false);
     }
-    if (!IsDroppableCode(te.koma)) {
+    if (!PieceCode::IsDroppable(te.koma)) {
         return false;
     }
     const KomaType kind = ShogiUtil::ToShogiViewKomaType(te.koma);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/PieceCode.h"
 #include "core/ShogiUtil.h"
 #include "engine/CShogiEngine.h"
 
@@ -114,9 +115,8 @@ Ply PlayCpuPly(Shogi& shogi, AI& ai, ITurnFlow& flow) {
         ply.text = LastRecorded();
         return ply;
     }
-    const bool known = (te.koma >= 1 && te.koma <= 7) || (te.koma >= 16 && te.koma <= 22);
     const KomaType kind = ShogiUtil::ToShogiViewKomaType(te.koma);
-    EXPECT_TRUE(known) << "drop code " << te.koma;
+    EXPECT_TRUE(PieceCode::IsDroppable(te.koma)) << "drop code " << te.koma;
     EXPECT_FALSE(shogi.ExistsKoma(to));
     EXPECT_TRUE(shogi.CanPutHaveKoma(to, kind, shogi.IsSenteTurn()))
         << "CPU drop of " << kind << " on " << to.x << "," << to.y << " breaks the rules";
