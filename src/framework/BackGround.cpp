@@ -16,14 +16,14 @@ void BackGround::drawBackGround(const std::string& frameName) {
         Platform::log("BackGround", "no parent to draw \"" + frameName + "\" on");
         return;
     }
-    // 1. Only one background at a time.
+    // Only one background at a time.
     finalize();
-    // 2. The new one; a missing frame leaves the scene without a background.
+    // The new one; a missing frame leaves the scene without a background.
     Platform::Sprite* sprite = Platform::Sprite::createWithSpriteFrameName(frameName);
     if (sprite == nullptr) {
         return;
     }
-    // 3. Centred on the visible area, doubled, behind everything else.
+    // Centred on the visible area, doubled, behind everything else.
     const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     sprite->setPosition(visible.width / 2, visible.height / 2);
     sprite->setScale(2.0f);

@@ -302,11 +302,11 @@ bool Shogi::CheckForceNari(const Point& from, const Point& to) const {
 }
 
 bool Shogi::CanPutHaveKoma(const Point& to, KomaType kind, bool isSente) const {
-    // 1. Only on an empty square of the grid (a Wall counts as a piece).
+    // Only on an empty square of the grid (a Wall counts as a piece).
     if (!IsValidate(to) || At(to).type != None) {
         return false;
     }
-    // 2.-4. A piece may not be dropped where it could never move again. The rows are those of
+    // A piece may not be dropped where it could never move again. The rows are those of
     // the 9 x 9 grid on every board type.
     const bool senteTurn = IsSenteTurn();
     switch (kind) {
