@@ -39,10 +39,15 @@ struct SearchIteration {
     Te best;
 };
 
+// Told what a search does, on the thread that runs it. What reaches the user (a protocol line,
+// a log) is the listener's choice: the engine itself writes nothing.
 class SearchListener {
 public:
     virtual ~SearchListener() = default;
     virtual void OnIteration(const SearchIteration& iteration) = 0;
+    // The search used more than its processor time limit and stops after the iteration just
+    // reported; `cpuSec` is the time used.
+    virtual void OnTimeOver(double cpuSec) { (void)cpuSec; }
 };
 
 // A position to start from instead of a board type's start layout (a set-up position), and

@@ -1,7 +1,6 @@
 #include "engine/GameSearch.h"
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 
 #include "engine/Search.h"
@@ -56,9 +55,11 @@ SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bo
                             .count();
             listener->OnIteration(it);
         }
-        if (static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC > kTimeLimitSec) {
-            std::printf("time over\n");
-            std::fflush(stdout);
+        const double cpuSec = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        if (cpuSec > kTimeLimitSec) {
+            if (listener != nullptr) {
+                listener->OnTimeOver(cpuSec);
+            }
             break;
         }
     }

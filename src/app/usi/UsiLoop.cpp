@@ -117,7 +117,8 @@ std::string ScoreText(int score) {
 
 // Prints one "info depth ..." line per completed iteration with its principal variation, and
 // keeps the line of the last iteration and of the first one that found a forced king
-// capture (the shortest win the search saw).
+// capture (the shortest win the search saw). A search over its time limit says so in an
+// "info string" line.
 class InfoPrinter : public ShogiEngine::SearchListener {
 public:
     using Say = std::function<void(const std::string&)>;
@@ -145,6 +146,7 @@ public:
             m_winLine = m_last;
         }
     }
+    void OnTimeOver(double) override { m_say("info string time over"); }
     const std::vector<std::string>& LastLine() const { return m_last; }
     const std::optional<Te>& FirstWin() const { return m_win; }
     const std::vector<std::string>& FirstWinLine() const { return m_winLine; }
