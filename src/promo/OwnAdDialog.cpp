@@ -25,10 +25,8 @@ using Platform::Vec2;
 
 } // namespace
 
-OwnAdDialog* OwnAdDialog::m_pInstance = nullptr;
-
 OwnAdDialog* OwnAdDialog::GetInstance() {
-    static OwnAdDialog* instance = (m_pInstance = new OwnAdDialog());
+    static OwnAdDialog* instance = new OwnAdDialog();
     return instance;
 }
 
@@ -52,26 +50,24 @@ void OwnAdDialog::Show(Platform::Node* parent) {
 
 void OwnAdDialog::CreateView() {
     const Size visible = Platform::Director::getInstance()->getVisibleSize();
-    const float s = m_scale;
     // A root that tells when its scene takes it away, so no pointer to it outlives it.
     m_root = PiroFramework::DialogRoot::create([this] {
         m_root = nullptr;
         m_parent = nullptr;
         m_state = CLOSED;
     });
-    m_root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + m_offset / s));
+    m_root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + m_offset));
 
     Platform::Sprite* dimmer = Platform::Sprite::create("OwnAd/dialogback.png");
     dimmer->setScale(1000.0f);
     dimmer->setOpacity(180);
     m_root->addChild(dimmer, 0);
 
-    PromoPanel::AddPanel(m_root, "OwnAd/adv_ui_back.png", Size(600 / s, 700 / s));
-    PromoPanel::AddText(m_root, m_title, 46 / s, Size(540 / s, 90 / s), TextHAlignment::Center,
-                        Vec2(0, 296 / s));
+    PromoPanel::AddPanel(m_root, "OwnAd/adv_ui_back.png", Size(600, 700));
+    PromoPanel::AddText(m_root, m_title, 46, Size(540, 90), TextHAlignment::Center, Vec2(0, 296));
 
     Platform::Sprite* picture = Platform::Sprite::createWithTexture(m_texture);
-    picture->setPosition(Vec2(0, 120 / s));
+    picture->setPosition(Vec2(0, 120));
     m_root->addChild(picture, 2);
 
     // The advertisement tag sits on the picture's lower right corner.
@@ -82,16 +78,16 @@ void OwnAdDialog::CreateView() {
     const float tagX =
         std::trunc(pictureSize.width * 0.5f) - tagBack->getContentSize().width * 0.5f + 6;
     const float tagY = std::trunc(pictureSize.height * -0.5f) + 120;
-    tagBack->setPosition(Vec2(tagX / s, tagY / s));
+    tagBack->setPosition(Vec2(tagX, tagY));
     m_root->addChild(tagBack, 4);
-    Label* tag = Label::createWithSystemFont("広告", PromoPanel::kFont, 24 / s);
+    Label* tag = Label::createWithSystemFont("広告", PromoPanel::kFont, 24);
     tag->setTextColor(Platform::Color3B(255, 255, 255));
     tag->setPosition(tagBack->getPosition());
     m_root->addChild(tag, 5);
 
     Label* description =
-        PromoPanel::AddText(m_root, m_description, GetContentsFontSize(m_description) / s,
-                            Size(500 / s, 240 / s), TextHAlignment::Center, Vec2(0, -126 / s));
+        PromoPanel::AddText(m_root, m_description, GetContentsFontSize(m_description),
+                            Size(500, 240), TextHAlignment::Center, Vec2(0, -126));
     if (description->getStringNumLines() > 10) {
         description->setFontSize(description->getFontSize() * 0.5f);
     }
@@ -112,11 +108,11 @@ void OwnAdDialog::CreateButtons() {
         [this](Platform::MenuItem*) { OnCancelButton(); });
     auto* ok = Platform::MenuItemImage::create("OwnAd/adv_ui_ok1.png", "OwnAd/adv_ui_ok2.png",
                                                [this](Platform::MenuItem*) { OnOKButton(); });
-    cancel->setScale(0.45f / m_scale);
-    ok->setScale(0.45f / m_scale);
+    cancel->setScale(0.45f);
+    ok->setScale(0.45f);
     Platform::Menu* menu = Platform::Menu::create(cancel, ok);
-    menu->alignItemsHorizontallyWithPadding(50 / m_scale);
-    menu->setPosition(Vec2(0, -280 / m_scale));
+    menu->alignItemsHorizontallyWithPadding(50);
+    menu->setPosition(Vec2(0, -280));
     m_root->addChild(menu, 1);
 }
 

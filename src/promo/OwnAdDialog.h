@@ -47,7 +47,6 @@ private:
     void CreateView();
     void CreateButtons();
 
-    static OwnAdDialog* m_pInstance;
     // The title scene; not owned, set while the dialog is shown.
     Platform::Node* m_parent = nullptr;
     // Owned by m_parent once added; forgotten when removed or destroyed with the scene.
@@ -57,6 +56,5 @@ private:
     std::string m_description;
     std::string m_url;
     std::shared_ptr<Platform::Texture2D> m_texture;
-    float m_scale = 1.0f;
     float m_offset = 40.0f;
 };

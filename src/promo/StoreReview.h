@@ -44,7 +44,6 @@ private:
     // Owned by m_parent while open; forgotten when closed or destroyed with the scene.
     PiroFramework::DialogRoot* m_root = nullptr;
     int32_t m_state = CLOSED;
-    float m_scale = 1.0f;
     bool m_created = false;
 };
 
