@@ -2,7 +2,6 @@
 
 #include "dialogs/DialogParts.h"
 #include "dialogs/IGameSceneActions.h"
-#include "framework/DialogRoot.h"
 #include "framework/SpriteHelper.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Menu.h"
@@ -31,13 +30,11 @@ KifuPlayerView::KifuPlayerView(Platform::Node* parent, StateManager& stateManage
     : m_parent(parent), m_stateManager(stateManager), m_record(kifuPlayer), m_scene(scene) {}
 
 KifuPlayerView::~KifuPlayerView() {
-    if (m_root != nullptr) {
-        m_root->detach();
-    }
+    m_window.close();
 }
 
 void KifuPlayerView::Initialize() {
-    if (m_root != nullptr) {
+    if (m_window.shown()) {
         Finalize(); // shown again while shown: one set of controls
     }
     state = Normal;
@@ -46,14 +43,11 @@ void KifuPlayerView::Initialize() {
 
 void KifuPlayerView::Finalize() {
     m_dialog.Finalize();
-    if (m_root != nullptr) {
-        m_root->detach();
-    }
+    m_window.close();
     Forget();
 }
 
 void KifuPlayerView::Forget() {
-    m_root = nullptr;
     m_items.clear();
     m_colours.clear();
 }
@@ -65,9 +59,8 @@ void KifuPlayerView::CreateMenu() {
     }
     m_items.clear();
     m_colours.clear();
-    m_root = PiroFramework::DialogRoot::create([this] { Forget(); });
-    m_root->setPosition(Dialogs::WindowCentre());
-    m_parent->addChild(m_root, 150);
+    PiroFramework::DialogRoot* root = m_window.open(m_parent, 150);
+    root->setPosition(Dialogs::WindowCentre());
 
     Platform::MenuItemImage* next = Platform::MenuItemImage::create(
         GetImagePath("next1.png"), GetImagePath("next2.png"),
@@ -81,7 +74,7 @@ void KifuPlayerView::CreateMenu() {
     Platform::Menu* steps = Platform::Menu::create(prev, next);
     steps->setPosition(0.0f, kKifuPlayerButtonOffset.y);
     steps->alignItemsHorizontallyWithPadding(20.0f);
-    m_root->addChild(steps);
+    root->addChild(steps);
 
     m_items.push_back(next);
     m_colours.push_back(next->getColor());
@@ -94,7 +87,7 @@ void KifuPlayerView::CreateMenu() {
     back->setScale(kMenuButtonScale);
     Platform::Menu* backMenu = Platform::Menu::create(back);
     backMenu->setPosition(kMenuButtonOffset);
-    m_root->addChild(backMenu);
+    root->addChild(backMenu);
     m_items.push_back(back);
     m_colours.push_back(back->getColor());
 
@@ -164,7 +157,7 @@ std::string KifuPlayerView::GetImagePath(const std::string& name) {
 }
 
 Platform::Node* KifuPlayerView::GetRootNode() const {
-    return m_root;
+    return m_window.root();
 }
 
 void KifuPlayerView::SetItemActive(size_t item, bool active) {

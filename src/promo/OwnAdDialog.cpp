@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "framework/DialogRoot.h"
 #include "platform/resources/Texture2D.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/EventDispatcher.h"
@@ -50,25 +49,20 @@ void OwnAdDialog::Show(Platform::Node* parent) {
 
 void OwnAdDialog::CreateView() {
     const Size visible = Platform::Director::getInstance()->getVisibleSize();
-    // A root that tells when its scene takes it away, so no pointer to it outlives it.
-    m_root = PiroFramework::DialogRoot::create([this] {
-        m_root = nullptr;
-        m_parent = nullptr;
-        m_state = CLOSED;
-    });
-    m_root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + m_offset));
+    PiroFramework::DialogRoot* root = m_window.open(m_parent, PromoPanel::kZOrder);
+    root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + m_offset));
 
     Platform::Sprite* dimmer = Platform::Sprite::create("OwnAd/dialogback.png");
     dimmer->setScale(1000.0f);
     dimmer->setOpacity(180);
-    m_root->addChild(dimmer, 0);
+    root->addChild(dimmer, 0);
 
-    PromoPanel::AddPanel(m_root, "OwnAd/adv_ui_back.png", Size(600, 700));
-    PromoPanel::AddText(m_root, m_title, 46, Size(540, 90), TextHAlignment::Center, Vec2(0, 296));
+    PromoPanel::AddPanel(root, "OwnAd/adv_ui_back.png", Size(600, 700));
+    PromoPanel::AddText(root, m_title, 46, Size(540, 90), TextHAlignment::Center, Vec2(0, 296));
 
     Platform::Sprite* picture = Platform::Sprite::createWithTexture(m_texture);
     picture->setPosition(Vec2(0, 120));
-    m_root->addChild(picture, 2);
+    root->addChild(picture, 2);
 
     // The advertisement tag sits on the picture's lower right corner.
     Platform::Sprite* tagBack = Platform::Sprite::create("OwnAd/dialogback.png");
@@ -79,15 +73,15 @@ void OwnAdDialog::CreateView() {
         std::trunc(pictureSize.width * 0.5f) - tagBack->getContentSize().width * 0.5f + 6;
     const float tagY = std::trunc(pictureSize.height * -0.5f) + 120;
     tagBack->setPosition(Vec2(tagX, tagY));
-    m_root->addChild(tagBack, 4);
+    root->addChild(tagBack, 4);
     Label* tag = Label::createWithSystemFont("広告", PromoPanel::kFont, 24);
     tag->setTextColor(Platform::Color3B(255, 255, 255));
     tag->setPosition(tagBack->getPosition());
-    m_root->addChild(tag, 5);
+    root->addChild(tag, 5);
 
     Label* description =
-        PromoPanel::AddText(m_root, m_description, GetContentsFontSize(m_description),
-                            Size(500, 240), TextHAlignment::Center, Vec2(0, -126));
+        PromoPanel::AddText(root, m_description, GetContentsFontSize(m_description), Size(500, 240),
+                            TextHAlignment::Center, Vec2(0, -126));
     if (description->getStringNumLines() > 10) {
         description->setFontSize(description->getFontSize() * 0.5f);
     }
@@ -97,9 +91,7 @@ void OwnAdDialog::CreateView() {
     auto blocker = Platform::EventListenerTouchOneByOne::create();
     blocker->setSwallowTouches(true);
     blocker->onTouchBegan = [](Platform::Touch*) { return true; };
-    m_root->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(blocker),
-                                                                         m_root);
-    m_parent->addChild(m_root, PromoPanel::kZOrder);
+    root->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(blocker), root);
 }
 
 void OwnAdDialog::CreateButtons() {
@@ -113,7 +105,7 @@ void OwnAdDialog::CreateButtons() {
     Platform::Menu* menu = Platform::Menu::create(cancel, ok);
     menu->alignItemsHorizontallyWithPadding(50);
     menu->setPosition(Vec2(0, -280));
-    m_root->addChild(menu, 1);
+    m_window.root()->addChild(menu, 1);
 }
 
 void OwnAdDialog::OnOKButton() {
@@ -130,15 +122,14 @@ void OwnAdDialog::OnCancelButton() {
 }
 
 Platform::Node* OwnAdDialog::GetRoot() const {
-    return m_root;
+    return m_window.root();
 }
 
 void OwnAdDialog::Finalize() {
-    if (m_parent == nullptr || m_root == nullptr) {
+    if (m_parent == nullptr || !m_window.shown()) {
         return;
     }
-    m_root->detach();
-    m_root = nullptr;
+    m_window.close();
     m_parent = nullptr;
     m_state = CLOSED;
 }

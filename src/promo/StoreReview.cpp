@@ -1,6 +1,5 @@
 #include "promo/StoreReview.h"
 
-#include "framework/DialogRoot.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
@@ -44,27 +43,21 @@ void AndroidStoreReviewDialog::Initialize() {
 
 void AndroidStoreReviewDialog::CreateView() {
     const Size visible = Platform::Director::getInstance()->getVisibleSize();
-    // A root that tells when its scene takes it away, so no pointer to it outlives it.
-    m_root = PiroFramework::DialogRoot::create([this] {
-        m_root = nullptr;
-        m_parent = nullptr;
-        m_state = CLOSED;
-    });
-    m_root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + 40));
+    PiroFramework::DialogRoot* root = m_window.open(m_parent, PromoPanel::kZOrder);
+    root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + 40));
 
-    PromoPanel::AddPanel(m_root, "Review/adv_ui_back.png", Size(580, 300));
+    PromoPanel::AddPanel(root, "Review/adv_ui_back.png", Size(580, 300));
     // The question stays on one line: its box is one line high, so the text shrinks to fit
     // the width instead of wrapping.
-    PromoPanel::AddText(m_root, ConvertNewLine("楽しんでいただけていますか？"), 44, Size(540, 60),
+    PromoPanel::AddText(root, ConvertNewLine("楽しんでいただけていますか？"), 44, Size(540, 60),
                         TextHAlignment::Center, Vec2(0, 96));
     Label* body = PromoPanel::AddText(
-        m_root, ConvertNewLine("もしよろしければレビューに\\nご協力をよろしくお願いいたします"), 28,
+        root, ConvertNewLine("もしよろしければレビューに\\nご協力をよろしくお願いいたします"), 28,
         Size(500, 240), TextHAlignment::Left, Vec2(0, 0));
     if (body->getStringNumLines() > 10) {
         body->setFontSize(14);
     }
 
-    m_parent->addChild(m_root, PromoPanel::kZOrder);
     m_state = OPEN;
     m_created = true;
 }
@@ -81,7 +74,7 @@ void AndroidStoreReviewDialog::CreateButtons() {
     Platform::Menu* menu = Platform::Menu::create(no, review);
     menu->alignItemsHorizontallyWithPadding(1);
     menu->setPosition(Vec2(112, -100));
-    m_root->addChild(menu, 1);
+    m_window.root()->addChild(menu, 1);
 }
 
 void AndroidStoreReviewDialog::CreateButtons2() {
@@ -91,7 +84,7 @@ void AndroidStoreReviewDialog::CreateButtons2() {
     request->setScale(0.4f);
     Platform::Menu* menu = Platform::Menu::create(request);
     menu->setPosition(Vec2(-190, -100));
-    m_root->addChild(menu, 1);
+    m_window.root()->addChild(menu, 1);
 }
 
 void AndroidStoreReviewDialog::OnReviewButton() {
@@ -112,15 +105,14 @@ void AndroidStoreReviewDialog::OnNotReviewButton() {
 }
 
 Platform::Node* AndroidStoreReviewDialog::GetRoot() const {
-    return m_root;
+    return m_window.root();
 }
 
 void AndroidStoreReviewDialog::Finalize() {
-    if (m_parent == nullptr || m_root == nullptr) {
+    if (m_parent == nullptr || !m_window.shown()) {
         return;
     }
-    m_root->detach();
-    m_root = nullptr;
+    m_window.close();
     m_parent = nullptr;
     m_state = CLOSED;
 }
