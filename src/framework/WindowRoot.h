@@ -39,7 +39,7 @@ private:
     void Place(Platform::Node* parent, int zOrder);
 
     std::function<void()> m_onGone;
-    DialogRoot* m_root = nullptr;      // owned by m_parent (or the pool); see the class comment
+    DialogRoot* m_root = nullptr;       // owned by m_parent (or the pool); see the class comment
     Platform::Node* m_parent = nullptr; // not owned
 };
 

@@ -72,6 +72,13 @@ TEST(UsiTool, OptionsAndMoves) {
     EXPECT_TRUE(Contains(out, "perft 1 30\n"));
 }
 
+// The node count of `bench` is deterministic: it changes only when the CPU's play does, and a
+// change that means to alter the play updates the figure here and says so.
+TEST(UsiTool, BenchNodeCountIsPinned) {
+    const std::string out = Session({"bench"});
+    EXPECT_TRUE(Contains(out, "\nbench nodes 21399786 time_ms ")) << out;
+}
+
 TEST(UsiTool, MalformedInputChangesNothing) {
     const std::string out = Session({
         "position startpos moves 7g7f",

@@ -5,10 +5,10 @@
 
 #include "engine/CShogiEngine.h"
 #include "platform/backend/headless/Headless.h"
-#include "platform/base/Log.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
 #include "rules/Player.h"
+#include "support/LogCapture.h"
 #include "view/MenuView.h"
 #include "view/ShogiView.h"
 
@@ -202,17 +202,17 @@ TEST_F(TurnLoopTest, CpuMoveTheBoardRefusesEndsTheGameOnce) {
     for (int x = 5; x <= 8; ++x) {
         Board().SetKoma(Point(x, 8), PirotanShogi::Koma());
     }
-    std::vector<std::string> lines;
-    Platform::setLogSink([&](const std::string& tag, const std::string&) {
-        if (tag == "AITurnState") {
-            lines.push_back(tag);
-        }
-    });
     const size_t recorded = History().size();
-    Advance(4.0f);
-    Platform::setLogSink(nullptr);
+    size_t lines = 0;
+    {
+        TestSupport::LogCapture log;
+        Advance(4.0f);
+        for (const std::string& line : log.lines()) {
+            lines += line.rfind("AITurnState: ", 0) == 0 ? 1 : 0;
+        }
+    }
     EXPECT_EQ(State(), GameOver);
-    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines, 1u);
     EXPECT_EQ(History().size(), recorded);
     EXPECT_EQ(Board().result, PirotanShogi::Shogi::RESULT_NONE);
 }

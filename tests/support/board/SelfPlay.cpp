@@ -7,6 +7,7 @@
 #include "core/PieceCode.h"
 #include "core/ShogiUtil.h"
 #include "engine/CShogiEngine.h"
+#include "support/board/BoardMoves.h"
 
 namespace PirotanShogi::Testing {
 
@@ -58,19 +59,11 @@ Ply PlayerBoardMove(Shogi& shogi, ITurnFlow& flow, const Point& from, const Poin
 
 // The first board move of the side to move that takes the king, or else any board move.
 bool FindBoardMove(const Shogi& shogi, bool kingOnly, Point& from, Point& to) {
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
-            const Point p(x, y);
-            if (!shogi.ExistsKoma(p) || shogi.GetKomaType(p) == Wall || !shogi.IsSelfKoma(p)) {
-                continue;
-            }
-            for (const Point& t : shogi.GetMovablePoints(p)) {
-                if (shogi.CanMove(p, t) && (!kingOnly || shogi.GetKomaType(t) == Ou)) {
-                    from = p;
-                    to = t;
-                    return true;
-                }
-            }
+    for (const BoardMove& move : BoardMovesOf(shogi)) {
+        if (!kingOnly || shogi.GetKomaType(move.second) == Ou) {
+            from = move.first;
+            to = move.second;
+            return true;
         }
     }
     return false;
