@@ -4,7 +4,7 @@
 
 #include "core/GameSettings.h"
 #include "engine/CShogiEngine.h"
-#include "rules/BoardArea.h"
+#include "rules/BoardRules.h"
 #include "rules/ISuspendStore.h"
 #include "rules/ITurnFlow.h"
 
@@ -272,27 +272,16 @@ bool Shogi::CheckNari(const Point& from, const Point& to) const {
 }
 
 bool Shogi::CheckForceNari(const Point& from, const Point& to) const {
-    const BoardType type = GameSettings::GetInstance().boardType;
+    const BoardRules& rules = RulesOf(GameSettings::GetInstance().boardType);
     switch (GetKomaType(from)) {
     case Fu:
-    case Kyo: {
-        // The last row of the playing area for each side; the 4 x 4 board never promotes.
-        int goteLast;
-        switch (type) {
-        case BOARD_5:
-            goteLast = 4;
-            break;
-        case BOARD_56:
-            goteLast = 3;
-            break;
-        case BOARD_9:
-            goteLast = 0;
-            break;
-        default:
+    case Kyo:
+        // The last row of the playing area for each side; where nothing promotes (4 x 4),
+        // nothing is forced to.
+        if (!rules.zones.exists) {
             return false;
         }
-        return IsSenteTurn() ? to.y >= 8 : to.y <= goteLast;
-    }
+        return IsSenteTurn() ? to.y >= 8 : to.y <= rules.area.minY;
     case Kei:
         // A knight needs two rows ahead, on every board.
         return IsSenteTurn() ? to.y >= 7 : to.y <= 1;

@@ -9,6 +9,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Sprite.h"
 #include "sound/SoundManager.h"
+#include "view/BoardLook.h"
 
 using PirotanShogi::GameSettings;
 
@@ -140,9 +141,8 @@ std::string SettingMenu::GetValueSpriteName(SettingItem item) const {
         }
         return "";
     case Board: {
-        static const char* const kBoards[] = {"setting_ban_4.png", "setting_ban_5.png",
-                                              "setting_ban_6.png", "setting_ban_9.png"};
-        return IsValidBoardType(settings.boardType) ? kBoards[settings.boardType] : "";
+        const PirotanShogi::BoardLook* look = PirotanShogi::LookOf(settings.boardType);
+        return look != nullptr ? look->selectorPicture : "";
     }
     default:
         return "";

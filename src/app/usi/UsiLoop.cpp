@@ -11,6 +11,7 @@
 #include "engine/BenchPositions.h"
 #include "engine/CShogiEngine.h"
 #include "engine/Search.h"
+#include "rules/BoardRules.h"
 #include "rules/RecordCheck.h"
 
 namespace ShogiUsi {
@@ -100,8 +101,7 @@ int64_t Nps(uint64_t nodes, double ms) {
 }
 
 const char* BoardName(int type) {
-    static const char* const kNames[] = {"4x4", "5x5", "5x6", "9x9"};
-    return (type >= 0 && type <= 3) ? kNames[type] : "?";
+    return IsValidBoardType(type) ? PirotanShogi::RulesOf(static_cast<BoardType>(type)).name : "?";
 }
 
 // The score as USI writes it: a won or lost position is a mate of unknown length.
