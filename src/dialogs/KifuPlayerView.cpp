@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogParts.h"
 #include "dialogs/IGameSceneActions.h"
+#include "framework/LayoutData.h"
 #include "framework/SpriteHelper.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Menu.h"
@@ -12,14 +13,6 @@
 namespace PirotanShogi {
 
 namespace {
-
-// The replay's back button and step buttons, relative to the centre of the window: one row
-// below the bottom player's hand (centred 310 below the centre, pieces 27 high each way) and
-// its turn sign, so that no button covers a piece in hand.
-const Platform::Vec2 kMenuButtonOffset(-260.0f, -400.0f);
-constexpr float kMenuButtonScale = 0.25f;
-const Platform::Vec2 kKifuPlayerButtonOffset(-260.0f, -400.0f);
-constexpr float kKifuPlayerButtonScale = 0.3f;
 
 constexpr float kDimFactor = 0.6f;
 
@@ -68,11 +61,11 @@ void KifuPlayerView::CreateMenu() {
     Platform::MenuItemImage* prev = Platform::MenuItemImage::create(
         GetImagePath("prev1.png"), GetImagePath("prev2.png"),
         [this](Platform::MenuItem* sender) { OnPrevButton(sender); });
-    next->setScale(kKifuPlayerButtonScale);
-    prev->setScale(kKifuPlayerButtonScale);
+    next->setScale(LayoutData::GetKifuPlayerButtonScale());
+    prev->setScale(LayoutData::GetKifuPlayerButtonScale());
 
     Platform::Menu* steps = Platform::Menu::create(prev, next);
-    steps->setPosition(0.0f, kKifuPlayerButtonOffset.y);
+    steps->setPosition(0.0f, LayoutData::GetKifuPlayerButtonOffset().y);
     steps->alignItemsHorizontallyWithPadding(20.0f);
     root->addChild(steps);
 
@@ -84,9 +77,9 @@ void KifuPlayerView::CreateMenu() {
     Platform::MenuItemImage* back = Platform::MenuItemImage::create(
         GetImagePath("back1.png"), GetImagePath("back2.png"),
         [this](Platform::MenuItem* sender) { OnBackButton(sender); });
-    back->setScale(kMenuButtonScale);
+    back->setScale(LayoutData::GetMenuButtonScale());
     Platform::Menu* backMenu = Platform::Menu::create(back);
-    backMenu->setPosition(kMenuButtonOffset);
+    backMenu->setPosition(LayoutData::GetKifuPlayerButtonOffset());
     root->addChild(backMenu);
     m_items.push_back(back);
     m_colours.push_back(back->getColor());
@@ -169,9 +162,7 @@ void KifuPlayerView::SetItemActive(size_t item, bool active) {
     if (active) {
         menuItem->setColor(colour);
     } else {
-        menuItem->setColor(Platform::Color3B(static_cast<uint8_t>(colour.r * kDimFactor),
-                                             static_cast<uint8_t>(colour.g * kDimFactor),
-                                             static_cast<uint8_t>(colour.b * kDimFactor)));
+        menuItem->setColor(SpriteHelper::Dimmed(colour, kDimFactor));
     }
     menuItem->setEnabled(active);
 }

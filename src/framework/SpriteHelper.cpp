@@ -45,6 +45,10 @@ Platform::Color3B SpriteHelper::GetColor(const Platform::Node* sprite, float fac
     if (sprite == nullptr) {
         return Platform::Color3B::black();
     }
-    const Platform::Color3B& c = sprite->getColor();
-    return Platform::Color3B(Scaled(c.r, factor), Scaled(c.g, factor), Scaled(c.b, factor));
+    return Dimmed(sprite->getColor(), factor);
+}
+
+Platform::Color3B SpriteHelper::Dimmed(const Platform::Color3B& colour, float factor) {
+    return Platform::Color3B(Scaled(colour.r, factor), Scaled(colour.g, factor),
+                             Scaled(colour.b, factor));
 }
