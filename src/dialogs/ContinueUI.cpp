@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogParts.h"
 #include "dialogs/IGameSceneActions.h"
+#include "framework/UI.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
@@ -38,7 +39,7 @@ void ContinueUI::Draw() {
     if (!m_window.shown()) {
         m_window.open(m_parent, 202);
     }
-    m_window.root()->setPosition(Dialogs::WindowCentre());
+    m_window.root()->setPosition(UI::VisibleCentre());
     if (m_backing == nullptr) {
         m_backing = Dialogs::AddFrame(m_window.root(), "setting_blackback.png",
                                       Platform::Vec2(0.0f, 180.0f), 0.8f, 0);

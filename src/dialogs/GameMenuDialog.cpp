@@ -3,6 +3,7 @@
 #include "dialogs/DialogParts.h"
 #include "framework/AnimationHelper.h"
 #include "framework/SpriteHelper.h"
+#include "framework/UI.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "save/SaveDataManager.h"
@@ -25,7 +26,7 @@ void GameMenuDialog::Initialize(Platform::Node* parent, bool canRetract, bool up
         root->setRotation(180.0f);
         offset = 80.0f;
     }
-    const Platform::Vec2 centre = Dialogs::WindowCentre();
+    const Platform::Vec2 centre = UI::VisibleCentre();
     root->setPosition(centre.x, centre.y + offset);
 
     Dialogs::AddFrame(root, "menu_ui.png", Platform::Vec2(0.0f, 60.0f), 1.0f, 2);

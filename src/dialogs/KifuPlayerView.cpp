@@ -4,6 +4,7 @@
 #include "dialogs/IGameSceneActions.h"
 #include "framework/LayoutData.h"
 #include "framework/SpriteHelper.h"
+#include "framework/UI.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
@@ -53,7 +54,7 @@ void KifuPlayerView::CreateMenu() {
     m_items.clear();
     m_colours.clear();
     PiroFramework::DialogRoot* root = m_window.open(m_parent, 150);
-    root->setPosition(Dialogs::WindowCentre());
+    root->setPosition(UI::VisibleCentre());
 
     Platform::MenuItemImage* next = Platform::MenuItemImage::create(
         GetImagePath("next1.png"), GetImagePath("next2.png"),

@@ -3,6 +3,7 @@
 #include "dialogs/DialogParts.h"
 #include "framework/AnimationHelper.h"
 #include "framework/DialogRoot.h"
+#include "framework/UI.h"
 
 namespace PirotanShogi {
 
@@ -15,7 +16,7 @@ void PiroYesNoDialog::Initialize(Platform::Node* parent, std::string captionFram
     if (withMenu) {
         CreateMenu();
     }
-    m_position = Dialogs::WindowCentre();
+    m_position = UI::VisibleCentre();
     Root()->setPosition(m_position);
     AnimationHelper::GetInstance()->AppearAnimation(Root(), [this] { OnAnimationCallback(); });
 }

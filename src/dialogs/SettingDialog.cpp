@@ -1,6 +1,7 @@
 #include "dialogs/SettingDialog.h"
 
 #include "dialogs/DialogParts.h"
+#include "framework/Fonts.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
@@ -104,7 +105,7 @@ SettingDialog::createToggleButton(const char* label, int, int, bool isOn,
                                   std::function<void(Platform::MenuItem*)> callback) {
     if (m_window.root() != nullptr) {
         Platform::Label* text = Platform::Label::createWithTTF(
-            label != nullptr ? label : "", "fonts/MPLUSRounded1c-Regular.ttf", 16.0f,
+            label != nullptr ? label : "", PiroFramework::kGameFont, 16.0f,
             Platform::Size(200.0f, 24.0f), Platform::TextHAlignment::Center,
             Platform::TextVAlignment::Top);
         m_window.root()->addChild(text);

@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogParts.h"
 #include "framework/DialogRoot.h"
+#include "framework/UI.h"
 
 namespace PiroFramework {
 
@@ -9,7 +10,7 @@ void YesNoDialog::Initialize(Platform::Node* parent) {
     OpenRoot(parent);
     DrawWindow();
     CreateMenu();
-    m_position = Dialogs::WindowCentre();
+    m_position = UI::VisibleCentre();
     Root()->setPosition(m_position);
 }
 

@@ -1,7 +1,7 @@
 #include "framework/BackGround.h"
 
+#include "framework/UI.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
 
 namespace PiroFramework {
@@ -24,8 +24,7 @@ void BackGround::drawBackGround(const std::string& frameName) {
         return;
     }
     // Centred on the visible area, doubled, behind everything else.
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
-    sprite->setPosition(visible.width / 2, visible.height / 2);
+    sprite->setPosition(UI::VisibleCentre());
     sprite->setScale(2.0f);
     m_parent->addChild(sprite, 0);
     m_sprite = sprite;

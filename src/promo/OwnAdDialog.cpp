@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "framework/UI.h"
 #include "platform/resources/Texture2D.h"
-#include "platform/scene/Director.h"
 #include "platform/scene/EventDispatcher.h"
 #include "platform/scene/EventListenerTouch.h"
 #include "platform/scene/Label.h"
@@ -48,9 +48,8 @@ void OwnAdDialog::Show(Platform::Node* parent) {
 }
 
 void OwnAdDialog::CreateView() {
-    const Size visible = Platform::Director::getInstance()->getVisibleSize();
     PiroFramework::DialogRoot* root = m_window.open(m_parent, PromoPanel::kZOrder);
-    root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + m_offset));
+    root->setPosition(UI::VisibleCentre() + Vec2(0, m_offset));
 
     Platform::Sprite* dimmer = Platform::Sprite::create("OwnAd/dialogback.png");
     dimmer->setScale(1000.0f);

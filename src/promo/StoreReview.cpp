@@ -1,6 +1,6 @@
 #include "promo/StoreReview.h"
 
-#include "platform/scene/Director.h"
+#include "framework/UI.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
@@ -42,9 +42,8 @@ void AndroidStoreReviewDialog::Initialize() {
 }
 
 void AndroidStoreReviewDialog::CreateView() {
-    const Size visible = Platform::Director::getInstance()->getVisibleSize();
     PiroFramework::DialogRoot* root = m_window.open(m_parent, PromoPanel::kZOrder);
-    root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + 40));
+    root->setPosition(UI::VisibleCentre() + Vec2(0, 40));
 
     PromoPanel::AddPanel(root, "Review/adv_ui_back.png", Size(580, 300));
     // The question stays on one line: its box is one line high, so the text shrinks to fit

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "framework/SceneManager.h"
+#include "framework/UI.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Sprite.h"
@@ -36,12 +36,11 @@ const char* SettingMenu::LabelFrame(SettingItem item) {
 }
 
 void SettingMenu::CreateSettingMenu(GameSettings::GameMode mode) {
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     for (Platform::Sprite*& value : m_values) {
         value = nullptr;
     }
     m_root = Platform::Node::create();
-    m_root->setPosition(Platform::Vec2(visible.width / 2, visible.height / 2));
+    m_root->setPosition(UI::VisibleCentre());
     Platform::Sprite* caption = Platform::Sprite::createWithSpriteFrameName("setting.png");
     if (caption != nullptr) {
         caption->setPosition(Platform::Vec2(0, 332));

@@ -1,7 +1,7 @@
 #include "view/ResultView.h"
 
 #include "core/GameSettings.h"
-#include "platform/scene/Director.h"
+#include "framework/UI.h"
 #include "platform/scene/Sprite.h"
 #include "sound/SoundManager.h"
 
@@ -38,8 +38,7 @@ void ResultView::Initialize(Platform::Node* scene, PirotanShogi::Shogi::Result r
     // Kept off the release pool until Draw adds it, so it survives between the two calls.
     m_pending.reset(new Platform::Node());
     m_container = m_pending.get();
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
-    m_container->setPosition(visible.width / 2, visible.height / 2);
+    m_container->setPosition(UI::VisibleCentre());
 }
 
 void ResultView::Draw() {

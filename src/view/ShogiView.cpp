@@ -63,10 +63,10 @@ void ShogiView::InitializeScene(Platform::Node* scene) {
 }
 
 void ShogiView::CreateBoardSprite() {
-    const int boardType = GameSettings::GetInstance().boardType;
-    if (const BoardLook* look = LookOf(boardType)) {
-        GRID_WIDTH = look->pitchX;
-        GRID_HEIGHT = look->pitchY;
+    m_look = LookOf(GameSettings::GetInstance().boardType);
+    if (m_look != nullptr) {
+        GRID_WIDTH = m_look->pitchX;
+        GRID_HEIGHT = m_look->pitchY;
     }
     const std::string picture = GetBoardFileName();
     m_boardSprite =
@@ -300,9 +300,8 @@ void ShogiView::ReorderMoveKomaSprite(Platform::Node* sprite) {
 Point ShogiView::GetKomaPosition(const Point& square) const {
     const Platform::Size content =
         m_boardSprite != nullptr ? m_boardSprite->getContentSize() : Platform::Size();
-    const BoardLook* look = LookOf(GameSettings::GetInstance().boardType);
-    const int offsetX = look != nullptr ? look->offsetX : 0;
-    const int offsetY = look != nullptr ? look->offsetY : 0;
+    const int offsetX = m_look != nullptr ? m_look->offsetX : 0;
+    const int offsetY = m_look != nullptr ? m_look->offsetY : 0;
     return Point(offsetX + static_cast<int>(content.width / 2 + (square.x - 4) * GRID_WIDTH),
                  offsetY + static_cast<int>(content.height / 2 + (square.y - 4) * GRID_HEIGHT));
 }
