@@ -25,6 +25,9 @@ namespace GameTest {
 using Platform::Headless::step;
 using TestSupport::SceneQuery;
 
+const GameChoice kTwoPlayers5x5{BOARD_5, GameSettings::VS_2PLAYER, GameSettings::SENTE, 1};
+const std::vector<std::string> kRookInHand = {"5d5c", "1b1c", "5c5b", "1c1d", "5b5a+", "1a1b"};
+
 const char* const kMenuButton = "images/game/button/menu1.png";
 const char* const kGiveUpButton = "images/game/menu/button/touryo1.png";
 const char* const kInterruptButton = "images/game/menu/button/tyudan1.png";

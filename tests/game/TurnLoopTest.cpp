@@ -29,10 +29,6 @@ std::vector<std::string>& History() {
 const std::vector<std::string> kBishopBeforeZone = {"2e5b", "1b1c"};
 // The bottom pawn on (4, 7), under the top rook on (4, 8): the capture promotes by force.
 const std::vector<std::string> kPawnBeforeLastRow = {"5d5c", "1b1c", "5c5b", "1c1d"};
-// The bottom player has taken the rook and holds it in hand.
-const std::vector<std::string> kRookInHand = {"5d5c", "1b1c", "5c5b", "1c1d", "5b5a+", "1a1b"};
-
-const GameChoice kTwoPlayers5x5{BOARD_5, GameSettings::VS_2PLAYER, GameSettings::SENTE, 1};
 
 class TurnLoopTest : public GameSceneTest {
 protected:
