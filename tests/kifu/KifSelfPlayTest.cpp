@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GameSettings.h"
+#include "core/PieceCode.h"
 #include "engine/CShogiEngine.h"
 #include "engine/Kyokumen.h"
 #include "engine/MoveGenerator.h"
@@ -71,10 +72,6 @@ int ReadSquare(const std::string& text, size_t at, int& file, int& rank) {
     return file != 0 && rank != 0 ? 6 : 0;
 }
 
-int KindOf(int code) {
-    return code > 15 ? code - 15 : code;
-}
-
 // Checks every move line of `kif` against the engine's own position before that move: the
 // destination, 同 exactly where the previous move arrived, the piece named on its origin,
 // 成 on a promotion and nothing on a declined one, 打 on every drop. A king capture that ends
@@ -121,7 +118,7 @@ void CheckLines(const std::string& kif, const Played& game, bool turned) {
         EXPECT_EQ(to, te.to);
         previousTo = te.to;
 
-        const int kind = te.utu ? te.koma : KindOf(pos.board[te.from]);
+        const int kind = te.utu ? te.koma : PirotanShogi::PieceCode::OwnCode(pos.board[te.from]);
         ASSERT_EQ(rest.compare(0, std::string(kNames[kind]).size(), kNames[kind]), 0);
         rest = rest.substr(std::string(kNames[kind]).size());
         if (te.utu) {
