@@ -38,6 +38,12 @@ constexpr int CodeOf(int side, int own) {
     return side == 1 ? own + kSideOffset : own;
 }
 
+// An unpromoted piece of either side other than the king: a piece that a hand holds and a
+// drop puts down.
+constexpr bool IsDroppable(int code) {
+    return IsPiece(code) && OwnCode(code) < kKing;
+}
+
 // A promoted piece of either side.
 constexpr bool IsPromoted(int code) {
     return IsPiece(code) && OwnCode(code) > kKing;

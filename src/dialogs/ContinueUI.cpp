@@ -2,7 +2,7 @@
 
 #include "dialogs/DialogParts.h"
 #include "dialogs/IGameSceneActions.h"
-#include "framework/DialogRoot.h"
+#include "framework/UI.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
@@ -16,9 +16,6 @@
 
 ContinueUI::~ContinueUI() {
     hide();
-    if (m_root != nullptr) {
-        m_root->forget(); // made but never shown: the pool lets it go
-    }
 }
 
 void ContinueUI::init(Platform::Node* scene) {
@@ -27,40 +24,36 @@ void ContinueUI::init(Platform::Node* scene) {
 
 void ContinueUI::init(Platform::Node* scene, PirotanShogi::IGameSceneActions* game) {
     hide();
-    if (m_root != nullptr) {
-        m_root->forget();
-        Forget();
-    }
     if (game == nullptr) {
         Platform::log("ContinueUI", "the panel's buttons have no game scene to call");
     }
     m_parent = scene;
     m_game = game;
-    m_root = PiroFramework::DialogRoot::create([this] { Forget(); });
 }
 
 void ContinueUI::Draw() {
-    if (m_parent == nullptr || m_root == nullptr) {
+    if (m_parent == nullptr) {
         Platform::log("ContinueUI", "panel drawn without init");
         return;
     }
-    if (m_root->getParent() == nullptr) {
-        m_parent->addChild(m_root, 202);
+    if (!m_window.shown()) {
+        m_window.open(m_parent, 202);
     }
-    m_root->setPosition(Dialogs::WindowCentre());
+    m_window.root()->setPosition(UI::VisibleCentre());
     if (m_backing == nullptr) {
-        m_backing = Dialogs::AddFrame(m_root, "setting_blackback.png", Platform::Vec2(0.0f, 180.0f),
-                                      0.8f, 0);
+        m_backing = Dialogs::AddFrame(m_window.root(), "setting_blackback.png",
+                                      Platform::Vec2(0.0f, 180.0f), 0.8f, 0);
     }
     CreateButtons(0.7f);
 }
 
 void ContinueUI::CreateButtons(float scale) {
-    if (m_root == nullptr) {
+    PiroFramework::DialogRoot* root = m_window.root();
+    if (root == nullptr) {
         return;
     }
     if (m_menu != nullptr) {
-        m_root->removeChild(m_menu); // drawn again: one menu, not two
+        root->removeChild(m_menu); // drawn again: one menu, not two
         m_menu = nullptr;
     }
     const std::string dir = "images/game/continue/buttons/";
@@ -78,22 +71,19 @@ void ContinueUI::CreateButtons(float scale) {
         item("game_pirogames1.png", "game_pirogames2.png", &ContinueUI::OnEtcGameButton));
     m_menu->alignItemsVerticallyWithPadding(30.0f);
     m_menu->setPosition(0.0f, 180.0f);
-    m_root->addChild(m_menu, 203);
+    root->addChild(m_menu, 203);
 }
 
 void ContinueUI::hide() {
     if (m_parent == nullptr) {
         return;
     }
-    if (m_root != nullptr) {
-        m_root->detach();
-    }
+    m_window.close();
     Forget();
 }
 
 void ContinueUI::Forget() {
     m_parent = nullptr;
-    m_root = nullptr;
     m_backing = nullptr;
     m_menu = nullptr;
 }
@@ -122,9 +112,9 @@ std::string ContinueUI::OtherGamesUrl() {
 }
 
 bool ContinueUI::IsShown() const {
-    return m_root != nullptr && m_root->getParent() != nullptr;
+    return m_window.shown();
 }
 
 Platform::Node* ContinueUI::GetRootNode() const {
-    return m_root;
+    return m_window.root();
 }

@@ -2,16 +2,14 @@
 
 #include <string>
 
+#include "framework/WindowRoot.h"
+
 namespace Platform {
 class Menu;
 class MenuItem;
 class Node;
 class Sprite;
 } // namespace Platform
-
-namespace PiroFramework {
-class DialogRoot;
-}
 
 namespace PirotanShogi {
 class IGameSceneActions;
@@ -28,7 +26,7 @@ public:
     ContinueUI& operator=(const ContinueUI&) = delete;
 
     // Remembers the game scene as parent and for its actions (the scene node must implement
-    // IGameSceneActions) and prepares a new root; a panel still shown is hidden first.
+    // IGameSceneActions); a panel still shown is hidden first.
     void init(Platform::Node* scene);
     // The same with the actions given apart from the parent node.
     void init(Platform::Node* scene, PirotanShogi::IGameSceneActions* game);
@@ -51,9 +49,9 @@ public:
 private:
     void Forget();
 
-    Platform::Node* m_parent = nullptr;                // not owned; none while hidden
+    Platform::Node* m_parent = nullptr;                // not owned; from init until hidden
     PirotanShogi::IGameSceneActions* m_game = nullptr; // the same scene
-    PiroFramework::DialogRoot* m_root = nullptr; // in the pool after init, the parent's after Draw
-    Platform::Sprite* m_backing = nullptr;       // child of the root
-    Platform::Menu* m_menu = nullptr;            // child of the root
+    Platform::Sprite* m_backing = nullptr;             // child of the root
+    Platform::Menu* m_menu = nullptr;                  // child of the root
+    PiroFramework::WindowRoot m_window{[this] { Forget(); }};
 };

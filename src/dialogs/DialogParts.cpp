@@ -1,17 +1,11 @@
 #include "dialogs/DialogParts.h"
 
 #include "platform/base/Log.h"
-#include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
 
 namespace Dialogs {
-
-Platform::Vec2 WindowCentre() {
-    const Platform::Size size = Platform::Director::getInstance()->getVisibleSize();
-    return Platform::Vec2(size.width / 2.0f, size.height / 2.0f);
-}
 
 Platform::Sprite* AddFrame(Platform::Node* parent, const std::string& frameName,
                            const Platform::Vec2& position, float scale, int zOrder) {

@@ -14,9 +14,6 @@ class Sprite;
 // Small pieces the windows and questions share.
 namespace Dialogs {
 
-// The centre of the visible area in design units.
-Platform::Vec2 WindowCentre();
-
 // A sheet-frame sprite added to `parent` at a position, scale and z-order; null (with a log
 // line naming the frame) when the frame is not loaded.
 Platform::Sprite* AddFrame(Platform::Node* parent, const std::string& frameName,

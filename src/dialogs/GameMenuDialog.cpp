@@ -2,21 +2,15 @@
 
 #include "dialogs/DialogParts.h"
 #include "framework/AnimationHelper.h"
-#include "framework/DialogRoot.h"
 #include "framework/SpriteHelper.h"
+#include "framework/UI.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "save/SaveDataManager.h"
 #include "sound/SoundManager.h"
 
-GameMenuDialog::~GameMenuDialog() {
-    // The questions go with their own destructors; the window's root belongs to the scene.
-    if (m_root != nullptr) {
-        m_root->forget();
-    }
-}
-
-void GameMenuDialog::Initialize(bool canRetract, bool upsideDown, int plyCount) {
+void GameMenuDialog::Initialize(Platform::Node* parent, bool canRetract, bool upsideDown,
+                                int plyCount) {
     m_plyCount = plyCount;
 
     // A window still up from an earlier opening goes first, with whatever it shows.
@@ -24,21 +18,18 @@ void GameMenuDialog::Initialize(bool canRetract, bool upsideDown, int plyCount) 
     m_interruptDialog.Finalize();
     m_retractDialog.Finalize();
     m_settingDialog.Finalize();
-    if (m_root != nullptr) {
-        m_root->detach();
-        Forget();
-    }
+    Close();
 
-    m_root = PiroFramework::DialogRoot::create([this] { Forget(); });
+    PiroFramework::DialogRoot* root = m_window.open(parent, 30);
     float offset = 0.0f;
     if (upsideDown) {
-        m_root->setRotation(180.0f);
+        root->setRotation(180.0f);
         offset = 80.0f;
     }
-    const Platform::Vec2 centre = Dialogs::WindowCentre();
-    m_root->setPosition(centre.x, centre.y + offset);
+    const Platform::Vec2 centre = UI::VisibleCentre();
+    root->setPosition(centre.x, centre.y + offset);
 
-    Dialogs::AddFrame(m_root, "menu_ui.png", Platform::Vec2(0.0f, 60.0f), 1.0f, 2);
+    Dialogs::AddFrame(root, "menu_ui.png", Platform::Vec2(0.0f, 60.0f), 1.0f, 2);
 
     auto item = [this](const char* normal, const char* pressed,
                        void (GameMenuDialog::*handler)(Platform::MenuItem*)) {
@@ -63,21 +54,26 @@ void GameMenuDialog::Initialize(bool canRetract, bool upsideDown, int plyCount) 
     m_mainMenu = Platform::Menu::create(interrupt, giveUp, retract, sound);
     m_mainMenu->alignItemsVerticallyWithPadding(20.0f);
     m_mainMenu->setPosition(0.0f, 60.0f);
-    m_root->addChild(m_mainMenu, 2);
+    root->addChild(m_mainMenu, 2);
 
     m_closeMenu = Platform::Menu::create(
         item("button/uiclose.png", "button/uiclose2.png", &GameMenuDialog::OnCloseButton));
     m_closeMenu->setPosition(180.0f, 320.0f);
-    m_root->addChild(m_closeMenu, 2);
+    root->addChild(m_closeMenu, 2);
 
-    AnimationHelper::GetInstance()->AppearAnimation(m_root, [this] { OnAnimationCallback(); });
+    AnimationHelper::GetInstance()->AppearAnimation(root, [this] { OnAnimationCallback(); });
 
     SetMenusEnabled(true);
     m_state = Idle;
 }
 
+void GameMenuDialog::Close() {
+    m_window.close();
+    Forget();
+}
+
 Platform::Node* GameMenuDialog::GetSelfNode() const {
-    return m_root;
+    return m_window.root();
 }
 
 void GameMenuDialog::Update() {
@@ -131,7 +127,7 @@ void GameMenuDialog::UpdateChildDialog() {
 
 void GameMenuDialog::Ask(PirotanShogi::PiroYesNoDialog& question, const char* caption) {
     SetMenusEnabled(false);
-    question.Initialize(m_root, caption, true, PirotanShogi::PiroYesNoDialog::DoOrNot);
+    question.Initialize(m_window.root(), caption, true, PirotanShogi::PiroYesNoDialog::DoOrNot);
     question.SetPosition(0.0f, 0.0f);
 }
 
@@ -226,12 +222,11 @@ void GameMenuDialog::ShowSoundSetting() {
     SetMenusEnabled(false);
     // The settings window has its own close button; the menu's would stand beside it.
     SetCloseShown(false);
-    m_settingDialog.Initialize(m_root);
+    m_settingDialog.Initialize(m_window.root());
     m_settingDialog.SetPosition(0.0f, 0.0f);
 }
 
 void GameMenuDialog::Forget() {
-    m_root = nullptr;
     m_mainMenu = nullptr;
     m_closeMenu = nullptr;
 }

@@ -5,16 +5,13 @@
 
 #include "dialogs/ConfirmDialogs.h"
 #include "dialogs/SettingDialog.h"
+#include "framework/WindowRoot.h"
 
 namespace Platform {
 class Menu;
 class MenuItem;
 class Node;
 } // namespace Platform
-
-namespace PiroFramework {
-class DialogRoot;
-}
 
 // The window of the in-game menu: interrupt, give up, retract, sound settings and close.
 // The first three ask a question first; sound opens the sound settings. The window never acts
@@ -35,14 +32,15 @@ public:
     };
 
     GameMenuDialog() = default;
-    ~GameMenuDialog();
     GameMenuDialog(const GameMenuDialog&) = delete;
     GameMenuDialog& operator=(const GameMenuDialog&) = delete;
 
-    // Builds a new window (the caller adds GetSelfNode() to the game scene, z-order 30) and
-    // returns to Idle. `upsideDown` turns it for the top player; `plyCount` is stored with
-    // the game when the player interrupts.
-    void Initialize(bool canRetract, bool upsideDown, int plyCount);
+    // Builds a new window on the game scene `parent` (z-order 30), taking down one still up,
+    // and returns to Idle. `upsideDown` turns it for the top player; `plyCount` is stored
+    // with the game when the player interrupts.
+    void Initialize(Platform::Node* parent, bool canRetract, bool upsideDown, int plyCount);
+    // Takes the window off the game scene; nothing when it is not up.
+    void Close();
     // The window's root; none before Initialize (or once its parent has dropped it).
     Platform::Node* GetSelfNode() const;
     // Acts on the answer of the open question or the closed sound settings.
@@ -71,8 +69,8 @@ private:
     void Forget();
 
     State m_state = Idle;
-    PiroFramework::DialogRoot* m_root = nullptr; // owned by the game scene once added
-    Platform::Menu* m_mainMenu = nullptr;        // children of the root
+    PiroFramework::WindowRoot m_window{[this] { Forget(); }};
+    Platform::Menu* m_mainMenu = nullptr; // children of the root
     Platform::Menu* m_closeMenu = nullptr;
     GiveupDialog m_giveupDialog;
     InterrupDialog m_interruptDialog;

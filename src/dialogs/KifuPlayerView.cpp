@@ -2,8 +2,9 @@
 
 #include "dialogs/DialogParts.h"
 #include "dialogs/IGameSceneActions.h"
-#include "framework/DialogRoot.h"
+#include "framework/LayoutData.h"
 #include "framework/SpriteHelper.h"
+#include "framework/UI.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
@@ -14,14 +15,6 @@ namespace PirotanShogi {
 
 namespace {
 
-// The replay's back button and step buttons, relative to the centre of the window: one row
-// below the bottom player's hand (centred 310 below the centre, pieces 27 high each way) and
-// its turn sign, so that no button covers a piece in hand.
-const Platform::Vec2 kMenuButtonOffset(-260.0f, -400.0f);
-constexpr float kMenuButtonScale = 0.25f;
-const Platform::Vec2 kKifuPlayerButtonOffset(-260.0f, -400.0f);
-constexpr float kKifuPlayerButtonScale = 0.3f;
-
 constexpr float kDimFactor = 0.6f;
 
 } // namespace
@@ -31,13 +24,11 @@ KifuPlayerView::KifuPlayerView(Platform::Node* parent, StateManager& stateManage
     : m_parent(parent), m_stateManager(stateManager), m_record(kifuPlayer), m_scene(scene) {}
 
 KifuPlayerView::~KifuPlayerView() {
-    if (m_root != nullptr) {
-        m_root->detach();
-    }
+    m_window.close();
 }
 
 void KifuPlayerView::Initialize() {
-    if (m_root != nullptr) {
+    if (m_window.shown()) {
         Finalize(); // shown again while shown: one set of controls
     }
     state = Normal;
@@ -46,14 +37,11 @@ void KifuPlayerView::Initialize() {
 
 void KifuPlayerView::Finalize() {
     m_dialog.Finalize();
-    if (m_root != nullptr) {
-        m_root->detach();
-    }
+    m_window.close();
     Forget();
 }
 
 void KifuPlayerView::Forget() {
-    m_root = nullptr;
     m_items.clear();
     m_colours.clear();
 }
@@ -65,9 +53,8 @@ void KifuPlayerView::CreateMenu() {
     }
     m_items.clear();
     m_colours.clear();
-    m_root = PiroFramework::DialogRoot::create([this] { Forget(); });
-    m_root->setPosition(Dialogs::WindowCentre());
-    m_parent->addChild(m_root, 150);
+    PiroFramework::DialogRoot* root = m_window.open(m_parent, 150);
+    root->setPosition(UI::VisibleCentre());
 
     Platform::MenuItemImage* next = Platform::MenuItemImage::create(
         GetImagePath("next1.png"), GetImagePath("next2.png"),
@@ -75,13 +62,13 @@ void KifuPlayerView::CreateMenu() {
     Platform::MenuItemImage* prev = Platform::MenuItemImage::create(
         GetImagePath("prev1.png"), GetImagePath("prev2.png"),
         [this](Platform::MenuItem* sender) { OnPrevButton(sender); });
-    next->setScale(kKifuPlayerButtonScale);
-    prev->setScale(kKifuPlayerButtonScale);
+    next->setScale(LayoutData::GetKifuPlayerButtonScale());
+    prev->setScale(LayoutData::GetKifuPlayerButtonScale());
 
     Platform::Menu* steps = Platform::Menu::create(prev, next);
-    steps->setPosition(0.0f, kKifuPlayerButtonOffset.y);
+    steps->setPosition(0.0f, LayoutData::GetKifuPlayerButtonOffset().y);
     steps->alignItemsHorizontallyWithPadding(20.0f);
-    m_root->addChild(steps);
+    root->addChild(steps);
 
     m_items.push_back(next);
     m_colours.push_back(next->getColor());
@@ -91,10 +78,10 @@ void KifuPlayerView::CreateMenu() {
     Platform::MenuItemImage* back = Platform::MenuItemImage::create(
         GetImagePath("back1.png"), GetImagePath("back2.png"),
         [this](Platform::MenuItem* sender) { OnBackButton(sender); });
-    back->setScale(kMenuButtonScale);
+    back->setScale(LayoutData::GetMenuButtonScale());
     Platform::Menu* backMenu = Platform::Menu::create(back);
-    backMenu->setPosition(kMenuButtonOffset);
-    m_root->addChild(backMenu);
+    backMenu->setPosition(LayoutData::GetKifuPlayerButtonOffset());
+    root->addChild(backMenu);
     m_items.push_back(back);
     m_colours.push_back(back->getColor());
 
@@ -164,7 +151,7 @@ std::string KifuPlayerView::GetImagePath(const std::string& name) {
 }
 
 Platform::Node* KifuPlayerView::GetRootNode() const {
-    return m_root;
+    return m_window.root();
 }
 
 void KifuPlayerView::SetItemActive(size_t item, bool active) {
@@ -176,9 +163,7 @@ void KifuPlayerView::SetItemActive(size_t item, bool active) {
     if (active) {
         menuItem->setColor(colour);
     } else {
-        menuItem->setColor(Platform::Color3B(static_cast<uint8_t>(colour.r * kDimFactor),
-                                             static_cast<uint8_t>(colour.g * kDimFactor),
-                                             static_cast<uint8_t>(colour.b * kDimFactor)));
+        menuItem->setColor(SpriteHelper::Dimmed(colour, kDimFactor));
     }
     menuItem->setEnabled(active);
 }

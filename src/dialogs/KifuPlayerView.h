@@ -5,16 +5,13 @@
 #include <vector>
 
 #include "dialogs/ConfirmDialogs.h"
+#include "framework/WindowRoot.h"
 #include "platform/base/Geometry.h"
 
 namespace Platform {
 class MenuItem;
 class Node;
 } // namespace Platform
-
-namespace PiroFramework {
-class DialogRoot;
-}
 
 namespace PirotanShogi {
 
@@ -70,10 +67,10 @@ private:
     StateManager& m_stateManager; // kept for the replay state; not used here
     KifuPlayer& m_record;
     IGameSceneActions& m_scene;
-    PiroFramework::DialogRoot* m_root = nullptr; // owned by the parent; none before CreateMenu
     TitleBackDialog m_dialog;
     std::vector<Platform::MenuItem*> m_items; // next, previous, back; children of the root
     std::vector<Platform::Color3B> m_colours; // each item's colour as created
+    PiroFramework::WindowRoot m_window{[this] { Forget(); }}; // none before CreateMenu
 };
 
 } // namespace PirotanShogi

@@ -3,6 +3,7 @@
 #include "dialogs/DialogParts.h"
 #include "framework/AnimationHelper.h"
 #include "framework/DialogRoot.h"
+#include "framework/UI.h"
 
 namespace PirotanShogi {
 
@@ -15,25 +16,25 @@ void PiroYesNoDialog::Initialize(Platform::Node* parent, std::string captionFram
     if (withMenu) {
         CreateMenu();
     }
-    m_position = Dialogs::WindowCentre();
-    m_root->setPosition(m_position);
-    AnimationHelper::GetInstance()->AppearAnimation(m_root, [this] { OnAnimationCallback(); });
+    m_position = UI::VisibleCentre();
+    Root()->setPosition(m_position);
+    AnimationHelper::GetInstance()->AppearAnimation(Root(), [this] { OnAnimationCallback(); });
 }
 
 void PiroYesNoDialog::SetPosition(const Platform::Vec2& position) {
     m_position = position;
-    if (m_root != nullptr) {
-        m_root->setPosition(m_position);
+    if (Root() != nullptr) {
+        Root()->setPosition(m_position);
     }
 }
 
 void PiroYesNoDialog::DrawWindow() {
-    if (m_root == nullptr) {
+    if (Root() == nullptr) {
         return;
     }
-    Dialogs::AddFrame(m_root, "game_kakunin_ui.png", Platform::Vec2(0.0f, 0.0f), 0.7f, 0);
+    Dialogs::AddFrame(Root(), "game_kakunin_ui.png", Platform::Vec2(0.0f, 0.0f), 0.7f, 0);
     if (!m_captionFrameName.empty()) {
-        Dialogs::AddFrame(m_root, m_captionFrameName, Platform::Vec2(0.0f, 100.0f), 0.7f, 1);
+        Dialogs::AddFrame(Root(), m_captionFrameName, Platform::Vec2(0.0f, 100.0f), 0.7f, 1);
     }
 }
 

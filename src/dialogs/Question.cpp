@@ -1,7 +1,6 @@
 #include "dialogs/Question.h"
 
 #include "dialogs/DialogParts.h"
-#include "framework/DialogRoot.h"
 #include "platform/base/Log.h"
 #include "platform/scene/MenuItem.h"
 
@@ -12,32 +11,20 @@ Question::~Question() {
 }
 
 void Question::OpenRoot(Platform::Node* parent) {
-    if (m_root == nullptr) {
-        m_root = PiroFramework::DialogRoot::create([this] {
-            m_root = nullptr;
-            m_parent = nullptr;
-        });
-    } else {
-        m_root->removeAllChildren();
+    if (m_window.parent() == nullptr && parent == nullptr) {
+        Platform::log("Dialog", "question shown without a parent");
     }
-    if (m_parent == nullptr) {
-        if (parent == nullptr) {
-            Platform::log("Dialog", "question shown without a parent");
-        } else {
-            m_parent = parent;
-            parent->addChild(m_root, m_zOrder);
-        }
-    }
+    m_window.reopen(parent, m_zOrder);
 }
 
 void Question::AddAnswerButtons(const std::string& yes, const std::string& yesPressed,
                                 const std::string& no, const std::string& noPressed) {
-    if (m_root == nullptr) {
+    if (Root() == nullptr) {
         return;
     }
     const std::string dir = "images/game/dialog/";
     AddAnswerMenu(
-        m_root,
+        Root(),
         Platform::MenuItemImage::create(
             dir + yes, dir + yesPressed,
             [this](Platform::MenuItem* sender) { OnYesButton(sender); }),
@@ -50,11 +37,7 @@ void Question::SetCaptionSpriteFrameName(std::string name) {
 }
 
 void Question::Finalize() {
-    if (m_root != nullptr) {
-        m_root->detach();
-    }
-    m_parent = nullptr;
-    m_root = nullptr;
+    m_window.close();
 }
 
 void Question::OnYesButton(Platform::MenuItem*) {
@@ -66,7 +49,7 @@ void Question::OnNoButton(Platform::MenuItem*) {
 }
 
 Platform::Node* Question::GetRootNode() const {
-    return m_root;
+    return Root();
 }
 
 } // namespace Dialogs

@@ -2,16 +2,13 @@
 
 #include <string>
 
+#include "framework/WindowRoot.h"
 #include "platform/base/Geometry.h"
 
 namespace Platform {
 class MenuItem;
 class Node;
 } // namespace Platform
-
-namespace PiroFramework {
-class DialogRoot;
-}
 
 namespace Dialogs {
 
@@ -32,7 +29,7 @@ public:
     virtual void OnYesButton(Platform::MenuItem* sender);
     virtual void OnNoButton(Platform::MenuItem* sender);
 
-    bool IsShown() const { return m_root != nullptr; }
+    bool IsShown() const { return m_window.shown(); }
     Platform::Node* GetRootNode() const;
     const std::string& GetCaptionSpriteFrameName() const { return m_captionFrameName; }
 
@@ -45,9 +42,11 @@ protected:
     void AddAnswerButtons(const std::string& yes, const std::string& yesPressed,
                           const std::string& no, const std::string& noPressed);
 
+    // The window's root while shown (owned by the parent); none while hidden.
+    PiroFramework::DialogRoot* Root() const { return m_window.root(); }
+
     int m_zOrder = 200;
-    Platform::Node* m_parent = nullptr;          // not owned; none while hidden
-    PiroFramework::DialogRoot* m_root = nullptr; // owned by the parent; none while hidden
+    PiroFramework::WindowRoot m_window;
     Platform::Vec2 m_position;
     std::string m_captionFrameName;
 };

@@ -1,7 +1,7 @@
 #include "dialogs/SettingDialog.h"
 
 #include "dialogs/DialogParts.h"
-#include "framework/DialogRoot.h"
+#include "framework/Fonts.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
@@ -31,38 +31,29 @@ SettingDialog::~SettingDialog() {
 
 void SettingDialog::Initialize(Platform::Node* parent) {
     m_toggles.clear();
-    if (m_root == nullptr) {
-        m_root = PiroFramework::DialogRoot::create([this] { Forget(); });
-        m_root->setPosition(m_position);
-    } else {
-        m_root->removeAllChildren(); // shown again while shown: one window, not two
+    if (m_window.parent() == nullptr && parent == nullptr) {
+        Platform::log("Dialog", "sound settings shown without a parent");
     }
-    if (m_parent == nullptr) {
-        if (parent == nullptr) {
-            Platform::log("Dialog", "sound settings shown without a parent");
-        } else {
-            m_parent = parent;
-            parent->addChild(m_root, 130);
-        }
-    }
+    PiroFramework::DialogRoot* root = m_window.reopen(parent, 130);
+    root->setPosition(m_position);
     closed = 0;
 
     // The window (532 x 392 at scale 0.7, centred on y 60) holds the two rows in its lower
     // half, with a margin above its border; the row labels are painted in the picture at the
     // same heights.
-    Dialogs::AddFrame(m_root, "sound_ui.png", Platform::Vec2(0.0f, 60.0f), 0.7f, 0);
+    Dialogs::AddFrame(root, "sound_ui.png", Platform::Vec2(0.0f, 60.0f), 0.7f, 0);
 
     Platform::MenuItemToggle* musicOn = createToggleButton(
         "", 0, 0, true, [this](Platform::MenuItem* sender) { OnToggleBGM(sender); });
     Platform::MenuItemToggle* musicOff = createToggleButton(
         "", 0, 0, false, [this](Platform::MenuItem* sender) { OnToggleBGMOff(sender); });
-    AddRow(m_root, musicOn, musicOff, Platform::Vec2(70.0f, 32.0f));
+    AddRow(root, musicOn, musicOff, Platform::Vec2(70.0f, 32.0f));
 
     Platform::MenuItemToggle* effectsOn = createToggleButton(
         "", 0, 0, true, [this](Platform::MenuItem* sender) { OnToggleSE(sender); });
     Platform::MenuItemToggle* effectsOff = createToggleButton(
         "", 0, 0, false, [this](Platform::MenuItem* sender) { OnToggleSEOff(sender); });
-    AddRow(m_root, effectsOn, effectsOff, Platform::Vec2(70.0f, -45.0f));
+    AddRow(root, effectsOn, effectsOff, Platform::Vec2(70.0f, -45.0f));
 
     Platform::MenuItemImage* close = Platform::MenuItemImage::create(
         GetImagePath("button/uiclose.png"), GetImagePath("button/uiclose2.png"),
@@ -70,29 +61,25 @@ void SettingDialog::Initialize(Platform::Node* parent) {
     close->setScale(0.9f);
     Platform::Menu* closeMenu = Platform::Menu::create(close);
     closeMenu->setPosition(240.0f, 182.0f);
-    m_root->addChild(closeMenu, 1);
+    root->addChild(closeMenu, 1);
 
     LoadSetting();
 }
 
 void SettingDialog::SetPosition(const Platform::Vec2& position) {
     m_position = position;
-    if (m_root != nullptr) {
-        m_root->setPosition(m_position);
+    if (m_window.root() != nullptr) {
+        m_window.root()->setPosition(m_position);
     }
 }
 
 void SettingDialog::Finalize() {
-    if (m_root != nullptr) {
-        m_root->detach();
-    }
+    m_window.close();
     closed = 0;
     Forget();
 }
 
 void SettingDialog::Forget() {
-    m_parent = nullptr;
-    m_root = nullptr;
     m_toggles.clear();
 }
 
@@ -116,12 +103,12 @@ void SettingDialog::LoadSetting() {
 Platform::MenuItemToggle*
 SettingDialog::createToggleButton(const char* label, int, int, bool isOn,
                                   std::function<void(Platform::MenuItem*)> callback) {
-    if (m_root != nullptr) {
+    if (m_window.root() != nullptr) {
         Platform::Label* text = Platform::Label::createWithTTF(
-            label != nullptr ? label : "", "fonts/MPLUSRounded1c-Regular.ttf", 16.0f,
+            label != nullptr ? label : "", PiroFramework::kGameFont, 16.0f,
             Platform::Size(200.0f, 24.0f), Platform::TextHAlignment::Center,
             Platform::TextVAlignment::Top);
-        m_root->addChild(text);
+        m_window.root()->addChild(text);
     }
     const std::string lit = isOn ? "on1.png" : "off1.png";
     const std::string dark = isOn ? "on2.png" : "off2.png";
@@ -185,5 +172,5 @@ std::string SettingDialog::GetImagePath(const std::string& name) {
 }
 
 Platform::Node* SettingDialog::GetRootNode() const {
-    return m_root;
+    return m_window.root();
 }

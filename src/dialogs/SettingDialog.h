@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/WindowRoot.h"
 #include "platform/base/Geometry.h"
 
 namespace Platform {
@@ -11,10 +12,6 @@ class MenuItem;
 class MenuItemToggle;
 class Node;
 } // namespace Platform
-
-namespace PiroFramework {
-class DialogRoot;
-}
 
 // The sound settings window of the game menu: music on/off and effects on/off, each a pair
 // of two-state buttons of which the one matching the setting is lit. A change takes effect at
@@ -52,7 +49,7 @@ public:
     // 0 while open; 1 once the close button was pressed (read by the game menu).
     int closed = 0;
 
-    bool IsShown() const { return m_root != nullptr; }
+    bool IsShown() const { return m_window.shown(); }
     Platform::Node* GetRootNode() const;
     // Music on, music off, effects on, effects off; empty while hidden.
     const std::vector<Platform::MenuItemToggle*>& GetToggles() const { return m_toggles; }
@@ -66,7 +63,6 @@ private:
     void Forget();
 
     std::vector<Platform::MenuItemToggle*> m_toggles; // children of the root
-    Platform::Node* m_parent = nullptr;               // not owned; none while hidden
-    PiroFramework::DialogRoot* m_root = nullptr;      // owned by the parent; none while hidden
+    PiroFramework::WindowRoot m_window{[this] { Forget(); }};
     Platform::Vec2 m_position;
 };

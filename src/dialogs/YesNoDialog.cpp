@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogParts.h"
 #include "framework/DialogRoot.h"
+#include "framework/UI.h"
 
 namespace PiroFramework {
 
@@ -9,16 +10,16 @@ void YesNoDialog::Initialize(Platform::Node* parent) {
     OpenRoot(parent);
     DrawWindow();
     CreateMenu();
-    m_position = Dialogs::WindowCentre();
-    m_root->setPosition(m_position);
+    m_position = UI::VisibleCentre();
+    Root()->setPosition(m_position);
 }
 
 void YesNoDialog::DrawWindow() {
-    if (m_root == nullptr) {
+    if (Root() == nullptr) {
         return;
     }
-    Dialogs::AddFrame(m_root, "dialog.png", Platform::Vec2(0.0f, 0.0f), 0.7f, 0);
-    Dialogs::AddFrame(m_root, m_captionFrameName, Platform::Vec2(0.0f, 100.0f), 0.7f, 1);
+    Dialogs::AddFrame(Root(), "dialog.png", Platform::Vec2(0.0f, 0.0f), 0.7f, 0);
+    Dialogs::AddFrame(Root(), m_captionFrameName, Platform::Vec2(0.0f, 100.0f), 0.7f, 1);
 }
 
 void YesNoDialog::CreateMenu() {

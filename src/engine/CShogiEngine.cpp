@@ -51,7 +51,7 @@ int CShogiEngine::FirstSideFromSettings() {
 }
 
 void CShogiEngine::Initialize(bool keepHistory, BoardType type) {
-    result = 0;
+    result = NoResult;
     if (IsValidBoardType(type)) {
         boardType = type;
     }

@@ -15,6 +15,14 @@ namespace ShogiEngine {
 
 struct SearchOutcome;
 
+// What a search that gives no move says about the side to move. The numbers are kept by the
+// stored game's engine fields.
+enum SearchResult : int32_t {
+    NoResult = 0,        // a move was found, or there was no depth to search
+    SideToMoveLoses = 1, // every move loses
+    SideToMoveWins = 2,  // the side to move takes the king now or by force
+};
+
 // The pieces a handicap takes off the start layout (a removal list for Kyokumen::InitBoard).
 // Values 1..9 weaken the side that moves first and 10..18 the other side, so the table's
 // side is mirrored when side 0 does not move first. Empty for 0 and for values out of range.
@@ -36,10 +44,15 @@ struct SearchIteration {
     Te best;
 };
 
+// Told what a search does, on the thread that runs it. What reaches the user (a protocol line,
+// a log) is the listener's choice: the engine itself writes nothing.
 class SearchListener {
 public:
     virtual ~SearchListener() = default;
     virtual void OnIteration(const SearchIteration& iteration) = 0;
+    // The search used more than its processor time limit and stops after the iteration just
+    // reported; `cpuSec` is the time used.
+    virtual void OnTimeOver(double cpuSec) { (void)cpuSec; }
 };
 
 // A position to start from instead of a board type's start layout (a set-up position), and
@@ -100,11 +113,11 @@ public:
     [[nodiscard]] bool CommandPositionByUSIString(std::vector<std::string>& moves);
 
     // Searches the position for `sideToMove` at depths 1..maxDepth. True with `bestTe` set
-    // and `result` 0; false with `result` 1 (the side to move loses) or 2 (it takes the king
-    // now or by force). With no depth to search (maxDepth 0) it answers false, `result` 0 and
-    // no move. When the stop flag rises (or, while it is set, the search's node limit is
-    // reached) during an iteration after the first, that iteration is abandoned and the answer
-    // is that of the last completed one (`stopped` true).
+    // and `result` NoResult; false with `result` SideToMoveLoses or SideToMoveWins. With no
+    // depth to search (maxDepth 0) it answers false, NoResult and no move. When the stop flag rises
+    // (or, while it is set, the search's node limit is reached) during an iteration after the
+    // first, that iteration is abandoned and the answer is that of the last completed one
+    // (`stopped` true).
     bool CommandGo();
 
     // A flag that stops CommandGo (see there); null for none. Not owned: it must outlive
@@ -135,7 +148,7 @@ public:
     int32_t alpha = 0;
     int32_t beta = 0;
     int32_t score = 0;
-    int32_t result = 0;
+    SearchResult result = NoResult;
     std::vector<std::string> moveHistory;
     Te bestTe;
     BoardType boardType = BOARD_4;

@@ -1,7 +1,6 @@
 #include "engine/GameSearch.h"
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 
 #include "engine/Search.h"
@@ -56,9 +55,11 @@ SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bo
                             .count();
             listener->OnIteration(it);
         }
-        if (static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC > kTimeLimitSec) {
-            std::printf("time over\n");
-            std::fflush(stdout);
+        const double cpuSec = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        if (cpuSec > kTimeLimitSec) {
+            if (listener != nullptr) {
+                listener->OnTimeOver(cpuSec);
+            }
             break;
         }
     }
@@ -66,9 +67,9 @@ SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bo
     // A won or lost position has no move to give; otherwise the move of the last iteration
     // is the answer.
     if (out.score == Search::SCORE_WIN) {
-        out.result = 2;
+        out.result = SideToMoveWins;
     } else if (out.score == Search::SCORE_LOSS) {
-        out.result = 1;
+        out.result = SideToMoveLoses;
     } else {
         out.found = true;
         out.best = best;

@@ -15,9 +15,9 @@ struct SearchOutcome {
     // `best` holds the move to play.
     bool found = false;
     Te best;
-    // Without a move: 1 when the side to move loses, 2 when it takes the king now or by
-    // force, 0 when there was no depth to search.
-    int result = 0;
+    // Without a move: whether the side to move loses or wins; NoResult when there was no
+    // depth to search.
+    SearchResult result = NoResult;
     // The score of the deepest completed depth, from the view of the side to move.
     int score = 0;
     int depthCompleted = 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/PieceCode.h"
 #include "engine/Kyokumen.h"
 #include "engine/MoveGenerator.h"
 #include "engine/Search.h"
@@ -35,12 +36,7 @@ constexpr MaterialDeltas MakeDeltas() {
     MaterialDeltas d{};
     for (int side = 0; side < 2; ++side) {
         for (int code = 1; code < kCodeCount; ++code) {
-            int kind = 0;
-            if (side == 0) {
-                kind = (code >= 16 && code <= 22) ? code - 15 : (code >= 24 ? code - 23 : 0);
-            } else {
-                kind = (code >= 1 && code <= 7) ? code : ((code >= 9 && code <= 15) ? code - 8 : 0);
-            }
+            const int kind = PirotanShogi::PieceCode::CapturedKind(side, code);
             const int handValue = kind != 0 ? ShogiEval::kKomaValue[kind] : 0;
             d.capture[side][code] =
                 -ShogiEval::kKomaValue[code] + (side == 0 ? handValue : -handValue);

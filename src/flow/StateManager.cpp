@@ -28,9 +28,9 @@ GameState* StateManager::Find(GameStateEnum value) const {
 }
 
 bool StateManager::ChangeState(GameStateEnum value, int parameter) {
-    // 1. The parameter is there for the state about to be entered.
+    // The parameter is there for the state about to be entered.
     m_parameter = parameter;
-    // 2. Leave the current state (none before the first change).
+    // Leave the current state (none before the first change).
     if (!m_history.empty()) {
         if (!m_registry.empty()) {
             if (GameState* old = Find(m_current)) {
@@ -39,11 +39,11 @@ bool StateManager::ChangeState(GameStateEnum value, int parameter) {
         }
         m_history.pop_back();
     }
-    // 3. Bookkeeping, complete before OnEnter so that OnEnter may change the state again.
+    // Bookkeeping, complete before OnEnter so that OnEnter may change the state again.
     m_before = m_current;
     m_current = value;
     m_history.push_back(value);
-    // 4. Enter.
+    // Enter.
     if (m_registry.empty()) {
         return true;
     }

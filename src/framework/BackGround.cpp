@@ -1,7 +1,7 @@
 #include "framework/BackGround.h"
 
+#include "framework/UI.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
 
 namespace PiroFramework {
@@ -16,16 +16,15 @@ void BackGround::drawBackGround(const std::string& frameName) {
         Platform::log("BackGround", "no parent to draw \"" + frameName + "\" on");
         return;
     }
-    // 1. Only one background at a time.
+    // Only one background at a time.
     finalize();
-    // 2. The new one; a missing frame leaves the scene without a background.
+    // The new one; a missing frame leaves the scene without a background.
     Platform::Sprite* sprite = Platform::Sprite::createWithSpriteFrameName(frameName);
     if (sprite == nullptr) {
         return;
     }
-    // 3. Centred on the visible area, doubled, behind everything else.
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
-    sprite->setPosition(visible.width / 2, visible.height / 2);
+    // Centred on the visible area, doubled, behind everything else.
+    sprite->setPosition(UI::VisibleCentre());
     sprite->setScale(2.0f);
     m_parent->addChild(sprite, 0);
     m_sprite = sprite;

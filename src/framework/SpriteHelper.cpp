@@ -1,12 +1,11 @@
 #include "framework/SpriteHelper.h"
 
+#include "framework/Fonts.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Node.h"
 
 namespace {
-
-const char* const kFontFile = "fonts/MPLUSRounded1c-Regular.ttf";
 
 uint8_t Scaled(uint8_t component, float factor) {
     const float value = static_cast<float>(component) * factor;
@@ -26,8 +25,8 @@ Platform::Label* SpriteHelper::addLabelToParent(Platform::Node* parent, const ch
         return nullptr;
     }
     Platform::Label* label = Platform::Label::createWithTTF(
-        text != nullptr ? text : "", kFontFile, static_cast<float>(fontSize), Platform::Size(),
-        Platform::TextHAlignment::Left, Platform::TextVAlignment::Top);
+        text != nullptr ? text : "", PiroFramework::kGameFont, static_cast<float>(fontSize),
+        Platform::Size(), Platform::TextHAlignment::Left, Platform::TextVAlignment::Top);
     label->setPosition(static_cast<float>(x), static_cast<float>(y));
     label->setColor(color);
     parent->addChild(label, zOrder);
@@ -45,6 +44,10 @@ Platform::Color3B SpriteHelper::GetColor(const Platform::Node* sprite, float fac
     if (sprite == nullptr) {
         return Platform::Color3B::black();
     }
-    const Platform::Color3B& c = sprite->getColor();
-    return Platform::Color3B(Scaled(c.r, factor), Scaled(c.g, factor), Scaled(c.b, factor));
+    return Dimmed(sprite->getColor(), factor);
+}
+
+Platform::Color3B SpriteHelper::Dimmed(const Platform::Color3B& colour, float factor) {
+    return Platform::Color3B(Scaled(colour.r, factor), Scaled(colour.g, factor),
+                             Scaled(colour.b, factor));
 }

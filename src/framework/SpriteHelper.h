@@ -24,4 +24,7 @@ public:
     // The node's colour with red, green and blue multiplied by `factor` and truncated
     // (0.7 darkens a turn indicator to 70 percent). Results stay within 0..255.
     static Platform::Color3B GetColor(const Platform::Node* sprite, float factor);
+    // The same for a colour: how a disabled button is dimmed (0.5 the menu button, 0.6 the
+    // replay controls).
+    static Platform::Color3B Dimmed(const Platform::Color3B& colour, float factor);
 };

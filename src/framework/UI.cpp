@@ -16,6 +16,11 @@ void UI::draw(Platform::Node* parent, Platform::Node* child, float x, float y, f
 }
 
 void UI::drawCenter(Platform::Node* parent, Platform::Node* child, float scale, Layer layer) {
+    const Platform::Vec2 centre = VisibleCentre();
+    draw(parent, child, centre.x, centre.y, scale, layer);
+}
+
+Platform::Vec2 UI::VisibleCentre() {
     const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
-    draw(parent, child, visible.width / 2, visible.height / 2, scale, layer);
+    return Platform::Vec2(visible.width / 2, visible.height / 2);
 }

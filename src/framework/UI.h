@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/base/Geometry.h"
+
 namespace Platform {
 class Node;
 }
@@ -21,4 +23,7 @@ public:
                      Layer layer);
     // The same at the centre of the visible area.
     static void drawCenter(Platform::Node* parent, Platform::Node* child, float scale, Layer layer);
+
+    // The centre of the visible area in design units: (W / 2, H / 2).
+    static Platform::Vec2 VisibleCentre();
 };

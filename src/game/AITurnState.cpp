@@ -1,5 +1,6 @@
 #include "game/AITurnState.h"
 
+#include "core/PieceCode.h"
 #include "core/ShogiUtil.h"
 #include "engine/CShogiEngine.h"
 #include "flow/StateManager.h"
@@ -19,11 +20,6 @@ const char* kTag = "AITurnState";
 
 ShogiEngine::CShogiEngine& Engine() {
     return ShogiEngine::CShogiEngine::GetInstance();
-}
-
-// The engine codes of pieces that can be dropped: unpromoted, not the king, either side.
-bool IsDroppableCode(int code) {
-    return (code >= 1 && code <= 7) || (code >= 16 && code <= 22);
 }
 
 } // namespace
@@ -125,9 +121,9 @@ void AITurnState::Update(float dt) {
 }
 
 void AITurnState::EndGame() {
-    const int code = Engine().result;
-    if (code == Shogi::RESULT_1P_WIN || code == Shogi::RESULT_2P_WIN) {
-        m_shogi->result = static_cast<Shogi::Result>(code);
+    const Shogi::Result decided = Shogi::ResultOfSearch(Engine().result, m_shogi->IsSenteTurn());
+    if (decided != Shogi::RESULT_NONE) {
+        m_shogi->result = decided;
     }
     stateManager->ChangeState(GameOver, 0);
 }
@@ -135,7 +131,7 @@ void AITurnState::EndGame() {
 bool AITurnState::TakeKing() {
     Point from;
     Point to;
-    if (Engine().result != 2 || !m_shogi->FindKingCapture(from, to)) {
+    if (Engine().result != ShogiEngine::SideToMoveWins || !m_shogi->FindKingCapture(from, to)) {
         return false;
     }
     const bool promote = !m_shogi->IsAlreadyNari(from) && m_shogi->CheckForceNari(from, to);
@@ -198,16 +194,14 @@ bool AITurnState::UpdateGame(const std::vector<Point>& moves) {
         }
         return m_shogi->MoveKoma(from, to, promote, false);
     }
-    if (!IsDroppableCode(te.koma)) {
+    if (!PieceCode::IsDroppable(te.koma)) {
         return false;
     }
     const KomaType kind = ShogiUtil::ToShogiViewKomaType(te.koma);
     if (m_shogi->ExistsKoma(to)) {
         return false;
     }
-    m_shogi->PutHaveKoma(to, kind, m_shogi->IsSenteTurn());
-    Engine().PutHaveKoma(kind, to.ToUSIPositionString());
-    m_shogi->RemovePlayerHaveKoma(Koma(kind, false));
+    m_shogi->PutHaveKoma(to, kind);
     m_view->RedrawByMoveKoma(from, to);
     m_shogi->TurnEnd();
     m_view->RefreshHaveKoma();

@@ -129,9 +129,10 @@ void Hint::Show(const ShogiEngine::SearchOutcome& outcome) {
         } else {
             from = Point::FromEngineSquare(te.from);
         }
-    } else if (outcome.result != 2 || !m_shogi->FindKingCapture(from, to)) {
+    } else if (outcome.result != ShogiEngine::SideToMoveWins ||
+               !m_shogi->FindKingCapture(from, to)) {
         Platform::logf(kTag, "no move to suggest (the side to move %s)",
-                       outcome.result == 1 ? "has lost" : "has no move");
+                       outcome.result == ShogiEngine::SideToMoveLoses ? "has lost" : "has no move");
         return;
     }
     if (!from.IsNone()) {

@@ -118,7 +118,7 @@ void KifuRecorder::OnGameOver(const Shogi& shogi) {
     const bool winnerToMove = shogi.IsSenteTurn() == (m_game.winner == 0);
     if (king.IsNone()) {
         m_game.ending = KifEnding::KingTaken;
-    } else if (engine.result == 2 && winnerToMove) {
+    } else if (engine.result == ShogiEngine::SideToMoveWins && winnerToMove) {
         const std::string capture = KingCapture(shogi, king);
         m_game.ending = capture.empty() ? KifEnding::Declared : KifEnding::KingTaken;
         if (!capture.empty()) {

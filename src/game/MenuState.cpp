@@ -10,17 +10,12 @@ namespace PirotanShogi {
 void MenuState::OnEnter() {
     m_fromTopPlayer = stateManager->GetParameter() == 1;
     const bool canRetract = m_scene->CanRetract();
-    m_dialog.Initialize(canRetract, m_fromTopPlayer, m_shogi->turn);
-    if (Platform::Node* window = m_dialog.GetSelfNode()) {
-        m_scene->addChild(window, 30);
-    }
+    m_dialog.Initialize(m_scene, canRetract, m_fromTopPlayer, m_shogi->turn);
     m_scene->GetMenuView().SetEnable(false);
 }
 
 void MenuState::OnLeave() {
-    if (Platform::Node* window = m_dialog.GetSelfNode()) {
-        m_scene->removeChild(window, true);
-    }
+    m_dialog.Close();
     MenuView& menu = m_scene->GetMenuView();
     menu.SetEnable(true);
     menu.UpdateTurnFor2P(m_shogi->IsPlayerTurn());

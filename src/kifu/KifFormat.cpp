@@ -9,7 +9,7 @@
 #include "engine/CShogiEngineKomaType.h"
 #include "engine/Kyokumen.h"
 #include "engine/MoveGenerator.h"
-#include "rules/BoardArea.h"
+#include "rules/BoardRules.h"
 
 namespace PirotanShogi {
 
@@ -39,16 +39,8 @@ struct Size {
 };
 
 Size SizeOf(BoardType type) {
-    switch (type) {
-    case BOARD_4:
-        return {4, 4};
-    case BOARD_5:
-        return {5, 5};
-    case BOARD_56:
-        return {5, 6};
-    default:
-        return {9, 9};
-    }
+    const BoardRules& rules = RulesOf(type);
+    return {rules.files, rules.ranks};
 }
 
 // The kind of a piece code, whatever its side (1..15).

@@ -65,8 +65,6 @@ std::string FormatLocalTime(std::time_t t) {
 
 } // namespace
 
-OwnAdClient* OwnAdClient::m_pInstance = nullptr;
-
 OwnAdClient::AppInfo::AppInfo() : url(PromoSettings::DefaultAppUrl()) {}
 
 bool OwnAdClient::AppInfo::Parse(const std::string& text) {
@@ -119,7 +117,7 @@ bool OwnAdClient::AppInfo::Parse(const std::string& text) {
 }
 
 OwnAdClient* OwnAdClient::GetInstance() {
-    static OwnAdClient* instance = (m_pInstance = new OwnAdClient());
+    static OwnAdClient* instance = new OwnAdClient();
     return instance;
 }
 

@@ -87,7 +87,6 @@ private:
     // False (with one log line per run) when no service address is set.
     bool HasService();
 
-    static OwnAdClient* m_pInstance;
     AppInfo _appInfo;
     int32_t m_state = STATE_NONE;
     bool m_loggedNoService = false;

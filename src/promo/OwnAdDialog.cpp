@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "framework/DialogRoot.h"
+#include "framework/UI.h"
 #include "platform/resources/Texture2D.h"
-#include "platform/scene/Director.h"
 #include "platform/scene/EventDispatcher.h"
 #include "platform/scene/EventListenerTouch.h"
 #include "platform/scene/Label.h"
@@ -25,10 +24,8 @@ using Platform::Vec2;
 
 } // namespace
 
-OwnAdDialog* OwnAdDialog::m_pInstance = nullptr;
-
 OwnAdDialog* OwnAdDialog::GetInstance() {
-    static OwnAdDialog* instance = (m_pInstance = new OwnAdDialog());
+    static OwnAdDialog* instance = new OwnAdDialog();
     return instance;
 }
 
@@ -51,28 +48,20 @@ void OwnAdDialog::Show(Platform::Node* parent) {
 }
 
 void OwnAdDialog::CreateView() {
-    const Size visible = Platform::Director::getInstance()->getVisibleSize();
-    const float s = m_scale;
-    // A root that tells when its scene takes it away, so no pointer to it outlives it.
-    m_root = PiroFramework::DialogRoot::create([this] {
-        m_root = nullptr;
-        m_parent = nullptr;
-        m_state = CLOSED;
-    });
-    m_root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + m_offset / s));
+    PiroFramework::DialogRoot* root = m_window.open(m_parent, PromoPanel::kZOrder);
+    root->setPosition(UI::VisibleCentre() + Vec2(0, m_offset));
 
     Platform::Sprite* dimmer = Platform::Sprite::create("OwnAd/dialogback.png");
     dimmer->setScale(1000.0f);
     dimmer->setOpacity(180);
-    m_root->addChild(dimmer, 0);
+    root->addChild(dimmer, 0);
 
-    PromoPanel::AddPanel(m_root, "OwnAd/adv_ui_back.png", Size(600 / s, 700 / s));
-    PromoPanel::AddText(m_root, m_title, 46 / s, Size(540 / s, 90 / s), TextHAlignment::Center,
-                        Vec2(0, 296 / s));
+    PromoPanel::AddPanel(root, "OwnAd/adv_ui_back.png", Size(600, 700));
+    PromoPanel::AddText(root, m_title, 46, Size(540, 90), TextHAlignment::Center, Vec2(0, 296));
 
     Platform::Sprite* picture = Platform::Sprite::createWithTexture(m_texture);
-    picture->setPosition(Vec2(0, 120 / s));
-    m_root->addChild(picture, 2);
+    picture->setPosition(Vec2(0, 120));
+    root->addChild(picture, 2);
 
     // The advertisement tag sits on the picture's lower right corner.
     Platform::Sprite* tagBack = Platform::Sprite::create("OwnAd/dialogback.png");
@@ -82,16 +71,16 @@ void OwnAdDialog::CreateView() {
     const float tagX =
         std::trunc(pictureSize.width * 0.5f) - tagBack->getContentSize().width * 0.5f + 6;
     const float tagY = std::trunc(pictureSize.height * -0.5f) + 120;
-    tagBack->setPosition(Vec2(tagX / s, tagY / s));
-    m_root->addChild(tagBack, 4);
-    Label* tag = Label::createWithSystemFont("広告", PromoPanel::kFont, 24 / s);
+    tagBack->setPosition(Vec2(tagX, tagY));
+    root->addChild(tagBack, 4);
+    Label* tag = Label::createWithSystemFont("広告", PromoPanel::kFont, 24);
     tag->setTextColor(Platform::Color3B(255, 255, 255));
     tag->setPosition(tagBack->getPosition());
-    m_root->addChild(tag, 5);
+    root->addChild(tag, 5);
 
     Label* description =
-        PromoPanel::AddText(m_root, m_description, GetContentsFontSize(m_description) / s,
-                            Size(500 / s, 240 / s), TextHAlignment::Center, Vec2(0, -126 / s));
+        PromoPanel::AddText(root, m_description, GetContentsFontSize(m_description), Size(500, 240),
+                            TextHAlignment::Center, Vec2(0, -126));
     if (description->getStringNumLines() > 10) {
         description->setFontSize(description->getFontSize() * 0.5f);
     }
@@ -101,9 +90,7 @@ void OwnAdDialog::CreateView() {
     auto blocker = Platform::EventListenerTouchOneByOne::create();
     blocker->setSwallowTouches(true);
     blocker->onTouchBegan = [](Platform::Touch*) { return true; };
-    m_root->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(blocker),
-                                                                         m_root);
-    m_parent->addChild(m_root, PromoPanel::kZOrder);
+    root->getEventDispatcher()->addEventListenerWithSceneGraphPriority(std::move(blocker), root);
 }
 
 void OwnAdDialog::CreateButtons() {
@@ -112,12 +99,12 @@ void OwnAdDialog::CreateButtons() {
         [this](Platform::MenuItem*) { OnCancelButton(); });
     auto* ok = Platform::MenuItemImage::create("OwnAd/adv_ui_ok1.png", "OwnAd/adv_ui_ok2.png",
                                                [this](Platform::MenuItem*) { OnOKButton(); });
-    cancel->setScale(0.45f / m_scale);
-    ok->setScale(0.45f / m_scale);
+    cancel->setScale(0.45f);
+    ok->setScale(0.45f);
     Platform::Menu* menu = Platform::Menu::create(cancel, ok);
-    menu->alignItemsHorizontallyWithPadding(50 / m_scale);
-    menu->setPosition(Vec2(0, -280 / m_scale));
-    m_root->addChild(menu, 1);
+    menu->alignItemsHorizontallyWithPadding(50);
+    menu->setPosition(Vec2(0, -280));
+    m_window.root()->addChild(menu, 1);
 }
 
 void OwnAdDialog::OnOKButton() {
@@ -134,15 +121,14 @@ void OwnAdDialog::OnCancelButton() {
 }
 
 Platform::Node* OwnAdDialog::GetRoot() const {
-    return m_root;
+    return m_window.root();
 }
 
 void OwnAdDialog::Finalize() {
-    if (m_parent == nullptr || m_root == nullptr) {
+    if (m_parent == nullptr || !m_window.shown()) {
         return;
     }
-    m_root->detach();
-    m_root = nullptr;
+    m_window.close();
     m_parent = nullptr;
     m_state = CLOSED;
 }

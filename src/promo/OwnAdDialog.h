@@ -4,14 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "framework/WindowRoot.h"
+
 namespace Platform {
 class Node;
 class Texture2D;
 } // namespace Platform
-
-namespace PiroFramework {
-class DialogRoot;
-}
 
 // The cross-promotion offer on the title scene: a darkened screen, a framed panel with the
 // app's title, its picture marked as an advertisement, its description, and the cancel and
@@ -47,16 +45,17 @@ private:
     void CreateView();
     void CreateButtons();
 
-    static OwnAdDialog* m_pInstance;
     // The title scene; not owned, set while the dialog is shown.
     Platform::Node* m_parent = nullptr;
-    // Owned by m_parent once added; forgotten when removed or destroyed with the scene.
-    PiroFramework::DialogRoot* m_root = nullptr;
     int32_t m_state = PREPARED;
     std::string m_title;
     std::string m_description;
     std::string m_url;
     std::shared_ptr<Platform::Texture2D> m_texture;
-    float m_scale = 1.0f;
     float m_offset = 40.0f;
+    // The dialog's root on m_parent while shown.
+    PiroFramework::WindowRoot m_window{[this] {
+        m_parent = nullptr;
+        m_state = CLOSED;
+    }};
 };

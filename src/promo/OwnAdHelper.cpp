@@ -4,11 +4,10 @@
 #include "promo/OwnAdDialog.h"
 #include "promo/StoreReview.h"
 
-OwnAdHelper* OwnAdHelper::m_pInstance = nullptr;
 bool OwnAdHelper::m_HasShowDialog = false;
 
 OwnAdHelper* OwnAdHelper::GetInstance() {
-    static OwnAdHelper* instance = (m_pInstance = new OwnAdHelper());
+    static OwnAdHelper* instance = new OwnAdHelper();
     return instance;
 }
 
@@ -41,7 +40,6 @@ void OwnAdHelper::ObserveOwnAdDialg(bool titleQuestionOpen) {
     }
     if (m_reviewWaiting) {
         m_reviewWaiting = false;
-        m_reviewParent = m_titleScene;
         StoreReview::m_AndroidStoreReviewDialog.SetParent(m_titleScene);
         StoreReview::Show();
         m_reviewHelper.DoneReview();

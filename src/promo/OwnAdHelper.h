@@ -35,12 +35,10 @@ public:
 private:
     OwnAdHelper() = default;
 
-    static OwnAdHelper* m_pInstance;
     ApplicationLaunchCounter m_launchCounter;
     ReviewHelper m_reviewHelper;
     // The title scene, for the review dialog and the offer; not owned. Set by Initialize for
     // each title scene, which outlives the frames that observe it.
-    Platform::Node* m_reviewParent = nullptr;
     Platform::Node* m_titleScene = nullptr;
     // The review request of this title is due and not shown yet.
     bool m_reviewWaiting = false;

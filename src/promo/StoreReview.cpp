@@ -1,7 +1,6 @@
 #include "promo/StoreReview.h"
 
-#include "framework/DialogRoot.h"
-#include "platform/scene/Director.h"
+#include "framework/UI.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
@@ -43,29 +42,21 @@ void AndroidStoreReviewDialog::Initialize() {
 }
 
 void AndroidStoreReviewDialog::CreateView() {
-    const Size visible = Platform::Director::getInstance()->getVisibleSize();
-    const float s = m_scale;
-    // A root that tells when its scene takes it away, so no pointer to it outlives it.
-    m_root = PiroFramework::DialogRoot::create([this] {
-        m_root = nullptr;
-        m_parent = nullptr;
-        m_state = CLOSED;
-    });
-    m_root->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.5f + 40 * s));
+    PiroFramework::DialogRoot* root = m_window.open(m_parent, PromoPanel::kZOrder);
+    root->setPosition(UI::VisibleCentre() + Vec2(0, 40));
 
-    PromoPanel::AddPanel(m_root, "Review/adv_ui_back.png", Size(580 * s, 300 * s));
+    PromoPanel::AddPanel(root, "Review/adv_ui_back.png", Size(580, 300));
     // The question stays on one line: its box is one line high, so the text shrinks to fit
     // the width instead of wrapping.
-    PromoPanel::AddText(m_root, ConvertNewLine("楽しんでいただけていますか？"), 44 * s,
-                        Size(540 * s, 60 * s), TextHAlignment::Center, Vec2(0, 96 * s));
+    PromoPanel::AddText(root, ConvertNewLine("楽しんでいただけていますか？"), 44, Size(540, 60),
+                        TextHAlignment::Center, Vec2(0, 96));
     Label* body = PromoPanel::AddText(
-        m_root, ConvertNewLine("もしよろしければレビューに\\nご協力をよろしくお願いいたします"),
-        28 * s, Size(500 * s, 240 * s), TextHAlignment::Left, Vec2(0, 0));
+        root, ConvertNewLine("もしよろしければレビューに\\nご協力をよろしくお願いいたします"), 28,
+        Size(500, 240), TextHAlignment::Left, Vec2(0, 0));
     if (body->getStringNumLines() > 10) {
-        body->setFontSize(14 * s);
+        body->setFontSize(14);
     }
 
-    m_parent->addChild(m_root, PromoPanel::kZOrder);
     m_state = OPEN;
     m_created = true;
 }
@@ -77,22 +68,22 @@ void AndroidStoreReviewDialog::CreateButtons() {
     auto* review =
         Platform::MenuItemImage::create("Review/rev_ui_rev1.png", "Review/rev_ui_rev2.png",
                                         [this](Platform::MenuItem*) { OnReviewButton(); });
-    no->setScale(0.4f * m_scale);
-    review->setScale(0.4f * m_scale);
+    no->setScale(0.4f);
+    review->setScale(0.4f);
     Platform::Menu* menu = Platform::Menu::create(no, review);
-    menu->alignItemsHorizontallyWithPadding(1 * m_scale);
-    menu->setPosition(Vec2(112 * m_scale, -100 * m_scale));
-    m_root->addChild(menu, 1);
+    menu->alignItemsHorizontallyWithPadding(1);
+    menu->setPosition(Vec2(112, -100));
+    m_window.root()->addChild(menu, 1);
 }
 
 void AndroidStoreReviewDialog::CreateButtons2() {
     auto* request =
         Platform::MenuItemImage::create("Review/adv_ui_req1.png", "Review/adv_ui_req2.png",
                                         [this](Platform::MenuItem*) { OnRequestButton(); });
-    request->setScale(0.4f * m_scale);
+    request->setScale(0.4f);
     Platform::Menu* menu = Platform::Menu::create(request);
-    menu->setPosition(Vec2(-190 * m_scale, -100 * m_scale));
-    m_root->addChild(menu, 1);
+    menu->setPosition(Vec2(-190, -100));
+    m_window.root()->addChild(menu, 1);
 }
 
 void AndroidStoreReviewDialog::OnReviewButton() {
@@ -113,15 +104,14 @@ void AndroidStoreReviewDialog::OnNotReviewButton() {
 }
 
 Platform::Node* AndroidStoreReviewDialog::GetRoot() const {
-    return m_root;
+    return m_window.root();
 }
 
 void AndroidStoreReviewDialog::Finalize() {
-    if (m_parent == nullptr || m_root == nullptr) {
+    if (m_parent == nullptr || !m_window.shown()) {
         return;
     }
-    m_root->detach();
-    m_root = nullptr;
+    m_window.close();
     m_parent = nullptr;
     m_state = CLOSED;
 }

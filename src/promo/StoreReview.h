@@ -3,12 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/WindowRoot.h"
+
 namespace Platform {
 class Node;
-}
-
-namespace PiroFramework {
-class DialogRoot;
 }
 
 // The review request on the title scene: asks whether the player enjoys the game and offers
@@ -41,11 +39,13 @@ private:
 
     // The title scene; not owned. Forgotten on close.
     Platform::Node* m_parent = nullptr;
-    // Owned by m_parent while open; forgotten when closed or destroyed with the scene.
-    PiroFramework::DialogRoot* m_root = nullptr;
     int32_t m_state = CLOSED;
-    float m_scale = 1.0f;
     bool m_created = false;
+    // The dialog's root on m_parent while open.
+    PiroFramework::WindowRoot m_window{[this] {
+        m_parent = nullptr;
+        m_state = CLOSED;
+    }};
 };
 
 class StoreReview {

@@ -8,10 +8,11 @@ namespace PirotanShogi {
 
 void FillFromEngine(Shogi& shogi) {
     const ShogiEngine::Kyokumen& position = ShogiEngine::Kyokumen::GetInstance();
-    for (int row = 1; row <= 9; ++row) {
-        for (int column = 1; column <= 9; ++column) {
-            const int code = position.board[10 * row + column];
-            shogi.SetKoma(Point(column - 1, 9 - row),
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const Point square(x, y);
+            const int code = position.board[square.ToEngineSquare()];
+            shogi.SetKoma(square,
                           Koma(ShogiUtil::ToShogiViewKomaType(code), ShogiUtil::IsSente(code)));
         }
     }

@@ -23,15 +23,15 @@ void KifuPlayer::Sync() {
         return;
     }
     ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
-    // 1.-2. The engine replays the moves up to the current one.
+    // The engine replays the moves up to the current one.
     std::vector<std::string> shown(moves.begin(), moves.begin() + (currentIndex + 1));
     // The record is the game's own (a stored one is checked before it is resumed).
     const bool replayed = engine.CommandPositionByUSIString(shown);
     assert(replayed && "engine could not replay the game record");
     (void)replayed;
-    // 3. and 5. Squares and hands from the engine position.
+    // Squares and hands from the engine position.
     FillFromEngine(*m_shogi);
-    // 4. The last move's destination.
+    // The last move's destination.
     Point last = Point::None();
     if (currentIndex >= 0) {
         ShogiEngine::Te te;
@@ -40,7 +40,7 @@ void KifuPlayer::Sync() {
         }
     }
     m_shogi->SetLastMovePoint(last);
-    // 6. The view draws the new position.
+    // The view draws the new position.
     m_view->redraw();
     if (currentIndex < 0) {
         m_view->RemoveLastMovePosition();

@@ -82,7 +82,7 @@ bool CheckRecord(const std::vector<std::string>& moves, int firstTurn, std::stri
     shogi.turn = firstTurn;
     shogi.Initialize(true);
     for (size_t i = 0; i < moves.size(); ++i) {
-        // 1. A move text, judged by the board model's rules in the position reached so far.
+        // A move text, judged by the board model's rules in the position reached so far.
         const std::optional<UsiMove> move = ParseUsiMove(moves[i]);
         if (!move) {
             return fail(i, "is not a move text");
@@ -93,7 +93,7 @@ bool CheckRecord(const std::vector<std::string>& moves, int firstTurn, std::stri
         if (!fault.empty()) {
             return fail(i, fault);
         }
-        // 2. The engine's own reader must take it too; it then plays it on its position.
+        // The engine's own reader must take it too; it then plays it on its position.
         const std::string command = "position startpos moves " + moves[i] + " ";
         const ShogiEngine::UsiReadResult read = ShogiEngine::USI::MakeMovesFromUsi(
             command.c_str(), static_cast<int>(command.size()), side);

@@ -4,7 +4,7 @@
 
 #include "core/GameSettings.h"
 #include "engine/CShogiEngine.h"
-#include "rules/BoardArea.h"
+#include "rules/BoardRules.h"
 #include "rules/ISuspendStore.h"
 #include "rules/ITurnFlow.h"
 
@@ -29,6 +29,17 @@ bool IsBoardKind(KomaType kind) {
 }
 
 } // namespace
+
+Shogi::Result Shogi::ResultOfSearch(ShogiEngine::SearchResult search, bool senteToMove) {
+    switch (search) {
+    case ShogiEngine::SideToMoveWins:
+        return senteToMove ? RESULT_1P_WIN : RESULT_2P_WIN;
+    case ShogiEngine::SideToMoveLoses:
+        return senteToMove ? RESULT_2P_WIN : RESULT_1P_WIN;
+    default:
+        return RESULT_NONE;
+    }
+}
 
 void Shogi::Initialize(bool resume) {
     const GameSettings& settings = GameSettings::GetInstance();
@@ -91,10 +102,6 @@ Player& Shogi::GetCurrentPlayer() {
         }
     }
     return GetPlayer(0);
-}
-
-void Shogi::RemovePlayerHaveKoma(const Koma& koma) {
-    GetCurrentPlayer().RemoveHaveKoma(koma);
 }
 
 bool Shogi::IsValidate(const Point& p) const {
@@ -265,27 +272,16 @@ bool Shogi::CheckNari(const Point& from, const Point& to) const {
 }
 
 bool Shogi::CheckForceNari(const Point& from, const Point& to) const {
-    const BoardType type = GameSettings::GetInstance().boardType;
+    const BoardRules& rules = RulesOf(GameSettings::GetInstance().boardType);
     switch (GetKomaType(from)) {
     case Fu:
-    case Kyo: {
-        // The last row of the playing area for each side; the 4 x 4 board never promotes.
-        int goteLast;
-        switch (type) {
-        case BOARD_5:
-            goteLast = 4;
-            break;
-        case BOARD_56:
-            goteLast = 3;
-            break;
-        case BOARD_9:
-            goteLast = 0;
-            break;
-        default:
+    case Kyo:
+        // The last row of the playing area for each side; where nothing promotes (4 x 4),
+        // nothing is forced to.
+        if (!rules.zones.exists) {
             return false;
         }
-        return IsSenteTurn() ? to.y >= 8 : to.y <= goteLast;
-    }
+        return IsSenteTurn() ? to.y >= 8 : to.y <= rules.area.minY;
     case Kei:
         // A knight needs two rows ahead, on every board.
         return IsSenteTurn() ? to.y >= 7 : to.y <= 1;
@@ -295,11 +291,11 @@ bool Shogi::CheckForceNari(const Point& from, const Point& to) const {
 }
 
 bool Shogi::CanPutHaveKoma(const Point& to, KomaType kind, bool isSente) const {
-    // 1. Only on an empty square of the grid (a Wall counts as a piece).
+    // Only on an empty square of the grid (a Wall counts as a piece).
     if (!IsValidate(to) || At(to).type != None) {
         return false;
     }
-    // 2.-4. A piece may not be dropped where it could never move again. The rows are those of
+    // A piece may not be dropped where it could never move again. The rows are those of
     // the 9 x 9 grid on every board type.
     const bool senteTurn = IsSenteTurn();
     switch (kind) {
@@ -321,12 +317,14 @@ bool Shogi::CanPutHaveKoma(const Point& to, KomaType kind, bool isSente) const {
     }
 }
 
-void Shogi::PutHaveKoma(const Point& to, KomaType kind, bool isSente) {
+void Shogi::PutHaveKoma(const Point& to, KomaType kind) {
     if (!IsValidate(to)) {
         return;
     }
-    At(to) = Koma(kind, isSente);
+    At(to) = Koma(kind, IsSenteTurn());
     lastMovePoint = to;
+    ShogiEngine::CShogiEngine::GetInstance().PutHaveKoma(kind, to.ToUSIPositionString());
+    GetCurrentPlayer().RemoveHaveKoma(Koma(kind, false));
 }
 
 std::array<int, Shogi::kKinds> Shogi::CountMaterial() const {

@@ -9,6 +9,10 @@
 #include "core/Point.h"
 #include "rules/Player.h"
 
+namespace ShogiEngine {
+enum SearchResult : int32_t;
+}
+
 namespace PirotanShogi {
 
 class ISuspendStore;
@@ -22,8 +26,8 @@ class ITurnFlow;
 //
 // The search engine holds the real position and the move list. The board is refilled from it
 // by the game record at the start of a game and after every replay step or retraction; in
-// between the model changes its own board move by move and reports each board move to the
-// engine (Move). Drops are reported by their callers.
+// between the model changes its own board move by move and reports each move to the engine:
+// a board move in Move, a drop in PutHaveKoma.
 class Shogi {
 public:
     enum Result : int32_t {
@@ -31,6 +35,10 @@ public:
         RESULT_1P_WIN = 1,
         RESULT_2P_WIN = 2,
     };
+
+    // The game's result when the engine's search for the side to move ends without a move:
+    // `search` says whether that side, sente or not, wins or loses. None for NoResult.
+    static Result ResultOfSearch(ShogiEngine::SearchResult search, bool senteToMove);
 
     Shogi() = default;
     // Views, states and the game record keep pointers to the board model.
@@ -62,8 +70,6 @@ public:
     const Player& GetPlayer(int index) const;
     // The player of the side to move.
     Player& GetCurrentPlayer();
-    // Takes one piece of koma's kind from the hand of the side to move.
-    void RemovePlayerHaveKoma(const Koma& koma);
 
     // --- Reading the board (points off the board read as an empty square) ----------------
     bool IsValidate(const Point& p) const;
@@ -103,9 +109,10 @@ public:
 
     // --- Drops ----------------------------------------------------------------------------
     bool CanPutHaveKoma(const Point& to, KomaType kind, bool isSente) const;
-    // Puts the piece on the board and marks the square; the caller takes it from the hand
-    // and reports the drop to the engine.
-    void PutHaveKoma(const Point& to, KomaType kind, bool isSente);
+    // Commits a drop of the side to move: puts the piece on the board, marks the square,
+    // reports the drop to the engine and takes one piece of the kind from the mover's hand.
+    // The caller has checked the drop with CanPutHaveKoma; nothing happens off the board.
+    void PutHaveKoma(const Point& to, KomaType kind);
     void SetLastMovePoint(const Point& p) { lastMovePoint = p; }
 
     // --- Consistency ----------------------------------------------------------------------

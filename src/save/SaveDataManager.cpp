@@ -86,7 +86,8 @@ public:
 private:
     // Every field of the facade but its move history, which the check does not touch.
     struct Fields {
-        int32_t firstSide, sideToMove, startPly, depth, maxDepth, alpha, beta, score, result;
+        int32_t firstSide, sideToMove, startPly, depth, maxDepth, alpha, beta, score;
+        ShogiEngine::SearchResult result;
         int32_t movesApplied;
         ShogiEngine::Te bestTe;
         BoardType boardType;
@@ -176,7 +177,7 @@ void SaveDataManager::suspendGame(int turn) {
 
 bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
     Platform::KeyValueStore& store = StoreOf(m_store);
-    // 0. The mark: a game deleted (or never stored) is not there.
+    // The mark: a game deleted (or never stored) is not there.
     int exists = 0;
     if (!ReadInteger(store, kExists, 0, exists, why)) {
         return false;
@@ -185,7 +186,7 @@ bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
         why = "there is no stored game (\"suspend_data_exists\" is 0)";
         return false;
     }
-    // 1. The settings. A missing mode reads as 2, which is no mode.
+    // The settings. A missing mode reads as 2, which is no mode.
     if (!ReadInteger(store, kMode, 2, game.mode, why) ||
         !ReadInteger(store, kLevel, 0, game.level, why) ||
         !ReadInteger(store, kHandicap, 0, game.handicap, why) ||
@@ -209,7 +210,7 @@ bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
         why = "turn setting " + std::to_string(game.turnSetting) + " is not 0 or 1";
         return false;
     }
-    // 2. The record.
+    // The record.
     int count = 0;
     if (!ReadInteger(store, kKifuNum, 0, count, why)) {
         return false;
@@ -228,7 +229,7 @@ bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
         }
         game.moves.push_back(move);
     }
-    // 3. The ply counter: one per move after the first side's start.
+    // The ply counter: one per move after the first side's start.
     const int firstTurn =
         GameSettings::TopMovesFirst(game.mode, game.turnSetting, game.handicap) ? 1 : 0;
     if (!ReadInteger(store, kTurn, 0, game.turn, why)) {
@@ -239,7 +240,7 @@ bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
               " moves (expected " + std::to_string(firstTurn + count) + ")";
         return false;
     }
-    // 4. Every move must be one the game could have recorded, replayed on the stored board
+    // Every move must be one the game could have recorded, replayed on the stored board
     // and handicap. The level does not change the record: out of range it is brought back.
     EngineScope keepEngine;
     SettingsScope keepSettings;

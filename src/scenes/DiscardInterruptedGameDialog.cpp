@@ -1,7 +1,7 @@
 #include "scenes/DiscardInterruptedGameDialog.h"
 
 #include "framework/AnimationHelper.h"
-#include "platform/scene/Director.h"
+#include "framework/UI.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Node.h"
@@ -31,8 +31,7 @@ void DiscardInterruptedGameDialog::Initialize(bool withMenu) {
     if (withMenu) {
         CreateMenu();
     }
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
-    SetPosition(Platform::Vec2(visible.width / 2, visible.height / 2));
+    SetPosition(UI::VisibleCentre());
 }
 
 void DiscardInterruptedGameDialog::CreateMenu() {

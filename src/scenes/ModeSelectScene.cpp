@@ -4,6 +4,7 @@
 
 #include "core/GameSettings.h"
 #include "framework/SceneManager.h"
+#include "framework/UI.h"
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
@@ -58,7 +59,6 @@ bool ModeSelectScene::init() {
 }
 
 void ModeSelectScene::InitializeView() {
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     Platform::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(GetImagePath("menu.plist"));
     struct Picture {
         const char* frame;
@@ -69,7 +69,7 @@ void ModeSelectScene::InitializeView() {
          {Picture{"settingback.png", 0, 1.3f}, Picture{"setting_blackback.png", 180, 0.7f}}) {
         Platform::Sprite* sprite = Platform::Sprite::createWithSpriteFrameName(picture.frame);
         if (sprite != nullptr) {
-            sprite->setPosition(Platform::Vec2(visible.width / 2, visible.height / 2 + picture.dy));
+            sprite->setPosition(UI::VisibleCentre() + Platform::Vec2(0, picture.dy));
             sprite->setScale(picture.scale);
             addChild(sprite, 0);
             if (picture.dy != 0) {
@@ -81,7 +81,6 @@ void ModeSelectScene::InitializeView() {
 }
 
 void ModeSelectScene::CreateSystemButtons(float scale) {
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     auto* back = Platform::MenuItemImage::create(
         GetImagePath("button/back1.png"), GetImagePath("button/back2.png"),
         [this](Platform::MenuItem* sender) { OnTitleBackButton(sender); });
@@ -90,7 +89,7 @@ void ModeSelectScene::CreateSystemButtons(float scale) {
     }
     m_systemMenu = Platform::Menu::create(back);
     m_systemMenu->alignItemsVerticallyWithPadding(20);
-    m_systemMenu->setPosition(Platform::Vec2(visible.width / 2 + 220, visible.height / 2 + 428));
+    m_systemMenu->setPosition(UI::VisibleCentre() + Platform::Vec2(220, 428));
     addChild(m_systemMenu, 3);
 }
 
@@ -99,7 +98,6 @@ void ModeSelectScene::CreateButtons(float scale) {
         m_modeMenu->removeFromParent();
         m_modeMenu = nullptr;
     }
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     auto button = [this, scale](const char* normal, const char* pressed,
                                 void (ModeSelectScene::*handler)(Platform::MenuItem*)) {
         auto* item = Platform::MenuItemImage::create(
@@ -114,7 +112,7 @@ void ModeSelectScene::CreateButtons(float scale) {
         button("button/hitori1.png", "button/hitori2.png", &ModeSelectScene::OnTouchVSCPU),
         button("button/hutari1.png", "button/hutari2.png", &ModeSelectScene::OnTouchVS2Player));
     m_modeMenu->alignItemsVerticallyWithPadding(70);
-    m_modeMenu->setPosition(Platform::Vec2(visible.width / 2, visible.height / 2 + 180));
+    m_modeMenu->setPosition(UI::VisibleCentre() + Platform::Vec2(0, 180));
     addChild(m_modeMenu, 3);
 }
 

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/CShogiEngine.h"
 #include "framework/SceneManager.h"
+#include "framework/UI.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Sprite.h"
+#include "rules/BoardRules.h"
 #include "sound/SoundManager.h"
+#include "view/BoardLook.h"
 
 using PirotanShogi::GameSettings;
 
@@ -39,10 +40,9 @@ const char* SettingMenu::LabelFrame(SettingItem item) {
 }
 
 void SettingMenu::CreateSettingMenu(GameSettings::GameMode mode) {
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     m_mode = mode;
     m_root = Platform::Node::create();
-    m_root->setPosition(Platform::Vec2(visible.width / 2, visible.height / 2));
+    m_root->setPosition(UI::VisibleCentre());
     // A handicap the board does not offer (another board's, or a stored one) becomes none.
     GameSettings& settings = GameSettings::GetInstance();
     const std::vector<int> offered = OfferedHandicaps(settings.boardType);
@@ -122,7 +122,7 @@ void SettingMenu::RequestLayout() {
 std::vector<int> SettingMenu::OfferedHandicaps(BoardType type) {
     std::vector<int> offered{GameSettings::HIRATE};
     for (int value = GameSettings::SENTE_KYO; value <= GameSettings::SENTE_10; ++value) {
-        if (ShogiEngine::HandicapFitsBoard(value, type)) {
+        if (PirotanShogi::OffersHandicap(type, value)) {
             offered.push_back(value);
         }
     }
@@ -211,9 +211,8 @@ std::string SettingMenu::GetValueSpriteName(SettingItem item) const {
         }
         return "";
     case Board: {
-        static const char* const kBoards[] = {"setting_ban_4.png", "setting_ban_5.png",
-                                              "setting_ban_6.png", "setting_ban_9.png"};
-        return IsValidBoardType(settings.boardType) ? kBoards[settings.boardType] : "";
+        const PirotanShogi::BoardLook* look = PirotanShogi::LookOf(settings.boardType);
+        return look != nullptr ? look->selectorPicture : "";
     }
     case Handicap:
         if (settings.handicap >= GameSettings::HIRATE &&

@@ -1,5 +1,6 @@
 #include "scenes/SupportScene.h"
 
+#include "framework/UI.h"
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
@@ -49,7 +50,6 @@ void SupportScene::createMenu() {
 }
 
 void SupportScene::CreateButtons() {
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     auto make = [this](const char* normal, const char* pressed,
                        void (SupportScene::*handler)(Platform::MenuItem*)) {
         auto* item = Platform::MenuItemImage::create(
@@ -68,7 +68,7 @@ void SupportScene::CreateButtons() {
         make("support/buttons/support_e1.png", "support/buttons/support_e2.png",
              &SupportScene::OnSupportButton));
     m_mainMenu->alignItemsVerticallyWithPadding(30);
-    m_mainMenu->setPosition(Platform::Vec2(visible.width * 0.5f, visible.height * 0.5f));
+    m_mainMenu->setPosition(UI::VisibleCentre());
     addChild(m_mainMenu, 1);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/GameSettings.h"
 #include "framework/SceneManager.h"
+#include "framework/UI.h"
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
@@ -95,7 +96,6 @@ void TitleScene::CreateTitleView() {
 }
 
 void TitleScene::createStartButton() {
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     const bool withContinue = SaveDataManager::getInstance()->existsSuspendGame();
     auto button = [this](const char* normal, const char* pressed,
                          void (TitleScene::*handler)(Platform::MenuItem*)) {
@@ -118,8 +118,7 @@ void TitleScene::createStartButton() {
                            &TitleScene::OnHelpButton));
     m_titleMenu = Platform::Menu::createWithItems(items);
     m_titleMenu->alignItemsVerticallyWithPadding(8);
-    m_titleMenu->setPosition(
-        Platform::Vec2(visible.width / 2, visible.height / 2 - (withContinue ? 270 : 250)));
+    m_titleMenu->setPosition(UI::VisibleCentre() + Platform::Vec2(0, -(withContinue ? 270 : 250)));
     addChild(m_titleMenu, 4);
 }
 
@@ -133,9 +132,8 @@ void TitleScene::OnStartButton(Platform::MenuItem*) {
         SceneManager::GetInstance()->ChangeScene(SceneManager::ModeSelect);
         return;
     }
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     m_dialog.Initialize(this, "", true);
-    m_dialog.SetPosition(Platform::Vec2(visible.width / 2, visible.height / 2 + 80));
+    m_dialog.SetPosition(UI::VisibleCentre() + Platform::Vec2(0, 80));
     SetButtonsEnabled(false);
 }
 

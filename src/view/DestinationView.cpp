@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "framework/Fonts.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
@@ -102,7 +103,7 @@ void DestinationView::ShowBalloon(const PirotanShogi::Point& square, KomaType ki
     const Platform::Vec2 position(static_cast<float>(static_cast<int>(visible.width / 2)),
                                   static_cast<float>(static_cast<int>(y)));
 
-    m_label = Platform::Label::createWithTTF(text, "fonts/MPLUSRounded1c-Regular.ttf", 40);
+    m_label = Platform::Label::createWithTTF(text, PiroFramework::kGameFont, 40);
     // Dark brown: white letters vanish on the pale, half-transparent balloon.
     m_label->setTextColor(Platform::Color3B(74, 44, 20));
     m_label->setPosition(position);

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "platform/scene/Director.h"
+#include "framework/LayoutData.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
 #include "sound/SoundManager.h"
 #include "view/KomaView.h"
-#include "view/LayoutData.h"
 #include "view/PlayerView.h"
 #include "view/ShogiView.h"
 #include "view/ShogiViewHelper.h"
@@ -40,9 +39,9 @@ void HintView::Initialize(Platform::Node* scene, ShogiView* view, bool twoPlayer
     if (m_scene == nullptr) {
         return;
     }
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+    // Below the bottom menu button; the top one below its turn sign, 76 under its menu button.
     const Platform::Vec2 bottom = LayoutData::GetMenuButtonPosition() + Platform::Vec2(0, -46);
-    const Platform::Vec2 top(visible.width / 2 + 266, visible.height / 2 + 382);
+    const Platform::Vec2 top = LayoutData::GetTopMenuButtonPosition() + Platform::Vec2(6, -76);
     for (int side = 0; side < (twoPlayers ? 2 : 1); ++side) {
         Platform::MenuItemImage* item = Platform::MenuItemImage::create(
             kNormalPicture, kPressedPicture, [side, onPress](Platform::MenuItem*) {

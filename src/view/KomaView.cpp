@@ -2,6 +2,7 @@
 
 #include "core/GameSettings.h"
 #include "platform/scene/Sprite.h"
+#include "view/BoardLook.h"
 
 namespace PirotanShogi {
 
@@ -45,18 +46,8 @@ float KomaView::GetScale() {
 }
 
 float KomaView::GetScale(int boardType) {
-    switch (boardType) {
-    case BOARD_4:
-        return 2.0f;
-    case BOARD_5:
-        return 1.74f;
-    case BOARD_56:
-        return 1.5f;
-    case BOARD_9:
-        return 1.0f;
-    default:
-        return 0.0f;
-    }
+    const BoardLook* look = LookOf(boardType);
+    return look != nullptr ? look->pieceScale : 0.0f;
 }
 
 Platform::Sprite* KomaView::CreateSprite(const Koma& koma) {

@@ -16,7 +16,7 @@ class KomaView {
 public:
     // "sgl08.png" for a pawn and so on; "" for None, Wall and any other value.
     static std::string GetSpriteFrameName(const Koma& koma);
-    // The piece scale of the current board type: 2.0, 1.74, 1.5, 1.0; 0 outside them.
+    // The piece scale of the current board type (its BoardLook row); 0 outside them.
     static float GetScale();
     static float GetScale(int boardType);
     // A sprite of the piece's frame with the piece scale (in the release pool), or null when

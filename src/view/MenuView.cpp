@@ -3,11 +3,11 @@
 #include "core/GameSettings.h"
 #include "flow/GameStateEnum.h"
 #include "flow/StateManager.h"
-#include "platform/scene/Director.h"
+#include "framework/LayoutData.h"
+#include "framework/SpriteHelper.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "sound/SoundManager.h"
-#include "view/LayoutData.h"
 
 namespace {
 
@@ -48,10 +48,9 @@ void MenuView::Create2PMenu() {
     if (m_scene == nullptr || m_menus[1] != nullptr) {
         return;
     }
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     AddMenu(
         1, [this](Platform::MenuItem* sender) { On2PMenuButton(sender); }, 180.0f,
-        Platform::Vec2(visible.width / 2 + 260, visible.height / 2 + 458));
+        PirotanShogi::LayoutData::GetTopMenuButtonPosition());
 }
 
 void MenuView::AddMenu(int index, Platform::MenuItem::Callback onPress, float rotation,
@@ -98,9 +97,7 @@ void MenuView::SetEnable(int index, bool enable) {
     if (enable) {
         m_items[index]->setColor(saved);
     } else {
-        m_items[index]->setColor(Platform::Color3B(static_cast<uint8_t>(saved.r * 0.5f),
-                                                   static_cast<uint8_t>(saved.g * 0.5f),
-                                                   static_cast<uint8_t>(saved.b * 0.5f)));
+        m_items[index]->setColor(SpriteHelper::Dimmed(saved, 0.5f));
     }
 }
 

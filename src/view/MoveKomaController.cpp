@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/CShogiEngine.h"
 #include "flow/GameStateEnum.h"
 #include "flow/StateManager.h"
 #include "platform/scene/Sprite.h"
@@ -225,10 +224,7 @@ bool MoveKomaController::IsIncludeLastPositionInMovablePositions() const {
 
 void MoveKomaController::PutHaveKoma(const Point& square) {
     SoundManager::getInstance()->playSE(SoundManager::PUT_KOMA);
-    const Koma chosen = m_selectedHaveKoma;
-    m_shogi->PutHaveKoma(square, chosen.type, m_shogi->IsSenteTurn());
-    ShogiEngine::CShogiEngine::GetInstance().PutHaveKoma(chosen.type, square.ToUSIPositionString());
-    m_shogi->RemovePlayerHaveKoma(chosen);
+    m_shogi->PutHaveKoma(square, m_selectedHaveKoma.type);
     m_selectedHaveKoma = Koma();
     if (m_manager != nullptr) {
         m_shogi->ChangeStateAtEndOfTurn(*m_manager);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/GameSettings.h"
+#include "framework/Fonts.h"
 #include "framework/SpriteHelper.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
@@ -22,7 +23,6 @@ constexpr int kCursorZOrder = 100;
 constexpr int kLayerZOrder = 110;
 constexpr float kHandPieceScale = 0.9f;
 constexpr float kIndicatorScale = 0.2f;
-constexpr const char* kFont = "fonts/MPLUSRounded1c-Regular.ttf";
 // Badge pictures "hand_count_1.png" to "hand_count_18.png" (18: every pawn of 9 x 9); the
 // badge's centre stands this far inside the piece's lower right corner.
 constexpr int kMaxCountBadge = 18;
@@ -172,7 +172,7 @@ void PlayerView::AddCountBadge(Platform::Sprite* piece, int count) {
     Platform::logf("PlayerView", "no badge picture for %d pieces in hand; shown as text", count);
     char text[16];
     std::snprintf(text, sizeof text, "%d", count);
-    Platform::Label* label = Platform::Label::createWithTTF(text, kFont, 24);
+    Platform::Label* label = Platform::Label::createWithTTF(text, PiroFramework::kGameFont, 24);
     label->setTextColor(Platform::Color3B(74, 44, 20));
     label->setPosition(corner);
     piece->addChild(label, 1);

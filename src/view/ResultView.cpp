@@ -1,7 +1,8 @@
 #include "view/ResultView.h"
 
 #include "core/GameSettings.h"
-#include "platform/scene/Director.h"
+#include "framework/Fonts.h"
+#include "framework/UI.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "sound/SoundManager.h"
@@ -38,8 +39,7 @@ void ResultView::Initialize(Platform::Node* scene, PirotanShogi::Shogi::Result r
     // Kept off the release pool until Draw adds it, so it survives between the two calls.
     m_pending.reset(new Platform::Node());
     m_container = m_pending.get();
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
-    m_container->setPosition(visible.width / 2, visible.height / 2);
+    m_container->setPosition(UI::VisibleCentre());
 }
 
 void ResultView::Draw() {
@@ -61,7 +61,7 @@ void ResultView::Draw() {
     }
     if (m_hints > 0) {
         Platform::Label* hints = Platform::Label::createWithTTF(
-            "ヒント " + std::to_string(m_hints) + "かい", "fonts/MPLUSRounded1c-Regular.ttf", 32);
+            "ヒント " + std::to_string(m_hints) + "かい", PiroFramework::kGameFont, 32);
         hints->setTextColor(Platform::Color3B(74, 44, 20));
         hints->setPosition(Platform::Vec2(0.0f, -100.0f));
         m_container->addChild(hints, kBaseZOrder + 2);

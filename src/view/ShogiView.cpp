@@ -8,6 +8,7 @@
 #include "platform/scene/Sprite.h"
 #include "rules/Shogi.h"
 #include "sound/SoundManager.h"
+#include "view/BoardLook.h"
 #include "view/DestinationView.h"
 #include "view/KomaView.h"
 #include "view/MoveKomaController.h"
@@ -25,26 +26,6 @@ constexpr int kKomaZOrder = 11;
 constexpr int kMovingKomaZOrder = 100;
 constexpr float kBoardScale = 1.05f;
 
-struct BoardGeometry {
-    const char* picture;
-    int gridWidth;
-    int gridHeight;
-    int offsetX;
-    int offsetY;
-};
-
-// Picture, square pitch and the offsets that centre a small board, whose squares are the
-// top-right corner of the 9 x 9 model.
-const BoardGeometry* GeometryOf(int boardType) {
-    static const BoardGeometry kBoards[] = {
-        {"4_4.png", 133, 133, -332, -333},
-        {"5_5.png", 110, 110, -220, -222},
-        {"5_6.png", 93, 93, -186, -140},
-        {"shogi_board.png", 60, 64, 0, 0},
-    };
-    return IsValidBoardType(boardType) ? &kBoards[boardType] : nullptr;
-}
-
 Platform::Size VisibleSize() {
     return Platform::Director::getInstance()->getVisibleSize();
 }
@@ -55,8 +36,8 @@ int ShogiView::GRID_WIDTH = 60;
 int ShogiView::GRID_HEIGHT = 64;
 
 std::string GetBoardFileName() {
-    const BoardGeometry* geometry = GeometryOf(GameSettings::GetInstance().boardType);
-    return geometry != nullptr ? geometry->picture : "";
+    const BoardLook* look = LookOf(GameSettings::GetInstance().boardType);
+    return look != nullptr ? look->picture : "";
 }
 
 ShogiView::ShogiView(Shogi* shogi, StateManager* manager)
@@ -82,10 +63,10 @@ void ShogiView::InitializeScene(Platform::Node* scene) {
 }
 
 void ShogiView::CreateBoardSprite() {
-    const int boardType = GameSettings::GetInstance().boardType;
-    if (const BoardGeometry* geometry = GeometryOf(boardType)) {
-        GRID_WIDTH = geometry->gridWidth;
-        GRID_HEIGHT = geometry->gridHeight;
+    m_look = LookOf(GameSettings::GetInstance().boardType);
+    if (m_look != nullptr) {
+        GRID_WIDTH = m_look->pitchX;
+        GRID_HEIGHT = m_look->pitchY;
     }
     const std::string picture = GetBoardFileName();
     m_boardSprite =
@@ -320,9 +301,8 @@ void ShogiView::ReorderMoveKomaSprite(Platform::Node* sprite) {
 Point ShogiView::GetKomaPosition(const Point& square) const {
     const Platform::Size content =
         m_boardSprite != nullptr ? m_boardSprite->getContentSize() : Platform::Size();
-    const BoardGeometry* geometry = GeometryOf(GameSettings::GetInstance().boardType);
-    const int offsetX = geometry != nullptr ? geometry->offsetX : 0;
-    const int offsetY = geometry != nullptr ? geometry->offsetY : 0;
+    const int offsetX = m_look != nullptr ? m_look->offsetX : 0;
+    const int offsetY = m_look != nullptr ? m_look->offsetY : 0;
     return Point(offsetX + static_cast<int>(content.width / 2 + (square.x - 4) * GRID_WIDTH),
                  offsetY + static_cast<int>(content.height / 2 + (square.y - 4) * GRID_HEIGHT));
 }

@@ -21,6 +21,7 @@ class ResultView;
 
 namespace PirotanShogi {
 
+struct BoardLook;
 class IGameSceneActions;
 class MoveKomaController;
 class PlayerView;
@@ -133,9 +134,12 @@ private:
     // The balloon naming the touched square while a board piece is chosen; none otherwise.
     void ShowBalloonOfSelection(const Platform::Vec2& point);
 
-    Platform::Node* m_scene = nullptr;          // the game scene's layer, not owned
-    Platform::Node* m_boardLayer = nullptr;     // child of the scene
-    Platform::Sprite* m_boardSprite = nullptr;  // child of the board layer
+    Platform::Node* m_scene = nullptr;         // the game scene's layer, not owned
+    Platform::Node* m_boardLayer = nullptr;    // child of the scene
+    Platform::Sprite* m_boardSprite = nullptr; // child of the board layer
+    // The row of the board in play, taken once by CreateBoardSprite (a static table); none
+    // before it.
+    const BoardLook* m_look = nullptr;
     Platform::Sprite* m_lastMoveMark = nullptr; // child of the board sprite
     PiroFramework::BackGround m_background;
     MoveKomaController* m_controller = nullptr; // owned

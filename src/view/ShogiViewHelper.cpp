@@ -4,6 +4,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
 #include "rules/Shogi.h"
+#include "view/BoardLook.h"
 #include "view/KomaView.h"
 #include "view/ShogiView.h"
 
@@ -78,11 +79,8 @@ Platform::Sprite* ShogiViewHelper::AddSquareMark(Platform::Sprite* boardSprite,
     }
     boardSprite->addChild(mark, 10);
     const float scale = KomaView::GetScale();
-    if (GameSettings::GetInstance().boardType == BOARD_4) {
-        mark->setScale(scale * 1.08f, scale);
-    } else {
-        mark->setScale(scale);
-    }
+    const BoardLook* look = LookOf(GameSettings::GetInstance().boardType);
+    mark->setScale(scale * (look != nullptr ? look->markStretch : 1.0f), scale);
     mark->setPosition(position);
     mark->setOpacity(128);
     return mark;

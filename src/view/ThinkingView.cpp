@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/Fonts.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Sprite.h"
@@ -11,7 +12,6 @@ namespace PirotanShogi {
 namespace {
 
 constexpr int kZOrder = 126; // above the hand views and the balloon layer
-constexpr const char* kFont = "fonts/MPLUSRounded1c-Regular.ttf";
 constexpr const char* kAnimation = "thinking-dots";
 const Platform::Color3B kInk(74, 44, 20); // the dark brown of the game's other labels
 
@@ -40,12 +40,13 @@ void ThinkingView::Show(const Platform::Vec2& position, bool upsideDown) {
             Platform::Sprite::createWithSpriteFrameName("thinking_balloon.png")) {
         m_layer->addChild(balloon, 0);
     }
-    Platform::Label* text = Platform::Label::createWithTTF("かんがえちゅう", kFont, 24);
+    Platform::Label* text =
+        Platform::Label::createWithTTF("かんがえちゅう", PiroFramework::kGameFont, 24);
     text->setTextColor(kInk);
     text->setPosition(Platform::Vec2(-20.0f, 2.0f));
     m_layer->addChild(text, 1);
     for (int i = 0; i < 3; ++i) {
-        Platform::Label* dot = Platform::Label::createWithTTF("●", kFont, 12);
+        Platform::Label* dot = Platform::Label::createWithTTF("●", PiroFramework::kGameFont, 12);
         dot->setTextColor(kInk);
         dot->setPosition(Platform::Vec2(74.0f + 14.0f * static_cast<float>(i), 0.0f));
         dot->setVisible(false);

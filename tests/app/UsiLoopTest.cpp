@@ -72,6 +72,13 @@ TEST(UsiTool, OptionsAndMoves) {
     EXPECT_TRUE(Contains(out, "perft 1 30\n"));
 }
 
+// The node count of `bench` is deterministic: it changes only when the CPU's play does, and a
+// change that means to alter the play updates the figure here and says so.
+TEST(UsiTool, BenchNodeCountIsPinned) {
+    const std::string out = Session({"bench"});
+    EXPECT_TRUE(Contains(out, "\nbench nodes 21399786 time_ms ")) << out;
+}
+
 TEST(UsiTool, MalformedInputChangesNothing) {
     const std::string out = Session({
         "position startpos moves 7g7f",
@@ -291,7 +298,7 @@ TEST(UsiGo, APawnDropMateIsTheGamesWinButNeverTheToolsAnswer) {
     PirotanShogi::GameSettings::GetInstance().level = 2;
     ASSERT_TRUE(engine.SetUp(game));
     EXPECT_FALSE(engine.CommandGo());
-    EXPECT_EQ(engine.result, 2); // P*1b: the king cannot escape
+    EXPECT_EQ(engine.result, ShogiEngine::SideToMoveWins); // P*1b: the king cannot escape
 
     for (const char* go : {"go depth 1", "go depth 2", "go depth 4", "go byoyomi 2000"}) {
         const std::string out = Session({std::string("position sfen ") + sfen, go});

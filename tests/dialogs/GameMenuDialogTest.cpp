@@ -41,8 +41,7 @@ Places PlacesFor(bool upsideDown) {
 class GameMenu : public DialogTest {
 protected:
     void Open(bool canRetract, bool upsideDown, int plyCount) {
-        menu.Initialize(canRetract, upsideDown, plyCount);
-        m_scene->addChild(menu.GetSelfNode(), 30);
+        menu.Initialize(m_scene, canRetract, upsideDown, plyCount);
         Platform::Headless::advance(1.2f); // the pop-in is over
         Sounds();
     }
@@ -229,8 +228,7 @@ TEST_F(GameMenu, SoundSettingsOpenInsideTheWindow) {
 TEST_F(GameMenu, OpeningAgainLeavesOneWindow) {
     Open(true, false, 0);
     Press(kGiveUp);
-    menu.Initialize(true, false, 0);
-    m_scene->addChild(menu.GetSelfNode(), 30);
+    menu.Initialize(m_scene, true, false, 0);
     Platform::Headless::advance(1.2f);
     EXPECT_EQ(ShownCount("menu_ui.png"), 1u);
     EXPECT_EQ(ShownCount("kakunin_touryo.png"), 0u);

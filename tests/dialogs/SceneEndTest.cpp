@@ -34,8 +34,7 @@ public:
 TEST_F(DialogTest, TheSceneEndsWithItsWindowsOpen) {
     OwningScene* game = OwningScene::create();
     m_scene->addChild(game);
-    game->menu.Initialize(true, false, 0);
-    game->addChild(game->menu.GetSelfNode(), 30);
+    game->menu.Initialize(game, true, false, 0);
     Platform::Headless::step(0.0f);
     Press("images/game/menu/button/sound1.png");
     game->panel.init(game);

@@ -43,10 +43,10 @@ TEST(CShogiEngine, InitializeKeepsOrClearsTheList) {
     s.Initialize();
     s.level = 3;
     Engine().moveHistory = {"7g7f"};
-    Engine().result = 2;
+    Engine().result = SideToMoveWins;
     Engine().Initialize(true, BOARD_9);
     EXPECT_EQ(Engine().moveHistory.size(), 1u);
-    EXPECT_EQ(Engine().result, 0);
+    EXPECT_EQ(Engine().result, NoResult);
     EXPECT_EQ(Engine().maxDepth, 3);
     for (int level : {0, 6}) {
         s.level = level;
@@ -171,17 +171,17 @@ TEST(CShogiEngine, RebuildReportsADamagedList) {
 
 TEST(CShogiEngine, DepthOneFromTheStart) {
     ASSERT_TRUE(SetUpGame(Game{}, 1));
-    Engine().result = 1; // a stale code of an earlier search
+    Engine().result = SideToMoveLoses; // a stale result of an earlier search
     ASSERT_TRUE(Engine().CommandGo());
     EXPECT_EQ(USI::TeToUsi(Engine().bestTe), "9g9f");
     EXPECT_EQ(Engine().score, 0);
-    EXPECT_EQ(Engine().result, 0);
+    EXPECT_EQ(Engine().result, NoResult);
     EXPECT_EQ(Engine().depth, 2);
 }
 
 TEST(CShogiEngine, ResultCodes) {
     ASSERT_TRUE(SetUpGame(Game{}, 2));
-    // Side 0 to move can take the king at once: result 2, bestTe left alone.
+    // Side 0 to move can take the king at once: it wins, bestTe left alone.
     ClearBoard(BOARD_9);
     Put(15, EOU);
     Put(25, SKI);
@@ -189,26 +189,26 @@ TEST(CShogiEngine, ResultCodes) {
     Engine().sideToMove = 0;
     Engine().bestTe = Te{1, 2, 3, 4, 0, 0};
     EXPECT_FALSE(Engine().CommandGo());
-    EXPECT_EQ(Engine().result, 2);
+    EXPECT_EQ(Engine().result, SideToMoveWins);
     EXPECT_EQ(Engine().bestTe, (Te{1, 2, 3, 4, 0, 0}));
-    // Every move of side 0 leaves its king to a protected gold: result 1.
+    // Every move of side 0 leaves its king to a protected gold: it loses.
     ClearBoard(BOARD_9);
     Put(91, SOU);
     Put(81, EKI);
     Put(71, EGI);
     Put(15, EOU);
     EXPECT_FALSE(Engine().CommandGo());
-    EXPECT_EQ(Engine().result, 1);
-    // A later search that finds a move clears the code.
+    EXPECT_EQ(Engine().result, SideToMoveLoses);
+    // A later search that finds a move clears the result.
     ASSERT_TRUE(SetUpGame(Game{}, 1));
     EXPECT_TRUE(Engine().CommandGo());
-    EXPECT_EQ(Engine().result, 0);
+    EXPECT_EQ(Engine().result, NoResult);
     // No depth to search: no move and no outcome.
     Engine().maxDepth = 0;
-    Engine().result = 2;
+    Engine().result = SideToMoveWins;
     Engine().bestTe = Te{1, 2, 3, 4, 0, 0};
     EXPECT_FALSE(Engine().CommandGo());
-    EXPECT_EQ(Engine().result, 0);
+    EXPECT_EQ(Engine().result, NoResult);
     EXPECT_EQ(Engine().bestTe, (Te{1, 2, 3, 4, 0, 0}));
 }
 

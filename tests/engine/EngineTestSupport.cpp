@@ -94,18 +94,10 @@ GoOutcome FastGo(const Game& game, int level) {
 }
 
 GoOutcome PlainGo(const Game& game, int level) {
-    GoOutcome out;
     if (!SetUpGame(game, level)) {
-        return out;
+        return GoOutcome();
     }
-    const Plain::GoResult r = Plain::CommandGo(CShogiEngine::GetInstance().sideToMove, level, Te());
-    out.found = r.found;
-    out.bestTe = r.bestTe;
-    out.score = r.score;
-    out.result = r.result;
-    out.nodes = r.nodes;
-    out.evalCount = r.evalCount;
-    return out;
+    return Plain::CommandGo(CShogiEngine::GetInstance().sideToMove, level, Te());
 }
 
 std::string Describe(const Game& game) {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/GameSettings.h"
+#include "engine/CShogiEngine.h"
 #include "engine/Te.h"
+#include "reference/PlainSearch.h"
 
 namespace ShogiEngine {
 namespace Testing {
@@ -34,14 +36,7 @@ std::vector<Game> SelfPlay(const Game& start, int level, int randomPlies, int ma
                            uint32_t seed);
 
 // The outcome of a search: what CommandGo reports and how much it searched.
-struct GoOutcome {
-    bool found = false;
-    Te bestTe;
-    int score = 0;
-    int result = 0;
-    uint64_t nodes = 0;
-    int evalCount = 0;
-};
+using GoOutcome = Plain::GoResult;
 
 GoOutcome FastGo(const Game& game, int level);
 GoOutcome PlainGo(const Game& game, int level);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "core/PieceCode.h"
 #include "engine/Kyokumen.h"
 #include "engine/Search.h"
 #include "engine/USI.h"
@@ -119,7 +120,7 @@ TEST(MoveGenerator, PromotionOrderOfSinglePieces) {
         SCOPED_TRACE(c.name);
         ClearBoard(BOARD_9);
         Put(c.cell, c.code);
-        const int side = c.code >= 16 ? 1 : 0;
+        const int side = PirotanShogi::PieceCode::SideOf(c.code);
         std::vector<std::string> texts = Texts(Moves(side));
         for (std::string& t : texts) {
             t = t.substr(2); // destinations only

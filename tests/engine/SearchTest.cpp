@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "EngineTestSupport.h"
+#include "core/PieceCode.h"
 #include "engine/BenchPositions.h"
 #include "engine/CShogiEngine.h"
 #include "engine/Kyokumen.h"
@@ -284,8 +285,10 @@ TEST(Search, SameAsPlainWhenASortStepReordersTheQuietMoves) {
     for (int mirror = 0; mirror < 2; ++mirror) {
         ClearBoard(BOARD_9);
         for (const auto& p : pieces) {
-            const int code =
-                mirror == 0 ? p.second : (p.second < 16 ? p.second + 15 : p.second - 15);
+            namespace PieceCode = PirotanShogi::PieceCode;
+            const int code = mirror == 0 ? p.second
+                                         : PieceCode::CodeOf(1 - PieceCode::SideOf(p.second),
+                                                             PieceCode::OwnCode(p.second));
             Put(mirror == 0 ? p.first : 110 - p.first, code);
         }
         Kyokumen& k = Kyokumen::GetInstance();

@@ -5,9 +5,9 @@
 
 #include "framework/SceneManager.h"
 #include "platform/backend/headless/Headless.h"
-#include "platform/base/Log.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -27,11 +27,9 @@ protected:
         }
         Platform::Director::getInstance()->runWithScene(Platform::Scene::create());
         Platform::Headless::step(0);
-        Platform::setLogSink(
-            [this](const std::string&, const std::string& m) { logs.push_back(m); });
+        log.clear(); // only what the test's scene changes write
     }
     ~SceneManagerTest() override {
-        Platform::setLogSink(nullptr);
         for (int type = 0; type < SceneManager::kSceneTypeCount; ++type) {
             SceneManager::GetInstance()->SetSceneFactory(static_cast<SceneManager::SceneType>(type),
                                                          nullptr);
@@ -41,7 +39,7 @@ protected:
     Platform::Headless::Session session;
     std::vector<int> built;
     Platform::Scene* last = nullptr;
-    std::vector<std::string> logs;
+    TestSupport::LogCapture log;
 };
 
 TEST_F(SceneManagerTest, ChangeFadesThroughBlackOverTwoPointTwoSeconds) {
@@ -72,7 +70,7 @@ TEST_F(SceneManagerTest, AnUnknownTypeOrMissingFactoryKeepsTheSceneWithALogLine)
     EXPECT_FALSE(director->isInTransition());
     EXPECT_EQ(director->getRunningScene(), before);
     EXPECT_TRUE(built.empty());
-    EXPECT_EQ(logs.size(), 4u);
+    EXPECT_EQ(log.lines().size(), 4u);
 }
 
 } // namespace

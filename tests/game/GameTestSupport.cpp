@@ -13,6 +13,7 @@
 #include "save/SaveDataManager.h"
 #include "support/SceneQuery.h"
 #include "support/board/BoardFromMoves.h"
+#include "support/board/BoardMoves.h"
 #include "view/PlayerView.h"
 #include "view/ShogiView.h"
 #include "view/ShogiViewHelper.h"
@@ -23,6 +24,9 @@ namespace GameTest {
 
 using Platform::Headless::step;
 using TestSupport::SceneQuery;
+
+const GameChoice kTwoPlayers5x5{BOARD_5, GameSettings::VS_2PLAYER, GameSettings::SENTE, 1};
+const std::vector<std::string> kRookInHand = {"5d5c", "1b1c", "5c5b", "1c1d", "5b5a+", "1a1b"};
 
 const char* const kMenuButton = "images/game/button/menu1.png";
 const char* const kGiveUpButton = "images/game/menu/button/touryo1.png";
@@ -179,26 +183,16 @@ void GameSceneTest::ClearSounds() {
 
 namespace {
 
-// A board move of the side to move: one that takes the king if there is one, else any.
+// A board move of the side to move: the last one that takes the king if there is one, else
+// the first.
 bool FindBoardMove(const PirotanShogi::Shogi& shogi, Point& from, Point& to) {
     bool found = false;
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
-            const Point p(x, y);
-            if (!shogi.ExistsKoma(p) || shogi.GetKomaType(p) == PirotanShogi::Wall ||
-                !shogi.IsSelfKoma(p)) {
-                continue;
-            }
-            for (const Point& t : shogi.GetMovablePoints(p)) {
-                if (!shogi.CanMove(p, t)) {
-                    continue;
-                }
-                if (!found || shogi.GetKomaType(t) == PirotanShogi::Ou) {
-                    from = p;
-                    to = t;
-                    found = true;
-                }
-            }
+    for (const PirotanShogi::Testing::BoardMove& move :
+         PirotanShogi::Testing::BoardMovesOf(shogi)) {
+        if (!found || shogi.GetKomaType(move.second) == PirotanShogi::Ou) {
+            from = move.first;
+            to = move.second;
+            found = true;
         }
     }
     return found;

@@ -25,6 +25,11 @@ struct GameChoice {
     int handicap = GameSettings::HIRATE;
 };
 
+// A game of two players on 5 x 5, and its position after the bottom player has taken the
+// top rook: the bottom player to move with the rook in hand.
+extern const GameChoice kTwoPlayers5x5;
+extern const std::vector<std::string> kRookInHand;
+
 // Button pictures of the game screen.
 extern const char* const kMenuButton;
 extern const char* const kGiveUpButton;

@@ -15,9 +15,6 @@ namespace {
 using PirotanShogi::KomaType;
 using Platform::Headless::step;
 
-// 5 x 5 for two players, the bottom player to move with the top rook in hand.
-const std::vector<std::string> kRookInHand = {"5d5c", "1b1c", "5c5b", "1c1d", "5b5a+", "1a1b"};
-const GameChoice kTwoPlayers5x5{BOARD_5, GameSettings::VS_2PLAYER, GameSettings::SENTE, 1};
 const Point kBottomGold(5, 4);
 
 class SelectionTest : public GameSceneTest {

@@ -5,10 +5,10 @@
 
 #include "engine/CShogiEngine.h"
 #include "platform/backend/headless/Headless.h"
-#include "platform/base/Log.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
 #include "rules/Player.h"
+#include "support/LogCapture.h"
 #include "view/MenuView.h"
 #include "view/ShogiView.h"
 
@@ -29,10 +29,6 @@ std::vector<std::string>& History() {
 const std::vector<std::string> kBishopBeforeZone = {"2e5b", "1b1c"};
 // The bottom pawn on (4, 7), under the top rook on (4, 8): the capture promotes by force.
 const std::vector<std::string> kPawnBeforeLastRow = {"5d5c", "1b1c", "5c5b", "1c1d"};
-// The bottom player has taken the rook and holds it in hand.
-const std::vector<std::string> kRookInHand = {"5d5c", "1b1c", "5c5b", "1c1d", "5b5a+", "1a1b"};
-
-const GameChoice kTwoPlayers5x5{BOARD_5, GameSettings::VS_2PLAYER, GameSettings::SENTE, 1};
 
 class TurnLoopTest : public GameSceneTest {
 protected:
@@ -202,17 +198,17 @@ TEST_F(TurnLoopTest, CpuMoveTheBoardRefusesEndsTheGameOnce) {
     for (int x = 5; x <= 8; ++x) {
         Board().SetKoma(Point(x, 8), PirotanShogi::Koma());
     }
-    std::vector<std::string> lines;
-    Platform::setLogSink([&](const std::string& tag, const std::string&) {
-        if (tag == "AITurnState") {
-            lines.push_back(tag);
-        }
-    });
     const size_t recorded = History().size();
-    Advance(4.0f);
-    Platform::setLogSink(nullptr);
+    size_t lines = 0;
+    {
+        TestSupport::LogCapture log;
+        Advance(4.0f);
+        for (const std::string& line : log.lines()) {
+            lines += line.rfind("AITurnState: ", 0) == 0 ? 1 : 0;
+        }
+    }
     EXPECT_EQ(State(), GameOver);
-    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines, 1u);
     EXPECT_EQ(History().size(), recorded);
     EXPECT_EQ(Board().result, PirotanShogi::Shogi::RESULT_NONE);
 }

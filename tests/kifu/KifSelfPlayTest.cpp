@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GameSettings.h"
+#include "core/PieceCode.h"
 #include "engine/CShogiEngine.h"
 #include "engine/Kyokumen.h"
 #include "engine/MoveGenerator.h"
@@ -36,9 +37,10 @@ Played SelfPlay(int maxPlies) {
     for (int ply = 0; ply < maxPlies; ++ply) {
         EXPECT_TRUE(engine.CommandPosition());
         if (!engine.CommandGo()) {
-            if (engine.result == 1 || engine.result == 2) {
-                game.ending = engine.result == 1 ? KifEnding::Resigned : KifEnding::Declared;
-                game.winner = engine.result == 1 ? 1 - engine.sideToMove : engine.sideToMove;
+            if (engine.result != ShogiEngine::NoResult) {
+                const bool loses = engine.result == ShogiEngine::SideToMoveLoses;
+                game.ending = loses ? KifEnding::Resigned : KifEnding::Declared;
+                game.winner = loses ? 1 - engine.sideToMove : engine.sideToMove;
             }
             break;
         }
@@ -68,10 +70,6 @@ int ReadSquare(const std::string& text, size_t at, int& file, int& rank) {
         }
     }
     return file != 0 && rank != 0 ? 6 : 0;
-}
-
-int KindOf(int code) {
-    return code > 15 ? code - 15 : code;
 }
 
 // Checks every move line of `kif` against the engine's own position before that move: the
@@ -120,7 +118,7 @@ void CheckLines(const std::string& kif, const Played& game, bool turned) {
         EXPECT_EQ(to, te.to);
         previousTo = te.to;
 
-        const int kind = te.utu ? te.koma : KindOf(pos.board[te.from]);
+        const int kind = te.utu ? te.koma : PirotanShogi::PieceCode::OwnCode(pos.board[te.from]);
         ASSERT_EQ(rest.compare(0, std::string(kNames[kind]).size(), kNames[kind]), 0);
         rest = rest.substr(std::string(kNames[kind]).size());
         if (te.utu) {

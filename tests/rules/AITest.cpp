@@ -58,7 +58,7 @@ TEST_F(AITest, NoMoveWhenTheKingCanBeTaken) {
     Points moves;
     EXPECT_FALSE(ai.Think(moves));
     EXPECT_TRUE(moves.empty());
-    EXPECT_EQ(Engine().result, 2);
+    EXPECT_EQ(Engine().result, ShogiEngine::SideToMoveWins);
 }
 
 } // namespace

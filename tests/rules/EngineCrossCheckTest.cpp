@@ -11,6 +11,7 @@
 #include "rules/EngineBoard.h"
 #include "rules/Shogi.h"
 #include "support/board/BoardFromMoves.h"
+#include "support/board/BoardMoves.h"
 #include "support/board/SelfPlay.h"
 #include "tests/rules/RulesTestSupport.h"
 
@@ -57,18 +58,8 @@ EngineMoves GenerateWithEngine(int side) {
 void CrossCheck(Shogi& shogi, BoardType type) {
     const EngineMoves engine = GenerateWithEngine(shogi.IsSenteTurn() ? 0 : 1);
     std::set<Move> rules;
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
-            const Point p(x, y);
-            if (!shogi.ExistsKoma(p) || shogi.GetKomaType(p) == Wall || !shogi.IsSelfKoma(p)) {
-                continue;
-            }
-            for (const Point& t : shogi.GetMovablePoints(p)) {
-                if (shogi.CanMove(p, t)) {
-                    rules.insert(MoveOf(p, t));
-                }
-            }
-        }
+    for (const Testing::BoardMove& move : Testing::BoardMovesOf(shogi)) {
+        rules.insert(MoveOf(move.first, move.second));
     }
     // Destinations agree on every board (the rules' walls are never a destination).
     EXPECT_EQ(rules, engine.all);

@@ -76,11 +76,9 @@ TEST_F(RealPositionTest, CapturesGoToTheHandDemotedAndMatchTheEngine) {
     shogi.TurnEnd();
     EXPECT_EQ(HandToText(shogi.GetPlayer(1)), "B");
     ExpectConsistent(shogi);
-    // 1P drops its bishop; the caller takes it from the hand and tells the engine.
+    // 1P drops its bishop: the board model takes it from the hand and tells the engine.
     ASSERT_TRUE(shogi.CanPutHaveKoma({5, 4}, Kaku, true));
-    shogi.PutHaveKoma({5, 4}, Kaku, true);
-    ShogiEngine::CShogiEngine::GetInstance().PutHaveKoma(Kaku, "4e");
-    shogi.RemovePlayerHaveKoma(Koma(Kaku, false));
+    shogi.PutHaveKoma({5, 4}, Kaku);
     shogi.TurnEnd();
     ExpectConsistent(shogi);
     EXPECT_EQ(History(), (Moves{"7g7f", "3c3d", "8h2b+", "3a2b", "B*4e"}));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/CShogiEngine.h"
+#include "rules/BoardRules.h"
 #include "rules/ISuspendStore.h"
 #include "rules/ITurnFlow.h"
 #include "tests/rules/RulesTestSupport.h"
@@ -254,14 +255,15 @@ TEST_F(ShogiRulesTest, SmallBoardDropsUseTheFullGridRows) {
     EXPECT_FALSE(shogi.CanPutHaveKoma({8, 6}, Fu, false));
 }
 
-TEST_F(ShogiRulesTest, DropPutsThePieceAndTheCallerTakesItFromTheHand) {
+TEST_F(ShogiRulesTest, DropPutsThePieceTakesItFromTheHandAndTellsTheEngine) {
     Load(BOARD_9, Testing::kStart9, 1, "", "BP");
-    shogi.PutHaveKoma({4, 4}, Kaku, shogi.IsSenteTurn());
-    shogi.RemovePlayerHaveKoma(Koma(Kaku, false));
+    shogi.PutHaveKoma({4, 4}, Kaku);
     EXPECT_EQ(shogi.GetKoma({4, 4}).type, Kaku);
     EXPECT_FALSE(shogi.GetKoma({4, 4}).isSente);
     EXPECT_EQ(shogi.lastMovePoint, Point(4, 4));
     EXPECT_EQ(HandToText(shogi.GetPlayer(1)), "P");
+    EXPECT_EQ(ShogiEngine::CShogiEngine::GetInstance().moveHistory,
+              std::vector<std::string>{"B*5e"});
     ExpectConsistent(shogi);
 }
 
@@ -331,6 +333,26 @@ TEST_F(ShogiRulesTest, EndOfTurnRule) {
         RecordingFlow flow;
         EXPECT_TRUE(shogi.ChangeStateAtEndOfTurn(flow));
         EXPECT_EQ(flow.calls, std::vector<std::string>{c.expected});
+    }
+}
+
+TEST(ShogiResult, TheEnginesResultForTheSideToMoveIsTheGamesResult) {
+    struct Case {
+        ShogiEngine::SearchResult search;
+        bool senteToMove;
+        Shogi::Result expected;
+    };
+    const Case cases[] = {
+        {ShogiEngine::SideToMoveWins, true, Shogi::RESULT_1P_WIN},
+        {ShogiEngine::SideToMoveWins, false, Shogi::RESULT_2P_WIN},
+        {ShogiEngine::SideToMoveLoses, true, Shogi::RESULT_2P_WIN},
+        {ShogiEngine::SideToMoveLoses, false, Shogi::RESULT_1P_WIN},
+        {ShogiEngine::NoResult, true, Shogi::RESULT_NONE},
+        {ShogiEngine::NoResult, false, Shogi::RESULT_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.search << " " << c.senteToMove);
+        EXPECT_EQ(Shogi::ResultOfSearch(c.search, c.senteToMove), c.expected);
     }
 }
 
@@ -413,3 +435,16 @@ TEST_F(ShogiRulesTest, ConsistencyCheckFindsBrokenModels) {
 
 } // namespace
 } // namespace PirotanShogi
+
+// The handicaps a board's row offers are exactly those whose pieces stand in the engine's
+// start layout of that board.
+TEST(BoardRulesTest, OfferedHandicapsAreThoseTheLayoutHolds) {
+    for (BoardType type : {BOARD_4, BOARD_5, BOARD_56, BOARD_9}) {
+        for (int handicap = 0; handicap < PirotanShogi::GameSettings::HANDICAP_COUNT; ++handicap) {
+            EXPECT_EQ(PirotanShogi::OffersHandicap(type, handicap),
+                      ShogiEngine::HandicapFitsBoard(handicap, type))
+                << "board " << type << " handicap " << handicap;
+        }
+    }
+    EXPECT_FALSE(PirotanShogi::OffersHandicap(static_cast<BoardType>(7), 1));
+}

@@ -1,8 +1,8 @@
 #include "tests/view/ViewTestSupport.h"
 
-#include "platform/base/Log.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
+#include "support/LogCapture.h"
 #include "support/SceneQuery.h"
 #include "view/KomaView.h"
 #include "view/PlayerView.h"
@@ -150,15 +150,15 @@ TEST_F(BoardViewTest, NoBoardMeansNoSquare) {
 TEST_F(BoardViewTest, RedrawFollowsTheModelQuietly) {
     StartGame(BOARD_9);
     std::vector<std::string> lines;
-    Platform::setLogSink([&](const std::string& tag, const std::string& message) {
-        lines.push_back(tag + ": " + message);
-    });
     const size_t before = m_view->GetBoardSprite()->getChildrenCount();
-    m_shogi.SetKoma(Point(4, 4), Koma(Ryu, false));
-    m_shogi.SetKoma(Point(0, 0), Koma());
-    m_view->redraw();
-    m_view->redraw();
-    Platform::setLogSink(nullptr);
+    {
+        TestSupport::LogCapture log;
+        m_shogi.SetKoma(Point(4, 4), Koma(Ryu, false));
+        m_shogi.SetKoma(Point(0, 0), Koma());
+        m_view->redraw();
+        m_view->redraw();
+        lines = log.lines();
+    }
     EXPECT_TRUE(lines.empty()) << lines.front();
     EXPECT_EQ(m_view->GetBoardSprite()->getChildrenCount(), before);
     EXPECT_EQ(m_view->GetKomaSprite(Point(0, 0)), nullptr);

@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "framework/Fonts.h"
 #include "platform/base/Log.h"
 #include "platform/resources/FileUtils.h"
 #include "platform/resources/SpriteFrameCache.h"
@@ -22,7 +23,6 @@ namespace {
 using namespace Platform;
 
 const char* kTag = "Gallery";
-const char* kFont = "fonts/MPLUSRounded1c-Regular.ttf";
 constexpr float kHeader = 84.0f;  // design units above the pictures
 constexpr float kFooter = 44.0f;  // and below them
 constexpr float kCaption = 40.0f; // under each picture
@@ -63,8 +63,8 @@ std::shared_ptr<Texture2D> checker() {
 }
 
 Label* text(const std::string& s, float size, float boxW, float boxH) {
-    Label* label = Label::createWithTTF(s, kFont, size, Size(boxW, boxH), TextHAlignment::Center,
-                                        TextVAlignment::Center);
+    Label* label = Label::createWithTTF(s, PiroFramework::kGameFont, size, Size(boxW, boxH),
+                                        TextHAlignment::Center, TextVAlignment::Center);
     label->setOverflow(LabelOverflow::Shrink);
     return label;
 }

@@ -11,6 +11,7 @@
 #include "engine/BenchPositions.h"
 #include "engine/CShogiEngine.h"
 #include "engine/Search.h"
+#include "rules/BoardRules.h"
 #include "rules/RecordCheck.h"
 
 namespace ShogiUsi {
@@ -100,8 +101,7 @@ int64_t Nps(uint64_t nodes, double ms) {
 }
 
 const char* BoardName(int type) {
-    static const char* const kNames[] = {"4x4", "5x5", "5x6", "9x9"};
-    return (type >= 0 && type <= 3) ? kNames[type] : "?";
+    return IsValidBoardType(type) ? PirotanShogi::RulesOf(static_cast<BoardType>(type)).name : "?";
 }
 
 // The score as USI writes it: a won or lost position is a mate of unknown length.
@@ -117,7 +117,8 @@ std::string ScoreText(int score) {
 
 // Prints one "info depth ..." line per completed iteration with its principal variation, and
 // keeps the line of the last iteration and of the first one that found a forced king
-// capture (the shortest win the search saw).
+// capture (the shortest win the search saw). A search over its time limit says so in an
+// "info string" line.
 class InfoPrinter : public ShogiEngine::SearchListener {
 public:
     using Say = std::function<void(const std::string&)>;
@@ -145,6 +146,7 @@ public:
             m_winLine = m_last;
         }
     }
+    void OnTimeOver(double) override { m_say("info string time over"); }
     const std::vector<std::string>& LastLine() const { return m_last; }
     const std::optional<Te>& FirstWin() const { return m_win; }
     const std::vector<std::string>& FirstWinLine() const { return m_winLine; }
@@ -679,7 +681,7 @@ void UsiLoop::SearchWork(uint64_t nodes) {
     std::vector<std::string> lines;
     if (found) {
         lines.push_back(answer(engine.bestTe, printer.LastLine()));
-    } else if (engine.result == 2) {
+    } else if (engine.result == ShogiEngine::SideToMoveWins) {
         const std::optional<Te> win = WinningMove(side, printer.FirstWin());
         lines.push_back("info string forced win");
         const bool ofLine = win && printer.FirstWin() && *win == *printer.FirstWin();
@@ -849,7 +851,7 @@ void UsiLoop::Bench(int level) {
         totalMs += ms;
         Say("  bestmove " +
             (found ? USI::TeToUsi(engine.bestTe)
-                   : std::string(engine.result == 2 ? "win" : "resign")) +
+                   : std::string(engine.result == ShogiEngine::SideToMoveWins ? "win" : "resign")) +
             " score " + std::to_string(engine.score) + " nodes " + std::to_string(nodes) +
             " time_ms " + std::to_string(static_cast<int64_t>(ms)));
     }

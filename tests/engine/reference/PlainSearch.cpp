@@ -384,9 +384,9 @@ GoResult CommandGo(int side, int maxDepth, const Te& previousBest) {
     out.nodes = NodeCount();
     out.evalCount = evals;
     if (score == 99999999) {
-        out.result = 2;
+        out.result = SideToMoveWins;
     } else if (score == -99999999) {
-        out.result = 1;
+        out.result = SideToMoveLoses;
     } else {
         out.found = true;
         out.bestTe = best;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/CShogiEngine.h"
 #include "engine/Te.h"
 
 namespace ShogiEngine {
@@ -29,7 +30,7 @@ struct GoResult {
     bool found = false;
     Te bestTe;
     int score = 0;
-    int result = 0;
+    SearchResult result = NoResult;
     uint64_t nodes = 0;
     int evalCount = 0;
 };

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <vector>
 
-#include "rules/BoardArea.h"
+#include "rules/BoardRules.h"
 
 namespace PirotanShogi::Testing {
 

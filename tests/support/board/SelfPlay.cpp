@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/PieceCode.h"
 #include "core/ShogiUtil.h"
 #include "engine/CShogiEngine.h"
+#include "support/board/BoardMoves.h"
 
 namespace PirotanShogi::Testing {
 
@@ -57,19 +59,11 @@ Ply PlayerBoardMove(Shogi& shogi, ITurnFlow& flow, const Point& from, const Poin
 
 // The first board move of the side to move that takes the king, or else any board move.
 bool FindBoardMove(const Shogi& shogi, bool kingOnly, Point& from, Point& to) {
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
-            const Point p(x, y);
-            if (!shogi.ExistsKoma(p) || shogi.GetKomaType(p) == Wall || !shogi.IsSelfKoma(p)) {
-                continue;
-            }
-            for (const Point& t : shogi.GetMovablePoints(p)) {
-                if (shogi.CanMove(p, t) && (!kingOnly || shogi.GetKomaType(t) == Ou)) {
-                    from = p;
-                    to = t;
-                    return true;
-                }
-            }
+    for (const BoardMove& move : BoardMovesOf(shogi)) {
+        if (!kingOnly || shogi.GetKomaType(move.second) == Ou) {
+            from = move.first;
+            to = move.second;
+            return true;
         }
     }
     return false;
@@ -81,9 +75,9 @@ Ply PlayCpuPly(Shogi& shogi, AI& ai, ITurnFlow& flow) {
     Ply ply;
     std::vector<Point> moves;
     if (!ai.Think(moves)) {
-        const int code = Engine().result;
-        if (code == 1 || code == 2) {
-            shogi.result = static_cast<Shogi::Result>(code);
+        const Shogi::Result decided = Shogi::ResultOfSearch(Engine().result, shogi.IsSenteTurn());
+        if (decided != Shogi::RESULT_NONE) {
+            shogi.result = decided;
         }
         flow.GoToGameOver();
         ply.outcome = PlyOutcome::EngineResult;
@@ -114,16 +108,13 @@ Ply PlayCpuPly(Shogi& shogi, AI& ai, ITurnFlow& flow) {
         ply.text = LastRecorded();
         return ply;
     }
-    const bool known = (te.koma >= 1 && te.koma <= 7) || (te.koma >= 16 && te.koma <= 22);
     const KomaType kind = ShogiUtil::ToShogiViewKomaType(te.koma);
-    EXPECT_TRUE(known) << "drop code " << te.koma;
+    EXPECT_TRUE(PieceCode::IsDroppable(te.koma)) << "drop code " << te.koma;
     EXPECT_FALSE(shogi.ExistsKoma(to));
     EXPECT_TRUE(shogi.CanPutHaveKoma(to, kind, shogi.IsSenteTurn()))
         << "CPU drop of " << kind << " on " << to.x << "," << to.y << " breaks the rules";
     EXPECT_GT(shogi.GetCurrentPlayer().Count(kind), 0);
-    shogi.PutHaveKoma(to, kind, shogi.IsSenteTurn());
-    Engine().PutHaveKoma(kind, to.ToUSIPositionString());
-    shogi.RemovePlayerHaveKoma(Koma(kind, false));
+    shogi.PutHaveKoma(to, kind);
     shogi.TurnEnd();
     flow.GoToInGame();
     ply.drop = true;
@@ -138,8 +129,9 @@ Ply PlayPlayerPly(Shogi& shogi, ITurnFlow& flow) {
     Point to;
     if (!engine.CommandGo()) {
         // The engine has no move: the player takes the king if it can, else moves anything.
-        const bool found = FindBoardMove(shogi, engine.result == 2, from, to) ||
-                           FindBoardMove(shogi, false, from, to);
+        const bool found =
+            FindBoardMove(shogi, engine.result == ShogiEngine::SideToMoveWins, from, to) ||
+            FindBoardMove(shogi, false, from, to);
         EXPECT_TRUE(found) << "no board move for the player";
         if (!found) {
             return Ply();
@@ -154,9 +146,7 @@ Ply PlayPlayerPly(Shogi& shogi, ITurnFlow& flow) {
     // A drop as the move input makes it.
     const KomaType kind = ShogiUtil::ToShogiViewKomaType(te.koma);
     EXPECT_TRUE(shogi.CanPutHaveKoma(to, kind, shogi.IsSenteTurn()));
-    shogi.PutHaveKoma(to, kind, shogi.IsSenteTurn());
-    engine.PutHaveKoma(kind, to.ToUSIPositionString());
-    shogi.RemovePlayerHaveKoma(Koma(kind, false));
+    shogi.PutHaveKoma(to, kind);
     shogi.ChangeStateAtEndOfTurn(flow);
     shogi.TurnEnd();
     Ply ply;

@@ -31,9 +31,8 @@ struct Ply {
 
 // The CPU's ply exactly as the CPU turn state plays it: AI::Think, then a board move through
 // MoveKoma (promoting where the engine wishes or where it is forced), Move, the end-of-turn
-// rule and TurnEnd; or a drop through PutHaveKoma, the engine's PutHaveKoma, the hand and
-// TurnEnd. A king capture is registered but not carried out, as in the game. Fails the test
-// when the CPU's move does not fit the board model.
+// rule and TurnEnd; or a drop through PutHaveKoma and TurnEnd. A king capture is registered but not
+// carried out, as in the game. Fails the test when the CPU's move does not fit the board model.
 Ply PlayCpuPly(Shogi& shogi, AI& ai, ITurnFlow& flow);
 
 // A player's ply as the move input enters it, the move chosen by the engine at its current

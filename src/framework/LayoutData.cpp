@@ -1,4 +1,4 @@
-#include "view/LayoutData.h"
+#include "framework/LayoutData.h"
 
 #include "platform/scene/Director.h"
 
@@ -14,12 +14,17 @@ Platform::Vec2 LayoutData::GetMenuButtonPosition() {
     return Platform::Vec2(visible.width / 2 + offset.x, visible.height / 2 + offset.y);
 }
 
+Platform::Vec2 LayoutData::GetTopMenuButtonPosition() {
+    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+    return Platform::Vec2(visible.width / 2 + 260, visible.height / 2 + 458);
+}
+
 float LayoutData::GetMenuButtonScale() {
     return 0.25f;
 }
 
 Platform::Vec2 LayoutData::GetKifuPlayerButtonOffset() {
-    return Platform::Vec2(-260.0f, -340.0f);
+    return Platform::Vec2(-260.0f, -400.0f);
 }
 
 float LayoutData::GetKifuPlayerButtonScale() {
