@@ -59,6 +59,7 @@ bool isWebAddress(const std::string& url) {
     return true;
 }
 
+#if !defined(__EMSCRIPTEN__)
 // Starts `program url` detached: a short-lived child forks the opener and exits at once, so
 // the opener is adopted by init and this process waits only for the child. A close-on-exec
 // pipe carries back the error of a failed exec; it closes without data when exec succeeds.
@@ -109,7 +110,7 @@ bool launchDetached(const std::string& program, const std::string& url) {
     return true;
 }
 
-#if defined(__EMSCRIPTEN__)
+#else
 // In the browser a page opens in a new tab, cut off from the game's page ("noopener"; the
 // browser then tells nothing of whether it opened).
 // clang-format off
