@@ -204,3 +204,53 @@ for (const [width, height] of [
         }
     });
 }
+
+// The HTTP client over fetch keeps the desktop's rules: a 2xx answer whole, a 404 as a
+// failure with its status and its error page, a body over the 4 MiB limit as a failure with nothing kept, and
+// no request at all for an address that is not http or https.
+test("the web game's HTTP client", { timeout: 120000 }, async () => {
+    const server = await startServer();
+    const browser = await puppeteer.launch({
+        executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+        headless: true,
+        args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+    });
+    try {
+        const page = await browser.newPage();
+        const lines = [];
+        page.on("console", (message) => lines.push(message.text()));
+        await page.setViewport({ width: 480, height: 800, hasTouch: true, isMobile: true });
+        await page.goto(url);
+        await waitFor(page, /^button images\/title\/button\/start1\.png/, "the title", 60000);
+        const { statSync } = await import("node:fs");
+        const wasmBytes = statSync(path.join(site, "index.wasm")).size;
+        const cases = [
+            [`${url}index.wasm`, `succeeded 1 status 200 bytes ${wasmBytes} error ''`],
+            [`${url}missing.txt`, /succeeded 0 status 404 bytes [1-9]\d* error 'HTTP status 404'/],
+            [`${url}index.data`, "succeeded 0 status 200 bytes 0 error 'the answer is larger than the limit of 4194304 bytes'"],
+            ["ftp://127.0.0.1/x", "succeeded 0 status 0 bytes 0 error 'the request could not be started (http and https only)'"],
+        ];
+        for (const [address] of cases)
+            await page.evaluate((a) => {
+                const bytes = new TextEncoder().encode(a + "\0");
+                const at = Module._malloc(bytes.length);
+                Module.HEAPU8.set(bytes, at);
+                Module._shogi_http_get(at);
+                Module._free(at);
+            }, address);
+        for (const [address, outcome] of cases) {
+            const until = Date.now() + 30000;
+            const prefix = `[Web] GET ${address}: `;
+            const matches = (l) =>
+                l.startsWith(prefix) &&
+                (typeof outcome === "string" ? l === prefix + outcome : outcome.test(l));
+            while (!lines.some(matches)) {
+                assert.ok(Date.now() < until, `no line "${prefix}${outcome}" in:\n${lines.join("\n")}`);
+                await sleep(100);
+            }
+        }
+    } finally {
+        await browser.close();
+        server.kill();
+    }
+});

@@ -92,14 +92,17 @@ void saveToBrowser() {
         }
         const run = function() {
             sync.running = true;
-            FS.syncfs(false, function(error) {
-                if (error) console.warn("shogi: the store could not be saved in the browser: " + error);
-                sync.running = false;
-                if (sync.again) {
-                    sync.again = false;
-                    run();
-                }
-            });
+            FS.syncfs(
+                false, function(error) {
+                    if (error)
+                        console.warn("shogi: the store could not be saved in the browser: " +
+                                     error);
+                    sync.running = false;
+                    if (sync.again) {
+                        sync.again = false;
+                        run();
+                    }
+                });
         };
         run();
     });
@@ -162,7 +165,8 @@ void start() {
     }
     g_game->last = SDL_GetTicks64();
     EM_ASM({
-        if (Module.onGameStarted) Module.onGameStarted();
+        if (Module.onGameStarted)
+            Module.onGameStarted();
     });
     emscripten_set_main_loop(frame, 0, 0);
 }
@@ -202,7 +206,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE double shogi_design_to_page(double x, double y, 
     if (surface == nullptr) {
         return 0.0;
     }
-    const Vec2 pixel = surface->designToFramePixel(Vec2(static_cast<float>(x), static_cast<float>(y)));
+    const Vec2 pixel =
+        surface->designToFramePixel(Vec2(static_cast<float>(x), static_cast<float>(y)));
     const double frameW = surface->getFrameSize().width;
     const double frameH = surface->getFrameSize().height;
     const double cssW = EM_ASM_DOUBLE({ return Module.canvas.clientWidth; });
@@ -210,6 +215,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE double shogi_design_to_page(double x, double y, 
     const double scale = std::min(cssW / frameW, cssH / frameH);
     return axis == 0 ? (cssW - frameW * scale) / 2 + pixel.x * scale
                      : (cssH - frameH * scale) / 2 + pixel.y * scale;
+}
+
+// Starts a GET through the game's HTTP client and logs its outcome in one line when a frame
+// delivers it (for the page's test of the client's limits).
+extern "C" EMSCRIPTEN_KEEPALIVE void shogi_http_get(const char* url) {
+    HttpClient::getInstance()->get(url, [](const HttpResponse& r) {
+        logf(kTag, "GET %s: succeeded %d status %ld bytes %zu error '%s'", r.url.c_str(),
+             r.succeeded ? 1 : 0, r.statusCode, r.body.size(), r.error.c_str());
+    });
 }
 
 static const Platform::ApplicationRegistration
@@ -224,10 +238,12 @@ int main() {
         {
             FS.mkdir(UTF8ToString($0));
             FS.mount(IDBFS, {}, UTF8ToString($0));
-            FS.syncfs(true, function(error) {
-                if (error) console.warn("shogi: the browser's storage could not be read: " + error);
-                _shogi_storage_ready();
-            });
+            FS.syncfs(
+                true, function(error) {
+                    if (error)
+                        console.warn("shogi: the browser's storage could not be read: " + error);
+                    _shogi_storage_ready();
+                });
         },
         kDataDir);
     return 0;

@@ -53,10 +53,12 @@ EM_JS(void, shogiFetchStart,
           const url = UTF8ToString(urlText);
           const abort = new AbortController();
           let why = "";
-          const timer = setTimeout(function() {
-              why = "the request timed out after " + totalMs + " ms";
-              abort.abort();
-          }, totalMs);
+          const timer = setTimeout(
+              function() {
+                  why = "the request timed out after " + totalMs + " ms";
+                  abort.abort();
+              },
+              totalMs);
           function finish(status, chunks, size, error) {
               clearTimeout(timer);
               const body = size > 0 ? _malloc(size) : 0;
@@ -71,14 +73,12 @@ EM_JS(void, shogiFetchStart,
           fetch(url, {signal : abort.signal, redirect : "follow", credentials : "omit"})
               .then(async function(answer) {
                   let headerBytes = 0;
-                  answer.headers.forEach(function(value, name) {
-                      headerBytes += name.length + value.length + 4;
-                  });
+                  answer.headers.forEach(
+                      function(value, name) { headerBytes += name.length + value.length + 4; });
                   if (headerBytes > headerLimit) {
                       abort.abort();
                       finish(answer.status, [], 0,
-                             "the headers are larger than the limit of " + headerLimit +
-                                 " bytes");
+                             "the headers are larger than the limit of " + headerLimit + " bytes");
                       return;
                   }
                   const chunks = [];
@@ -87,7 +87,8 @@ EM_JS(void, shogiFetchStart,
                       const reader = answer.body.getReader();
                       for (;;) {
                           const part = await reader.read();
-                          if (part.done) break;
+                          if (part.done)
+                              break;
                           size += part.value.length;
                           if (size > bodyLimit) {
                               abort.abort();
