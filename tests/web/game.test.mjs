@@ -135,10 +135,12 @@ for (const [width, height] of [
         try {
             const context = await browser.createBrowserContext();
             const page = await context.newPage();
+            // The frame measures in the order they are asked for.
+            const phases = ["up to the player's move", "while the CPU thinks (level 5)"];
             page.on("console", (message) => {
                 if (message.type() === "error") errors.push(message.text());
                 if (/frames \d+, longest frame/.test(message.text()))
-                    console.log(`# ${width}x${height}: ${message.text()}`);
+                    console.log(`${width}x${height} ${phases.shift()}: ${message.text()}`);
             });
             page.on("pageerror", (error) => errors.push(String(error)));
             await page.setViewport({ width, height, hasTouch: true, isMobile: true });
@@ -147,7 +149,7 @@ for (const [width, height] of [
             const loadStart = Date.now();
             await page.goto(url);
             await waitFor(page, /^button images\/title\/button\/start1\.png/, "the title", 60000);
-            console.log(`# ${width}x${height}: load to title ${Date.now() - loadStart} ms`);
+            console.log(`${width}x${height}: load to title ${Date.now() - loadStart} ms`);
             assert.equal(await page.title(), "こまぽこ しょうぎ");
             assert.ok(await page.$('link[rel="icon"]'), "the page has an icon");
             assert.ok(await page.$('meta[name="theme-color"]'), "the page has a theme colour");
