@@ -1,6 +1,8 @@
 #include "promo/Admob.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <jni.h>
+#endif
 
 #include "platform/base/Log.h"
 #include "promo/PromoSettings.h"
@@ -10,7 +12,9 @@ namespace {
 constexpr const char* kTag = "AdmobJni";
 
 // The VM that loaded this library (set by JNI_OnLoad); null when no Java VM loaded it.
+#if !defined(__EMSCRIPTEN__)
 JavaVM* g_vm = nullptr;
+#endif
 int g_requests = 0;
 
 std::string& ActivityClassPath() {
@@ -19,6 +23,19 @@ std::string& ActivityClassPath() {
 }
 
 } // namespace
+
+#if defined(__EMSCRIPTEN__)
+
+// The browser has no Java VM: the bridge logs, as on a desktop without one.
+extern "C" void showInterstitialJNI() {
+    Platform::log(kTag, "Failed to get the environment using GetEnv()");
+}
+
+void SetInterstitialActivityClassPath(const std::string& classPath) {
+    ActivityClassPath() = classPath;
+}
+
+#else
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     g_vm = vm;
@@ -65,6 +82,8 @@ extern "C" JNIEXPORT void showInterstitialJNI() {
     }
     env->DeleteLocalRef(activity);
 }
+
+#endif
 
 namespace PiroFramework {
 

@@ -10,6 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace Platform {
 
 namespace {
@@ -55,6 +59,7 @@ bool isWebAddress(const std::string& url) {
     return true;
 }
 
+#if !defined(__EMSCRIPTEN__)
 // Starts `program url` detached: a short-lived child forks the opener and exits at once, so
 // the opener is adopted by init and this process waits only for the child. A close-on-exec
 // pipe carries back the error of a failed exec; it closes without data when exec succeeds.
@@ -105,6 +110,16 @@ bool launchDetached(const std::string& program, const std::string& url) {
     return true;
 }
 
+#else
+// In the browser a page opens in a new tab, cut off from the game's page ("noopener"; the
+// browser then tells nothing of whether it opened).
+// clang-format off
+EM_JS(void, openInNewTab, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+});
+// clang-format on
+#endif
+
 // "ja_JP.UTF-8" -> "ja"; "C", "POSIX" or anything without a 2- or 3-letter code -> "".
 std::string languageOf(const char* locale) {
     std::string code;
@@ -126,7 +141,12 @@ bool Device::openURL(const std::string& url) {
         logf(kTag, "openURL %s (recorded, not launched)", url.c_str());
         return true;
     }
+#if defined(__EMSCRIPTEN__)
+    openInNewTab(url.c_str());
+    return true;
+#else
     return launchDetached(s.opener, url);
+#endif
 }
 
 void Device::setUrlMode(UrlMode mode) {

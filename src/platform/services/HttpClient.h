@@ -84,6 +84,13 @@ public:
     // Body bytes held by the requests not yet delivered.
     size_t bufferedBytes() const;
 
+#if defined(__EMSCRIPTEN__)
+    // The browser build: the page hands over the outcome of a fetch (status 0 and an error
+    // when no answer came or a limit was passed); poll() delivers it.
+    void deliverFromPage(RequestId id, int status, std::vector<unsigned char> body,
+                         const std::string& error);
+#endif
+
 private:
     struct Request;
     // Ends a transfer: its outcome into the response, the handle released.

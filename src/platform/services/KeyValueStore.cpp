@@ -507,6 +507,17 @@ bool KeyValueStore::save(std::string& error) {
     return false;
 }
 
+namespace {
+std::function<void()>& savedObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+} // namespace
+
+void KeyValueStore::setSavedObserver(std::function<void()> observer) {
+    savedObserver() = std::move(observer);
+}
+
 void KeyValueStore::flush() {
     if (m_pending.empty() || m_mode != Mode::ReadWrite)
         return; // with saving off the values stay in memory; that was said once at opening
@@ -517,6 +528,8 @@ void KeyValueStore::flush() {
             logf(kTag, "saving to %s works again", m_path.c_str());
             m_saveFailing = false;
         }
+        if (savedObserver())
+            savedObserver()();
         return;
     }
     if (!m_saveFailing) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -77,6 +78,10 @@ public:
     // Saves the writes since the last flush in one transaction; does nothing when there are
     // none. When saving is off, or this save fails, the values stay in memory.
     void flush();
+
+    // Called after every flush that saved to the file (the browser build copies the file to
+    // the browser's persistent storage then). One for all stores; empty: nothing is called.
+    static void setSavedObserver(std::function<void()> observer);
 
     // The file the store was asked to use.
     const std::string& getFilePath() const { return m_path; }

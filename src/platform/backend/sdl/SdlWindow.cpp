@@ -47,6 +47,10 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         int w = 0, h = 0;
         fittedWindowSize(m_frameWidth, m_frameHeight, w, h);
+        if (options.windowWidth > 0 && options.windowHeight > 0) {
+            w = options.windowWidth;
+            h = options.windowHeight;
+        }
         m_window =
             SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -16,6 +16,9 @@ struct WindowOptions {
     int frameWidth = 640; // pixels the game draws on (a phone's screen)
     int frameHeight = 960;
     std::string title = "shogi";
+    // The window's size in screen units; 0: the frame's size, scaled down to fit the screen.
+    int windowWidth = 0;
+    int windowHeight = 0;
     // No window at all (a scripted run may do without): only frame captures draw.
     bool withoutWindow = false;
 };

@@ -1,0 +1,12 @@
+import puppeteer from "puppeteer-core";
+const b = await puppeteer.launch({executablePath:"/usr/bin/chromium", headless:true, args:["--no-sandbox","--use-angle=swiftshader","--enable-unsafe-swiftshader"]});
+const p = await b.newPage();
+p.on("console", m => console.log("[console."+m.type()+"]", m.text()));
+p.on("pageerror", e => console.log("[pageerror]", String(e)));
+p.on("requestfailed", r => console.log("[reqfail]", r.url(), r.failure()?.errorText));
+await p.setViewport({width:640,height:960,hasTouch:true,isMobile:true});
+await p.goto(process.argv[2]);
+await new Promise(r=>setTimeout(r, 12000));
+console.log("crossOriginIsolated", await p.evaluate(()=>self.crossOriginIsolated));
+await p.screenshot({path:"/tmp/dbg.png"});
+await b.close();
