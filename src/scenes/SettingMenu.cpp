@@ -302,11 +302,11 @@ bool KeepHandicapValid() {
 
 } // namespace
 
-void SettingMenu::OnPrevBoardButton(Platform::MenuItem*) {
+void SettingMenu::StepBoard(int step) {
     SoundManager::getInstance()->playSE(SoundManager::TAP);
     GameSettings& settings = GameSettings::GetInstance();
     settings.boardType =
-        settings.boardType < 1 ? BOARD_9 : static_cast<BoardType>(settings.boardType - 1);
+        static_cast<BoardType>((settings.boardType + step + kBoardTypeCount) % kBoardTypeCount);
     const bool changed = KeepHandicapValid();
     if (changed || m_handicapRow != (OfferedHandicaps(settings.boardType).size() > 1)) {
         RequestLayout();
@@ -316,18 +316,12 @@ void SettingMenu::OnPrevBoardButton(Platform::MenuItem*) {
     }
 }
 
+void SettingMenu::OnPrevBoardButton(Platform::MenuItem*) {
+    StepBoard(-1);
+}
+
 void SettingMenu::OnNextBoardButton(Platform::MenuItem*) {
-    SoundManager::getInstance()->playSE(SoundManager::TAP);
-    GameSettings& settings = GameSettings::GetInstance();
-    settings.boardType =
-        settings.boardType < BOARD_9 ? static_cast<BoardType>(settings.boardType + 1) : BOARD_4;
-    const bool changed = KeepHandicapValid();
-    if (changed || m_handicapRow != (OfferedHandicaps(settings.boardType).size() > 1)) {
-        RequestLayout();
-    } else {
-        UpdateSettingMenu(Board);
-        UpdateSettingMenu(Handicap);
-    }
+    StepBoard(1);
 }
 
 void SettingMenu::OnPrevHandicapButton(Platform::MenuItem*) {

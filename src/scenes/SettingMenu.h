@@ -88,6 +88,9 @@ private:
     void Layout();
     // The same at the next frame.
     void RequestLayout();
+    // Moves the board by `step` (-1 or 1) through the four, wrapping round, and keeps the
+    // handicap row valid for it.
+    void StepBoard(int step);
     // Moves the handicap along the offered values by `step`, wrapping round.
     void StepHandicap(int step);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/BenchPositions.h"
 #include "engine/CShogiEngine.h"
 #include "engine/USI.h"
 #include "game/AITurnState.h"
@@ -34,13 +35,10 @@ ShogiEngine::CShogiEngine& Engine() {
 
 constexpr int kMaxPlies = 400;
 
-// A 9x9 middlegame after the CPU moved first, the CPU to move: level 5 searches it in a
-// fifth of a second here.
+// A 9x9 middlegame after the CPU moved first (the bench's fourth position), the CPU to move:
+// level 5 searches it in a fifth of a second here.
 const GameChoice kMiddlegame{BOARD_9, GameSettings::VS_CPU, GameSettings::GOTE, 5};
-const char* const kMiddlegameMoves =
-    "9a9b 2h4h 8c8d 4h7h 5a5b 3i2h 3c3d 9g9f 2b4d 8h9g 9c9d 9f9e 9d9e 6g6f 4d6f 5g5f "
-    "9e9f 9g8f 8d8e 7h6h 6f5g+ 6i5h 5g6h 7i6h 8e8f B*9a 8f8g+ 9i9f 9b9f P*8h 8b9b "
-    "9a7c 8a7c P*6b B*9d 6b6a+ 5b6a 8h8g 9f9g+ 8i9g";
+const char* const kMiddlegameMoves = ShogiEngine::BenchPositions()[3].moves;
 
 // A self-played 9x9 game, the CPU to move: level 5 searches it for about three seconds here.
 const GameChoice kSlowGame{BOARD_9, GameSettings::VS_CPU, GameSettings::SENTE, 5};
@@ -49,15 +47,6 @@ const char* const kSlowGameMoves =
     "6g6f 8a7c 7g7f 7c8e 9g8f 3c2e 2g2f 7d7e 2f2e 7e7f N*7d 8b8c 9e9d 9c9d 5f4f 4d3c "
     "1g1f 8c7c 2e2d 2c2d 8i9g 7c7d 9g8e 8d8e N*4e 7d5d 6i5h 3c5e 4e5c+ 5b5c 8f5c "
     "5d5c P*5d 5e4f 5d5c+ 4f6h 5h6h ";
-
-std::vector<std::string> Split(const char* text) {
-    std::istringstream in(text);
-    std::vector<std::string> out;
-    for (std::string word; in >> word;) {
-        out.push_back(word);
-    }
-    return out;
-}
 
 // Puts back the timing of the CPU's turns that a test changes.
 class TimingScope {
@@ -166,7 +155,7 @@ TEST_F(CpuThinkingTest, WholeGamesKeepTheirRecords) {
 TEST_F(CpuThinkingTest, FramesGoOnWhileTheCpuThinks) {
     TimingScope timing;
     AITurnState::Timing() = {0.0, false};
-    StoreGame(kMiddlegame, Split(kMiddlegameMoves));
+    StoreGame(kMiddlegame, SplitMoves(kMiddlegameMoves));
     Reopen();
     ASSERT_TRUE(AdvanceUntilState(AITurn, 7.0f));
     ASSERT_TRUE(Scene().GetAI().IsThinking());
@@ -203,7 +192,7 @@ TEST_F(CpuThinkingTest, FramesGoOnWhileTheCpuThinks) {
 TEST_F(CpuThinkingTest, TheLimitCutsALongSearch) {
     TimingScope timing;
     AITurnState::Timing() = {0.3, true};
-    StoreGame(kSlowGame, Split(kSlowGameMoves));
+    StoreGame(kSlowGame, SplitMoves(kSlowGameMoves));
     TestSupport::LogCapture log;
     Reopen();
     ASSERT_TRUE(AdvanceUntilState(AITurn, 7.0f));
@@ -230,7 +219,7 @@ TEST_F(CpuThinkingTest, TheLimitCutsALongSearch) {
 TEST_F(CpuThinkingTest, LeavingTheGameStopsTheSearch) {
     TimingScope timing;
     AITurnState::Timing() = {0.0, false};
-    const std::vector<std::string> moves = Split(kMiddlegameMoves);
+    const std::vector<std::string> moves = SplitMoves(kMiddlegameMoves);
     StoreGame(kMiddlegame, moves);
     Reopen();
     ASSERT_TRUE(AdvanceUntilState(AITurn, 7.0f));

@@ -1,5 +1,7 @@
 #include "GameTestSupport.h"
 
+#include <sstream>
+
 #include "engine/CShogiEngine.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/backend/headless/Headless.h"
@@ -56,6 +58,15 @@ void Apply(const GameChoice& choice) {
 }
 
 } // namespace
+
+std::vector<std::string> SplitMoves(const char* text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string word; in >> word;) {
+        out.push_back(word);
+    }
+    return out;
+}
 
 void GameSceneTest::Open(const GameChoice& choice) {
     SaveDataManager::getInstance()->deleteSuspendGame();

@@ -47,6 +47,9 @@ extern const char* const kNextButton;
 extern const char* const kPrevButton;
 extern const char* const kKifuBackButton;
 
+// The words of a move list ("7g7f 3c3d").
+std::vector<std::string> SplitMoves(const char* text);
+
 // One frame of the game's clock.
 constexpr float kFrame = 1.0f / 60.0f;
 

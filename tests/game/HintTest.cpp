@@ -35,15 +35,6 @@ ShogiEngine::CShogiEngine& Engine() {
     return ShogiEngine::CShogiEngine::GetInstance();
 }
 
-std::vector<std::string> Split(const char* text) {
-    std::istringstream in(text);
-    std::vector<std::string> out;
-    for (std::string word; in >> word;) {
-        out.push_back(word);
-    }
-    return out;
-}
-
 class HintTest : public GameSceneTest {
 protected:
     HintView& View() { return Scene().GetHint().GetView(); }
@@ -120,8 +111,8 @@ TEST_F(HintTest, MarksTheLevelFourMove) {
     };
     const Case cases[] = {
         {"start", {}},
-        {"middlegame", Split(bench[2].moves)},
-        {"endgame, a drop", Split(bench[4].moves)},
+        {"middlegame", SplitMoves(bench[2].moves)},
+        {"endgame, a drop", SplitMoves(bench[4].moves)},
     };
     bool sawDrop = false;
     for (const Case& c : cases) {
