@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "core/GameSettings.h"
 #include "engine/CShogiEngine.h"
+#include "kifu/KifFolder.h"
 #include "platform/base/Log.h"
 #include "platform/services/KeyValueStore.h"
 #include "rules/Shogi.h"
@@ -140,29 +140,13 @@ bool KifuRecorder::WriteRecord() {
     if (!problem.empty()) {
         Platform::log(kTag, "the record is cut short: " + problem);
     }
-    namespace fs = std::filesystem;
-    const fs::path folder = RecordFolder();
-    const fs::path file = folder / KifFileName(m_game.start);
-    const fs::path part = file.string() + ".part";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    bool written = false;
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << text;
-        written = static_cast<bool>(out.flush());
-    }
-    if (written) {
-        fs::rename(part, file, ec);
-        written = !ec;
-    }
-    if (!written) {
-        fs::remove(part, ec);
-        Platform::log(kTag, "cannot write the game record " + file.string() +
-                                "; the game goes on without it");
+    std::string why;
+    const std::string file = WriteNewRecord(RecordFolder(), KifFileName(m_game.start), text, why);
+    if (file.empty()) {
+        Platform::log(kTag, "cannot write the game record (" + why + "); the game goes on without it");
         return false;
     }
-    m_lastWritten = file.string();
+    m_lastWritten = file;
     Platform::log(kTag, "the game record is in " + m_lastWritten);
     return true;
 }

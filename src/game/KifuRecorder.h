@@ -10,7 +10,8 @@ namespace PirotanShogi {
 class Shogi;
 
 // Keeps every finished game as a KIF record in the game's data folder:
-// "kifu/YYYYMMDD-HHMMSS.kifu", named after the local time the game started. The game scene
+// "kifu/YYYYMMDD-HHMMSS.kifu", named after the local time the game started ("-2", "-3", ...
+// added when another game started in the same second: no record is ever replaced). The game scene
 // tells it when a game starts and when it ends; the file is written once the result is on
 // screen, and a failure to write is logged once and changes nothing else.
 class KifuRecorder {
