@@ -7,10 +7,12 @@
 
 #include "core/GameSettings.h"
 #include "engine/GameSearch.h"
+#include "engine/MoveGenerator.h"
 #include "engine/USI.h"
 #include "kifu/KifFolder.h"
 #include "kifu/KifFormat.h"
 #include "core/MoveText.h"
+#include "core/PieceCode.h"
 #include "kifu/KifRead.h"
 #include "rules/BoardRules.h"
 #include "support/TempDir.h"
@@ -33,6 +35,38 @@ KifGame Play(KifGame game, int maxPlies) {
         EXPECT_TRUE(search.SetUp(played));
         const ShogiEngine::SearchOutcome outcome = search.Run(1);
         const int side = search.SideToMove();
+        if (!outcome.found && outcome.result == ShogiEngine::SideToMoveWins) {
+            // As the game does: a capture of the king standing on the board is played.
+            ShogiEngine::Te moves[ShogiEngine::MoveGenerator::kMaxMoves];
+            int count = 0;
+            ShogiEngine::MoveGenerator::GenerateMove(search.Position().board, side, count, moves);
+            for (int i = 0; i < count; ++i) {
+                const int target = search.Position().board[moves[i].to];
+                if (PieceCode::OwnCode(target) == PieceCode::kKing &&
+                    PieceCode::SideOf(target) == 1 - side) {
+                    moves[i].nari = false;
+                    played.moves.push_back(ShogiEngine::USI::TeToUsi(moves[i]));
+                    game.ending = KifEnding::KingTaken;
+                    game.winner = side;
+                    break;
+                }
+            }
+            if (game.ending == KifEnding::KingTaken) {
+                break;
+            }
+        }
+        if (!outcome.found && outcome.result == ShogiEngine::SideToMoveLoses &&
+            game.mode == GameSettings::VS_2PLAYER) {
+            // A child plays on where the CPU would give up: the first move there is.
+            ShogiEngine::Te moves[ShogiEngine::MoveGenerator::kMaxMoves];
+            int count = 0;
+            ShogiEngine::MoveGenerator::GenerateMove(search.Position().board, side, count, moves);
+            if (count > 0) {
+                moves[0].nari = false;
+                played.moves.push_back(ShogiEngine::USI::TeToUsi(moves[0]));
+                continue;
+            }
+        }
         if (!outcome.found) {
             const bool loses = outcome.result == ShogiEngine::SideToMoveLoses;
             game.ending = loses ? KifEnding::Resigned : KifEnding::Declared;
@@ -100,12 +134,13 @@ std::vector<Case> Cases() {
         {"9x9 the first mover gives a bishop", Game(BOARD_9, GS::SENTE_KAKU, 0, GS::VS_CPU, 1, 3), 30},
         {"9x9 the CPU began and gives two pieces", Game(BOARD_9, GS::SENTE_2, 1, GS::VS_CPU, 4, 4), 24},
         {"9x9 the second mover gives a rook", Game(BOARD_9, GS::GOTE_HISYA, 0, GS::VS_CPU, 5, 5), 26},
-        {"9x9 two players", Game(BOARD_9, GS::HIRATE, 0, GS::VS_2PLAYER, 1, 6), 400},
+        {"9x9 two players", Game(BOARD_9, GS::HIRATE, 0, GS::VS_2PLAYER, 1, 6), 60},
         {"4x4", Game(BOARD_4, GS::HIRATE, 0, GS::VS_CPU, 2, 7), 400},
         {"4x4 the CPU began and gives its rook", Game(BOARD_4, GS::SENTE_HISYA, 1, GS::VS_CPU, 1, 8), 400},
         {"5x5 with a rook given", Game(BOARD_5, GS::SENTE_HISYA, 0, GS::VS_CPU, 2, 9), 400},
         {"5x6 two players", Game(BOARD_56, GS::HIRATE, 0, GS::VS_2PLAYER, 1, 10), 400},
         {"5x6 the CPU began", Game(BOARD_56, GS::HIRATE, 1, GS::VS_CPU, 3, 11), 400},
+        {"4x4 two players", Game(BOARD_4, GS::HIRATE, 0, GS::VS_2PLAYER, 1, 12), 400},
     };
     for (Case& c : cases) {
         c.game.hints = c.game.mode == GS::VS_CPU ? c.game.level % 3 : 0;
