@@ -10,6 +10,7 @@
 
 #include "game/KifuRecorder.h"
 #include "platform/scene/Sprite.h"
+#include "platform/services/KeyValueStore.h"
 #include "support/LogCapture.h"
 #include "support/SceneQuery.h"
 
@@ -83,6 +84,26 @@ TEST_F(KifuRecordTest, AResignationOnTheFullBoardIsStandardKif) {
     EXPECT_THAT(kif, HasSubstr("手合割：平手\n先手：あなた\n後手：コンピュータ（レベル2）\n"));
     EXPECT_THAT(kif, HasSubstr("   1 ７六歩(77)\n"));
     EXPECT_THAT(kif, EndsWith("   3 投了\nまで2手で後手の勝ち\n"));
+}
+
+// Games that started in the same second (the file name's resolution) keep a record each.
+TEST_F(KifuRecordTest, GamesStartedInTheSameSecondKeepARecordEach) {
+    for (size_t game = 1; game <= 3; ++game) {
+        Platform::KeyValueStore::getInstance()->setStringForKey(
+            PirotanShogi::KifuRecorder::StartTimeKey, "2027/01/04 20:00:00");
+        ASSERT_NO_FATAL_FAILURE(
+            Resume({BOARD_9, GameSettings::VS_CPU, GameSettings::SENTE, 1}, {"7g7f", "3c3d"}));
+        ASSERT_NO_FATAL_FAILURE(Resign());
+        ASSERT_TRUE(AdvanceUntil([&] { return Records().size() == game; }, 12.0f));
+    }
+    std::vector<std::string> names;
+    for (const fs::path& file : Records()) {
+        names.push_back(file.filename().string());
+        EXPECT_THAT(Read(file), EndsWith("   3 投了\nまで2手で後手の勝ち\n"));
+    }
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("20270104-200000.kifu",
+                                                       "20270104-200000-2.kifu",
+                                                       "20270104-200000-3.kifu"));
 }
 
 // A record that cannot be written is logged once; the game goes on to its continue panel.
