@@ -93,6 +93,11 @@ void KifuPlayerView::CreateMenu() {
     }
 }
 
+void KifuPlayerView::Refresh() {
+    SetItemActive(NextItem, !m_record.IsLastIndex());
+    SetItemActive(PrevItem, m_record.currentIndex >= 0);
+}
+
 void KifuPlayerView::Update(float) {
     if (state != ConfirmBack) {
         return;
@@ -143,7 +148,7 @@ void KifuPlayerView::OnPrevButton(Platform::MenuItem*) {
 
 void KifuPlayerView::OnBackButton(Platform::MenuItem*) {
     SoundManager::getInstance()->playSE(SoundManager::TAP);
-    ChangeState(ConfirmBack);
+    ChangeState(m_askBeforeBack ? ConfirmBack : Leaving);
 }
 
 std::string KifuPlayerView::GetImagePath(const std::string& name) {

@@ -46,6 +46,11 @@ public:
     void Update(float dt = 0.0f);
     void ChangeState(State state);
     void CreateMenu();
+    // Sets the step buttons from the record again (after it was moved from elsewhere).
+    void Refresh();
+    // Whether back asks before it leaves (yes unless told otherwise); without the question
+    // back calls the scene's BackTitle() at once.
+    void SetAskBeforeBack(bool ask) { m_askBeforeBack = ask; }
 
     void OnNextButton(Platform::MenuItem* sender);
     void OnPrevButton(Platform::MenuItem* sender);
@@ -68,6 +73,7 @@ private:
     KifuPlayer& m_record;
     IGameSceneActions& m_scene;
     TitleBackDialog m_dialog;
+    bool m_askBeforeBack = true;
     std::vector<Platform::MenuItem*> m_items; // next, previous, back; children of the root
     std::vector<Platform::Color3B> m_colours; // each item's colour as created
     PiroFramework::WindowRoot m_window{[this] { Forget(); }}; // none before CreateMenu

@@ -15,6 +15,8 @@
 #include "promo/OwnAdHelper.h"
 #include "save/Config.h"
 #include "save/SaveDataManager.h"
+#include "platform/scene/TransitionFade.h"
+#include "scenes/RecordsScene.h"
 #include "scenes/WebPages.h"
 #include "sound/SoundManager.h"
 
@@ -120,6 +122,19 @@ void TitleScene::createStartButton() {
     m_titleMenu->alignItemsVerticallyWithPadding(8);
     m_titleMenu->setPosition(UI::VisibleCentre() + Platform::Vec2(0, -(withContinue ? 270 : 250)));
     addChild(m_titleMenu, 4);
+
+    // The past games beside the help, in the last row: help moves to the left half.
+    Platform::MenuItem* help = items.back();
+    Platform::MenuItem* records = button("images/title/button/kiroku1.png",
+                                         "images/title/button/kiroku2.png",
+                                         &TitleScene::OnRecordsButton);
+    m_recordsMenu = Platform::Menu::create(records);
+    if (help != nullptr) {
+        help->setPosition(Platform::Vec2(-kRowHalfGap, help->getPosition().y));
+        m_recordsMenu->setPosition(m_titleMenu->getPosition() +
+                                   Platform::Vec2(kRowHalfGap, help->getPosition().y));
+    }
+    addChild(m_recordsMenu, 4);
 }
 
 void TitleScene::OnStartButton(Platform::MenuItem*) {
@@ -140,6 +155,9 @@ void TitleScene::OnStartButton(Platform::MenuItem*) {
 // The title's buttons and the support gear; only the question's buttons react while it is up.
 void TitleScene::SetButtonsEnabled(bool enabled) {
     m_titleMenu->setEnabled(enabled);
+    if (m_recordsMenu != nullptr) {
+        m_recordsMenu->setEnabled(enabled);
+    }
     if (Platform::Menu* gear = m_supportButton.GetMenu()) {
         gear->setEnabled(enabled);
     }
@@ -153,6 +171,16 @@ void TitleScene::OnResumeButton(Platform::MenuItem*) {
     SoundManager::getInstance()->playSE(SoundManager::TAP);
     m_sceneChange = 1;
     SceneManager::GetInstance()->ChangeScene(SceneManager::Game);
+}
+
+void TitleScene::OnRecordsButton(Platform::MenuItem*) {
+    if (m_sceneChange != 0) {
+        return;
+    }
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    m_sceneChange = 1;
+    Platform::Director::getInstance()->replaceScene(
+        Platform::TransitionFade::create(RecordsScene::kFadeSec, RecordsScene::scene()));
 }
 
 void TitleScene::OnHelpButton(Platform::MenuItem*) {

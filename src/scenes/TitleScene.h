@@ -15,7 +15,7 @@ class Touch;
 } // namespace Platform
 
 // The first scene of every launch: the title picture, continue (when a game was interrupted),
-// start and help. Starting while an interrupted game is stored first asks whether it may be
+// start, and help beside the records of past games. Starting while an interrupted game is stored first asks whether it may be
 // thrown away. The scene is silent.
 class TitleScene : public Platform::Layer {
 public:
@@ -34,6 +34,8 @@ public:
     void OnStartButton(Platform::MenuItem* sender);
     void OnHelpButton(Platform::MenuItem* sender);
     void OnResumeButton(Platform::MenuItem* sender);
+    // The past games (the records scene).
+    void OnRecordsButton(Platform::MenuItem* sender);
 
     Platform::Menu* GetTitleMenu() const { return m_titleMenu; }
     const DiscardInterruptedGameDialog& GetDiscardDialog() const { return m_dialog; }
@@ -52,7 +54,10 @@ private:
     void ObserveCrossPromotion();
 
     int32_t m_sceneChange = 0; // set once a scene change is asked for; buttons are ignored then
-    Platform::Menu* m_titleMenu = nullptr; // owned by this layer
+    // Half the distance between the centres of help and records, side by side.
+    static constexpr float kRowHalfGap = 128.0f;
+    Platform::Menu* m_titleMenu = nullptr;   // owned by this layer
+    Platform::Menu* m_recordsMenu = nullptr; // owned by this layer
     DiscardInterruptedGameDialog m_dialog;
     PiroFramework::BackGround m_background;
     PiroFramework::SupportButton m_supportButton;

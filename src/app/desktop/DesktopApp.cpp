@@ -227,6 +227,9 @@ int runDesktop(const DesktopOptions& options) {
             return failWith(error);
         }
     }
+    if (!scripted) {
+        Device::setClipboardWriter(Sdl::setClipboardText);
+    }
     if (!scripted && !window.isOnScreen()) {
         window.close();
         SDL_Quit();

@@ -24,6 +24,9 @@ struct DeviceState {
     Device::UrlMode urlMode = Device::UrlMode::Record;
     std::string opener = "xdg-open";
     std::vector<std::string> openedUrls;
+    Device::ClipboardWriter clipboard;
+    std::vector<std::string> copied;
+    std::vector<std::pair<std::string, std::string>> downloads;
     std::string languageCode; // empty: from the environment
 #if defined(__ANDROID__)
     Device::TargetPlatform platform = Device::TargetPlatform::Android;
@@ -117,6 +120,18 @@ bool launchDetached(const std::string& program, const std::string& url) {
 EM_JS(void, openInNewTab, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener");
 });
+// A file the page hands to the browser's downloads, as UTF-8 text.
+EM_JS(void, downloadText, (const char* name, const char* text, int length), {
+    const bytes = HEAPU8.slice(text, text + length);
+    const url = URL.createObjectURL(new Blob([bytes], {type: "text/plain;charset=utf-8"}));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = UTF8ToString(name);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+});
 // clang-format on
 #endif
 
@@ -147,6 +162,55 @@ bool Device::openURL(const std::string& url) {
 #else
     return launchDetached(s.opener, url);
 #endif
+}
+
+bool Device::setClipboardText(const std::string& text) {
+    DeviceState& s = state();
+    s.copied.push_back(text);
+    if (!s.clipboard) {
+        logf(kTag, "clipboard: %zu bytes (recorded)", text.size());
+        return true;
+    }
+    const bool copied = s.clipboard(text);
+    if (!copied) {
+        logf(kTag, "the clipboard refused %zu bytes", text.size());
+    }
+    return copied;
+}
+
+void Device::setClipboardWriter(ClipboardWriter writer) {
+    state().clipboard = std::move(writer);
+}
+
+const std::vector<std::string>& Device::copiedTexts() {
+    return state().copied;
+}
+
+bool Device::canDownload() {
+#if defined(__EMSCRIPTEN__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool Device::offerDownload(const std::string& fileName, const std::string& content) {
+    state().downloads.emplace_back(fileName, content);
+#if defined(__EMSCRIPTEN__)
+    downloadText(fileName.c_str(), content.data(), static_cast<int>(content.size()));
+#else
+    logf(kTag, "download %s: %zu bytes (recorded)", fileName.c_str(), content.size());
+#endif
+    return true;
+}
+
+const std::vector<std::pair<std::string, std::string>>& Device::downloads() {
+    return state().downloads;
+}
+
+void Device::clearCopiesAndDownloads() {
+    state().copied.clear();
+    state().downloads.clear();
 }
 
 void Device::setUrlMode(UrlMode mode) {

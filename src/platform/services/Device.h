@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -32,6 +34,24 @@ public:
     // Every address openURL accepted, oldest first.
     static const std::vector<std::string>& openedUrls();
     static void clearOpenedUrls();
+
+    // Puts `text` on the system's clipboard through the writer installed (the desktop game
+    // installs SDL's); without one (headless runs, tests) it is only recorded. Every text is
+    // appended to copiedTexts(). False when the writer fails.
+    static bool setClipboardText(const std::string& text);
+    using ClipboardWriter = std::function<bool(const std::string& text)>;
+    // Installs the clipboard writer; an empty one goes back to recording only.
+    static void setClipboardWriter(ClipboardWriter writer);
+    static const std::vector<std::string>& copiedTexts();
+
+    // Whether the game can hand a file to the player to keep (the browser's download).
+    static bool canDownload();
+    // Offers `content` as a file named `fileName` to download (in the browser); elsewhere the
+    // file is only recorded. Every offer is appended to downloads() as (name, content).
+    static bool offerDownload(const std::string& fileName, const std::string& content);
+    static const std::vector<std::pair<std::string, std::string>>& downloads();
+    // Forgets the recorded texts and downloads.
+    static void clearCopiesAndDownloads();
 
     // Japanese when the language code is "ja", Other otherwise.
     static Language getCurrentLanguage();

@@ -194,4 +194,12 @@ void SdlWindow::mouseReleased(float frameX, float frameY) {
     send(InputEvent::touch(TouchPhase::Ended, 0, surface->framePixelToDesign(frameX, frameY)));
 }
 
+bool setClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        logf(kTag, "cannot put the text on the clipboard: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 } // namespace Platform::Sdl

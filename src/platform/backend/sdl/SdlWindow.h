@@ -76,4 +76,8 @@ private:
     int m_frameHeight = 0;
 };
 
+// Puts UTF-8 text on the system clipboard (SDL's video subsystem must be up); false with one
+// log line when SDL refuses.
+bool setClipboardText(const std::string& text);
+
 } // namespace Platform::Sdl
