@@ -23,7 +23,7 @@ EngineGame GameOf(BoardType type, std::vector<std::string> moves) {
 // player's side, and come in while the game is evaluated.
 TEST(RecordEvaluator, ThePointsAreTheEnginesScoresForTheBottomPlayer) {
     const EngineGame game =
-        GameOf(BOARD_9, {"7g7f", "3c3d", "8h2b+", "3a2b", "B*4e", "B*6e", "4e2c+"});
+        GameOf(BOARD_9, {"7g7f", "3c3d", "8h2b+", "3a2b", "B*4e", "B*6e", "4e5d", "5c5d"});
     RecordEvaluator evaluator;
     evaluator.Start(game);
     evaluator.WaitForPoints(1);
@@ -41,10 +41,10 @@ TEST(RecordEvaluator, ThePointsAreTheEnginesScoresForTheBottomPlayer) {
         ASSERT_TRUE(outcome.found);
         EXPECT_EQ(points[i], search.SideToMove() == 0 ? outcome.score : -outcome.score);
     }
-    // The bishop given away for a pawn (move 7) is what cost its side the most.
+    // The bishop left to a pawn (move 7) is what cost its side the most.
     EXPECT_EQ(evaluator.MarkedMove(), 6);
     ASSERT_TRUE(evaluator.Suggestion().has_value());
-    EXPECT_NE(ShogiEngine::USI::TeToUsi(*evaluator.Suggestion()), "4e2c+");
+    EXPECT_NE(ShogiEngine::USI::TeToUsi(*evaluator.Suggestion()), "4e5d");
 }
 
 // A king walked into capture is marked, the capture itself is a won game for the taker, and
