@@ -143,7 +143,8 @@ bool KifuRecorder::WriteRecord() {
     std::string why;
     const std::string file = WriteNewRecord(RecordFolder(), KifFileName(m_game.start), text, why);
     if (file.empty()) {
-        Platform::log(kTag, "cannot write the game record (" + why + "); the game goes on without it");
+        Platform::log(kTag,
+                      "cannot write the game record (" + why + "); the game goes on without it");
         return false;
     }
     m_lastWritten = file;

@@ -22,17 +22,16 @@ using ShogiEngine::Kyokumen;
 
 const char* const kDigits[] = {"１", "２", "３", "４", "５", "６", "７", "８", "９"};
 const char* const kRanks[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
-const char* const kCounts[] = {"十八", "十七", "十六", "十五", "十四", "十三", "十二", "十一",
-                               "十",   "九",   "八",   "七",   "六",   "五",   "四",   "三",
-                               "二"};
+const char* const kCounts[] = {"十八", "十七", "十六", "十五", "十四", "十三", "十二", "十一", "十",
+                               "九",   "八",   "七",   "六",   "五",   "四",   "三",   "二"};
 
 struct Name {
     const char* text;
     int kind; // the side-0 engine code 1..15
 };
 // Longest first, so that 成香 is not read as 成 + 香.
-const Name kMoveNames[] = {{"成香", 10}, {"成桂", 11}, {"成銀", 12}, {"歩", 1}, {"香", 2},
-                           {"桂", 3},    {"銀", 4},    {"金", 5},    {"角", 6}, {"飛", 7},
+const Name kMoveNames[] = {{"成香", 10}, {"成桂", 11}, {"成銀", 12}, {"歩", 1},  {"香", 2},
+                           {"桂", 3},    {"銀", 4},    {"金", 5},    {"角", 6},  {"飛", 7},
                            {"玉", 8},    {"王", 8},    {"と", 9},    {"馬", 14}, {"龍", 15},
                            {"竜", 15},   {"杏", 10},   {"圭", 11},   {"全", 12}};
 
@@ -90,7 +89,8 @@ std::string Trim(const std::string& text) {
         ++begin;
     }
     size_t end = text.size();
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) {
+    while (end > begin &&
+           (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) {
         --end;
     }
     return text.substr(begin, end - begin);
@@ -129,10 +129,10 @@ struct Head {
     BoardType type = BOARD_9;
     std::optional<std::string> handicapName;
     bool diagram = false;
-    std::vector<std::string> rows;    // the diagram's rows, top first
-    std::string hands[2];             // the diagram's hands, by record side
-    bool secondStarts = false;        // 後手番
-    std::string names[2];             // the players, by record side
+    std::vector<std::string> rows; // the diagram's rows, top first
+    std::string hands[2];          // the diagram's hands, by record side
+    bool secondStarts = false;     // 後手番
+    std::string names[2];          // the players, by record side
     std::tm start{};
     int hints = 0;
 };
@@ -305,9 +305,8 @@ std::string ReadMoveText(const std::string& text, BoardType type, int kifSente,
         if (kf < 1 || kf > rules.files || kr < 1 || kr > rules.ranks) {
             return std::string();
         }
-        const UsiSquare from = kifSente == 1
-                                   ? UsiSquare{rules.files + 1 - kf, rules.ranks + 1 - kr}
-                                   : UsiSquare{kf, kr};
+        const UsiSquare from = kifSente == 1 ? UsiSquare{rules.files + 1 - kf, rules.ranks + 1 - kr}
+                                             : UsiSquare{kf, kr};
         move = MoveText::BoardMove(from, to, promote);
     } else if (kind <= 7) {
         // A drop as other software may write it, without 打.
@@ -520,9 +519,8 @@ bool ReadKif(const std::string& text, KifGame& out, std::string& why) {
     if (!ShogiEngine::ReplayGame(pos, played, read) || !read.complete ||
         read.movesRead != static_cast<int>(game.moves.size())) {
         why = "move " + std::to_string(read.movesRead + 1) + " (\"" +
-              (read.movesRead < static_cast<int>(game.moves.size())
-                   ? game.moves[read.movesRead]
-                   : std::string()) +
+              (read.movesRead < static_cast<int>(game.moves.size()) ? game.moves[read.movesRead]
+                                                                    : std::string()) +
               "\") cannot be played";
         return false;
     }

@@ -26,8 +26,7 @@ RecordEvaluator::~RecordEvaluator() {
     Cancel();
 }
 
-int RecordEvaluator::Evaluate(const ShogiEngine::EngineGame& game,
-                              const std::atomic<bool>* stop) {
+int RecordEvaluator::Evaluate(const ShogiEngine::EngineGame& game, const std::atomic<bool>* stop) {
     ShogiEngine::GameSearch search;
     if (!search.SetUp(game)) {
         return 0;

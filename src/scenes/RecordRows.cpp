@@ -11,8 +11,8 @@ namespace {
 using PirotanShogi::GameSettings;
 
 // What a handicap takes off, in the mode selection's words.
-const char* const kTakenOff[] = {"",       "きょう", "かく",  "ひしゃ", "ひしゃ　きょう",
-                                 "2まい",  "4まい",  "6まい", "8まい",  "10まい"};
+const char* const kTakenOff[] = {"",      "きょう", "かく",  "ひしゃ", "ひしゃ　きょう",
+                                 "2まい", "4まい",  "6まい", "8まい",  "10まい"};
 
 const char* const kDigits[] = {"", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
 const char* const kRanks[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
@@ -25,25 +25,23 @@ RecordRowText RowTextOf(const PirotanShogi::KifGame& game) {
     RecordRowText row;
     char when[64];
     std::snprintf(when, sizeof when, "%d/%d/%d %02d:%02d", game.start.tm_year + 1900,
-                  game.start.tm_mon + 1, game.start.tm_mday, game.start.tm_hour,
-                  game.start.tm_min);
+                  game.start.tm_mon + 1, game.start.tm_mday, game.start.tm_hour, game.start.tm_min);
     row.when = when;
     row.board = PirotanShogi::RulesOf(game.boardType).name;
     const size_t x = row.board.find('x');
     if (x != std::string::npos) {
         row.board.replace(x, 1, "×");
     }
-    row.opponent = game.mode == GameSettings::VS_2PLAYER
-                       ? "ふたりで"
-                       : "つよさ " + std::to_string(game.level);
+    row.opponent =
+        game.mode == GameSettings::VS_2PLAYER ? "ふたりで" : "つよさ " + std::to_string(game.level);
     if (game.handicap <= 0 || game.handicap >= GameSettings::HANDICAP_COUNT) {
         row.handicap = "ハンデ なし";
     } else {
         // 1..9: the first mover gives; 10..18: the other side.
         const int kind = game.handicap <= 9 ? game.handicap : game.handicap - 9;
         const int giver = game.handicap <= 9 ? game.firstSide : 1 - game.firstSide;
-        row.handicap = std::string(kTakenOff[kind]) + "　なし（" +
-                       (giver == 0 ? "あなた" : "あいて") + "）";
+        row.handicap =
+            std::string(kTakenOff[kind]) + "　なし（" + (giver == 0 ? "あなた" : "あいて") + "）";
     }
     if (game.winner == 0 || game.winner == 1) {
         row.won = game.winner == 0;
@@ -59,7 +57,8 @@ std::string MoveNameOf(const ShogiEngine::Kyokumen& before, const ShogiEngine::T
     if (!to.IsValid()) {
         return std::string();
     }
-    const int kind = move.utu ? move.koma : PirotanShogi::PieceCode::OwnCode(before.board[move.from]);
+    const int kind =
+        move.utu ? move.koma : PirotanShogi::PieceCode::OwnCode(before.board[move.from]);
     if (kind < 1 || kind > 15) {
         return std::string();
     }

@@ -12,7 +12,7 @@ struct RecordRowText {
     std::string board;    // "9×9"
     std::string opponent; // "つよさ 3" against the CPU, "ふたりで" for two players
     std::string handicap; // "ハンデ なし", or what was taken off and from whom
-    std::string result;   // "かち" / "まけ" for the bottom player, "とちゅう" without a winner
+    std::string result; // "かち" / "まけ" for the bottom player, "とちゅう" without a winner
     bool won = false;
 };
 

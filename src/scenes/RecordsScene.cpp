@@ -121,13 +121,12 @@ RecordsScene::~RecordsScene() {
 
 bool RecordsScene::init() {
     const GameSettings& settings = GameSettings::GetInstance();
-    m_saved = {settings.mode, settings.level, settings.handicap, settings.turn,
-               settings.boardType};
+    m_saved = {settings.mode, settings.level, settings.handicap, settings.turn, settings.boardType};
     listenForTouches();
     scheduleUpdate();
     Platform::SpriteFrameCache* cache = Platform::SpriteFrameCache::getInstance();
-    for (const char* sheet : {"game_scene.plist", "game_scene3.plist", "board.plist", "koma.plist",
-                              "shogi_ui.plist"}) {
+    for (const char* sheet :
+         {"game_scene.plist", "game_scene3.plist", "board.plist", "koma.plist", "shogi_ui.plist"}) {
         cache->addSpriteFramesWithFile(sheet);
     }
     m_background.draw(this, "game_back.png");
@@ -457,10 +456,10 @@ void RecordsScene::LayOutReplay() {
     m_info->setPosition(Platform::Vec2(w / 2, kReplayBand - 22));
     m_replayRoot->addChild(m_info, Info);
 
-    auto button = [this](const char* name, void (RecordsScene::*handler)(Platform::MenuItem*)) {
+    auto button = [this](const char* normal, const char* pressed,
+                         void (RecordsScene::*handler)(Platform::MenuItem*)) {
         auto* item = Platform::MenuItemImage::create(
-            std::string("images/records/") + name + "1.png",
-            std::string("images/records/") + name + "2.png",
+            normal, pressed,
             [this, handler](Platform::MenuItem* sender) { (this->*handler)(sender); });
         if (item != nullptr) {
             item->setScale(kButtonScale);
@@ -468,9 +467,15 @@ void RecordsScene::LayOutReplay() {
         return item;
     };
     Platform::MenuItemImage* share =
-        button(Platform::Device::canDownload() ? "download" : "copy", &RecordsScene::OnShare);
-    Platform::MenuItemImage* erase = button("delete", &RecordsScene::OnDelete);
-    Platform::MenuItemImage* why = button("why", &RecordsScene::OnWhy);
+        Platform::Device::canDownload()
+            ? button("images/records/download1.png", "images/records/download2.png",
+                     &RecordsScene::OnShare)
+            : button("images/records/copy1.png", "images/records/copy2.png",
+                     &RecordsScene::OnShare);
+    Platform::MenuItemImage* erase =
+        button("images/records/delete1.png", "images/records/delete2.png", &RecordsScene::OnDelete);
+    Platform::MenuItemImage* why =
+        button("images/records/why1.png", "images/records/why2.png", &RecordsScene::OnWhy);
     m_whyButton = why;
     m_replayMenu = Platform::Menu::create(share, erase, why);
     m_replayMenu->alignItemsHorizontallyWithPadding(24);

@@ -44,9 +44,9 @@ struct RecordReplay {
     PirotanShogi::KifuPlayerView controls;
     PirotanShogi::LeadGraphView graph;
     PirotanShogi::RecordEvaluator evaluator;
-    int firstTurn = 0;          // the board model's ply counter at the start position
-    bool marked = false;        // the evaluation is done and its mark drawn
-    std::string suggestion;     // the hint's move at the marked move, named; "" for none
+    int firstTurn = 0;             // the board model's ply counter at the start position
+    bool marked = false;           // the evaluation is done and its mark drawn
+    std::string suggestion;        // the hint's move at the marked move, named; "" for none
     Platform::Node* m_boardParent; // the scene's node the board is drawn on, not owned
 };
 

@@ -11,11 +11,11 @@
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
+#include "platform/scene/TransitionFade.h"
 #include "platform/services/Device.h"
 #include "promo/OwnAdHelper.h"
 #include "save/Config.h"
 #include "save/SaveDataManager.h"
-#include "platform/scene/TransitionFade.h"
 #include "scenes/RecordsScene.h"
 #include "scenes/WebPages.h"
 #include "sound/SoundManager.h"
@@ -125,9 +125,9 @@ void TitleScene::createStartButton() {
 
     // The past games beside the help, in the last row: help moves to the left half.
     Platform::MenuItem* help = items.back();
-    Platform::MenuItem* records = button("images/title/button/kiroku1.png",
-                                         "images/title/button/kiroku2.png",
-                                         &TitleScene::OnRecordsButton);
+    Platform::MenuItem* records =
+        button("images/title/button/kiroku1.png", "images/title/button/kiroku2.png",
+               &TitleScene::OnRecordsButton);
     m_recordsMenu = Platform::Menu::create(records);
     if (help != nullptr) {
         help->setPosition(Platform::Vec2(-kRowHalfGap, help->getPosition().y));

@@ -15,8 +15,8 @@ class Touch;
 } // namespace Platform
 
 // The first scene of every launch: the title picture, continue (when a game was interrupted),
-// start, and help beside the records of past games. Starting while an interrupted game is stored first asks whether it may be
-// thrown away. The scene is silent.
+// start, and help beside the records of past games. Starting while an interrupted game is stored
+// first asks whether it may be thrown away. The scene is silent.
 class TitleScene : public Platform::Layer {
 public:
     // A new scene holding a new title layer.

@@ -101,9 +101,9 @@ TEST_F(KifuRecordTest, GamesStartedInTheSameSecondKeepARecordEach) {
         names.push_back(file.filename().string());
         EXPECT_THAT(Read(file), EndsWith("   3 投了\nまで2手で後手の勝ち\n"));
     }
-    EXPECT_THAT(names, ::testing::UnorderedElementsAre("20270104-200000.kifu",
-                                                       "20270104-200000-2.kifu",
-                                                       "20270104-200000-3.kifu"));
+    EXPECT_THAT(names,
+                ::testing::UnorderedElementsAre("20270104-200000.kifu", "20270104-200000-2.kifu",
+                                                "20270104-200000-3.kifu"));
 }
 
 // A record that cannot be written is logged once; the game goes on to its continue panel.

@@ -9,8 +9,8 @@
 #include "kifu/KifFolder.h"
 #include "kifu/KifFormat.h"
 #include "kifu/KifRead.h"
-#include "support/kifu/RecordGames.h"
 #include "support/TempDir.h"
+#include "support/kifu/RecordGames.h"
 
 namespace PirotanShogi {
 namespace {
@@ -31,12 +31,16 @@ std::vector<Case> Cases() {
     std::vector<Case> cases = {
         {"9x9 even", Game(BOARD_9, GS::HIRATE, 0, GS::VS_CPU, 3, 1), 40},
         {"9x9 the CPU began", Game(BOARD_9, GS::HIRATE, 1, GS::VS_CPU, 2, 2), 31},
-        {"9x9 the first mover gives a bishop", Game(BOARD_9, GS::SENTE_KAKU, 0, GS::VS_CPU, 1, 3), 30},
-        {"9x9 the CPU began and gives two pieces", Game(BOARD_9, GS::SENTE_2, 1, GS::VS_CPU, 4, 4), 24},
-        {"9x9 the second mover gives a rook", Game(BOARD_9, GS::GOTE_HISYA, 0, GS::VS_CPU, 5, 5), 26},
+        {"9x9 the first mover gives a bishop", Game(BOARD_9, GS::SENTE_KAKU, 0, GS::VS_CPU, 1, 3),
+         30},
+        {"9x9 the CPU began and gives two pieces", Game(BOARD_9, GS::SENTE_2, 1, GS::VS_CPU, 4, 4),
+         24},
+        {"9x9 the second mover gives a rook", Game(BOARD_9, GS::GOTE_HISYA, 0, GS::VS_CPU, 5, 5),
+         26},
         {"9x9 two players", Game(BOARD_9, GS::HIRATE, 0, GS::VS_2PLAYER, 1, 6), 60},
         {"4x4", Game(BOARD_4, GS::HIRATE, 0, GS::VS_CPU, 2, 7), 400},
-        {"4x4 the CPU began and gives its rook", Game(BOARD_4, GS::SENTE_HISYA, 1, GS::VS_CPU, 1, 8), 400},
+        {"4x4 the CPU began and gives its rook",
+         Game(BOARD_4, GS::SENTE_HISYA, 1, GS::VS_CPU, 1, 8), 400},
         {"5x5 with a rook given", Game(BOARD_5, GS::SENTE_HISYA, 0, GS::VS_CPU, 2, 9), 400},
         {"5x6 two players", Game(BOARD_56, GS::HIRATE, 0, GS::VS_2PLAYER, 1, 10), 400},
         {"5x6 the CPU began", Game(BOARD_56, GS::HIRATE, 1, GS::VS_CPU, 3, 11), 400},
@@ -152,7 +156,8 @@ TEST(KifFolder, ListsEveryBoardNewestFirstAndSkipsWhatItCannotRead) {
         ASSERT_NE(WriteNewRecord(folder, KifFileName(c.game.start), FormatKif(c.game), why), "")
             << why;
     }
-    dir.write("kifu/20261231-235959.kifu", "# broken\n手合割：平手\n手数----指手--\n   1 ９九王(11)\n");
+    dir.write("kifu/20261231-235959.kifu",
+              "# broken\n手合割：平手\n手数----指手--\n   1 ９九王(11)\n");
     dir.write("kifu/notes.txt", "not a record");
     const KifFolderList list = ListKifFolder(folder);
     EXPECT_EQ(list.state, KifFolderList::Listed);

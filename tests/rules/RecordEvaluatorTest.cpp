@@ -70,7 +70,8 @@ TEST(RecordEvaluator, AGameThatDoesNotReplayOrIsCancelledEndsQuietly) {
     EXPECT_TRUE(evaluator.Points().empty());
     std::vector<std::string> shuffle;
     for (int i = 0; i < 40; ++i) {
-        shuffle.push_back(i % 4 < 2 ? (i % 2 == 0 ? "2h3h" : "8b7b") : (i % 2 == 0 ? "3h2h" : "7b8b"));
+        shuffle.push_back(i % 4 < 2 ? (i % 2 == 0 ? "2h3h" : "8b7b")
+                                    : (i % 2 == 0 ? "3h2h" : "7b8b"));
     }
     evaluator.Start(GameOf(BOARD_9, shuffle));
     evaluator.Cancel();

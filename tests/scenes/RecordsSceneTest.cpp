@@ -57,10 +57,9 @@ std::vector<KifGame> Games() {
 
 std::string WriteRecord(const KifGame& game) {
     std::string why;
-    const std::string path =
-        PirotanShogi::WriteNewRecord(PirotanShogi::KifuRecorder::RecordFolder(),
-                                     PirotanShogi::KifFileName(game.start),
-                                     PirotanShogi::FormatKif(game), why);
+    const std::string path = PirotanShogi::WriteNewRecord(
+        PirotanShogi::KifuRecorder::RecordFolder(), PirotanShogi::KifFileName(game.start),
+        PirotanShogi::FormatKif(game), why);
     EXPECT_NE(path, "") << why;
     return path;
 }
@@ -87,7 +86,8 @@ TEST_F(RecordsSceneTest, TheListShowsEveryBoardNewestFirstAndLeavesADamagedRecor
     for (const KifGame& g : games) {
         WriteRecord(g);
     }
-    const std::string damaged = PirotanShogi::KifuRecorder::RecordFolder() + "/20261231-120000.kifu";
+    const std::string damaged =
+        PirotanShogi::KifuRecorder::RecordFolder() + "/20261231-120000.kifu";
     std::ofstream(damaged) << "手合割：平手\n手数----指手---------消費時間--\n   1 ５五龍(11)\n";
     TestSupport::LogCapture log;
     RecordsScene* scene = Open();
@@ -114,8 +114,8 @@ TEST_F(RecordsSceneTest, TheListShowsEveryBoardNewestFirstAndLeavesADamagedRecor
         const float y = scene->RowCentre(i)->y;
         EXPECT_LT(y, previousY);
         previousY = y;
-        for (const char* text : {rows[i].first, rows[i].second,
-                                 written.winner == 0 ? "かち" : "まけ"}) {
+        for (const char* text :
+             {rows[i].first, rows[i].second, written.winner == 0 ? "かち" : "まけ"}) {
             bool onRow = false;
             for (Platform::Node* label : SceneQuery().shownByText(text)) {
                 onRow |= std::fabs(SceneQuery::centreInScene(label).y - y) < 52;
@@ -223,8 +223,8 @@ TEST_F(RecordsSceneTest, AReplayReachesTheLastPositionOfEachRecord) {
 // The picture fills as the points come, one bar a move; a touch on a bar shows that move, and
 // the marked move's button goes there and says what the hint would have played.
 TEST_F(RecordsSceneTest, ThePictureFillsAndATouchOnItGoesToItsMove) {
-    KifGame g = PirotanShogi::Testing::Game(BOARD_9, GameSettings::HIRATE, 0,
-                                            GameSettings::VS_CPU, 2, 1);
+    KifGame g =
+        PirotanShogi::Testing::Game(BOARD_9, GameSettings::HIRATE, 0, GameSettings::VS_CPU, 2, 1);
     g.moves = {"7g7f", "3c3d", "8h2b+", "3a2b", "B*4e", "B*6e", "4e5d", "5c5d"};
     g.ending = PirotanShogi::KifEnding::Resigned;
     g.winner = 1;

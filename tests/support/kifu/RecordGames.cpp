@@ -74,8 +74,8 @@ KifGame Play(KifGame game, int maxPlies) {
             best.nari = false;
         }
         played.moves.push_back(ShogiEngine::USI::TeToUsi(best));
-        if (!outcome.best.utu &&
-            (outcome.best.capture == ShogiEngine::SOU || outcome.best.capture == ShogiEngine::EOU)) {
+        if (!outcome.best.utu && (outcome.best.capture == ShogiEngine::SOU ||
+                                  outcome.best.capture == ShogiEngine::EOU)) {
             game.ending = KifEnding::KingTaken;
             game.winner = side;
             break;
@@ -90,8 +90,8 @@ KifGame Play(KifGame game, int maxPlies) {
     return game;
 }
 
-KifGame Game(BoardType type, int handicap, int firstSide, GameSettings::GameMode mode,
-             int level, int day) {
+KifGame Game(BoardType type, int handicap, int firstSide, GameSettings::GameMode mode, int level,
+             int day) {
     KifGame game;
     game.boardType = type;
     game.handicap = handicap;
