@@ -27,6 +27,24 @@ std::tuple<int, int, int, int, int, int> TimeKey(const std::tm& t) {
     return {t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
 
+// The n of a name WriteNewRecord numbered ("...-n.kifu"); 1 for the first of its name.
+int NumberOf(const std::string& fileName) {
+    const size_t dot = fileName.rfind('.');
+    const std::string stem = fileName.substr(0, dot);
+    const size_t dash = stem.rfind('-');
+    if (dash == std::string::npos || dash + 1 >= stem.size() || stem.find('-') == dash) {
+        return 1;
+    }
+    int n = 0;
+    for (size_t i = dash + 1; i < stem.size(); ++i) {
+        if (stem[i] < '0' || stem[i] > '9' || n > 100000) {
+            return 1;
+        }
+        n = n * 10 + (stem[i] - '0');
+    }
+    return n;
+}
+
 // "name.kifu" with "-n" before the extension for n from 2.
 std::string Numbered(const std::string& fileName, int n) {
     if (n < 2) {
@@ -99,6 +117,12 @@ KifFolderList ListKifFolder(const std::string& folder) {
         const auto kb = TimeKey(b.game.start);
         if (ka != kb) {
             return ka > kb;
+        }
+        // Games of the same second: the later one took the next number.
+        const int na = NumberOf(a.fileName);
+        const int nb = NumberOf(b.fileName);
+        if (na != nb) {
+            return na > nb;
         }
         return a.fileName > b.fileName;
     });

@@ -14,9 +14,10 @@ struct KifRecord {
     KifGame game;
 };
 
-// What the records folder holds, newest game first (by the start time in the record, then by
-// file name). Files that are not records (other names, damaged or foreign texts) are left
-// out, each named in `skipped` with the reason.
+// What the records folder holds, newest game first (by the start time in the record; games
+// of the same second by the number WriteNewRecord gave their names, the later first). Files that
+// are not records (other names, damaged or foreign texts) are left out, each named in `skipped`
+// with the reason.
 struct KifFolderList {
     enum State : int {
         Listed,     // the folder was read (it may hold no record)

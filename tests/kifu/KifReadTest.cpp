@@ -208,5 +208,21 @@ TEST(KifFolder, ANameThatIsTakenGetsASuffixAndNothingIsReplaced) {
     EXPECT_EQ(files, 3u) << "no temporary file is left behind";
 }
 
+TEST(KifFolder, GamesOfTheSameSecondAreListedLatestFirst) {
+    TestSupport::TempDir dir;
+    const std::string folder = dir.file("kifu");
+    std::string why;
+    KifGame game = Play(Game(BOARD_4, GameSettings::HIRATE, 0, GameSettings::VS_CPU, 1, 1), 400);
+    for (int n = 1; n <= 11; ++n) {
+        game.hints = n; // tells the games apart
+        ASSERT_NE(WriteNewRecord(folder, KifFileName(game.start), FormatKif(game), why), "");
+    }
+    const KifFolderList list = ListKifFolder(folder);
+    ASSERT_EQ(list.records.size(), 11u);
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(list.records[i].game.hints, 11 - i);
+    }
+}
+
 } // namespace
 } // namespace PirotanShogi
