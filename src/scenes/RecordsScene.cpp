@@ -417,7 +417,7 @@ bool RecordsScene::OpenRecord(size_t index) {
     m_replayRoot->addChild(m_boardHolder, Board);
     m_controlsHolder = Platform::Node::create();
     m_replayRoot->addChild(m_controlsHolder, Controls);
-    m_replay = std::make_unique<RecordReplay>(m_boardHolder, m_controlsHolder, *this);
+    m_replay = std::make_unique<RecordReplay>(m_controlsHolder, *this);
 
     RecordReplay& replay = *m_replay;
     replay.shogi.Initialize(false);
@@ -527,17 +527,23 @@ std::string RecordsScene::InfoText() const {
 
 void RecordsScene::UpdateReplay() {
     RecordReplay& replay = *m_replay;
-    // A virtual clock's frames take no time: each waits for the next point, so that a
-    // scripted run fills the picture the same way every time. On the wall clock the frames
-    // go on and the picture fills as the points come.
-    if (PirotanShogi::AITurnState::Timing().waitInFrame && !replay.evaluator.IsDone()) {
-        replay.evaluator.WaitForPoints(static_cast<size_t>(replay.graph.DrawnPoints()) + 1);
+    // A virtual clock's frames take no time: each waits for the next point and draws that one
+    // alone, so that a scripted run fills the picture the same way every time. On the wall
+    // clock the frames go on and draw what has come.
+    std::vector<int> points;
+    if (PirotanShogi::AITurnState::Timing().waitInFrame) {
+        const size_t next = static_cast<size_t>(replay.graph.DrawnPoints()) + 1;
+        replay.evaluator.WaitForPoints(next);
+        points = replay.evaluator.Points();
+        points.resize(std::min(points.size(), next));
+    } else {
+        points = replay.evaluator.Points();
     }
-    replay.graph.SetPoints(replay.evaluator.Points());
-    if (!replay.marked && replay.evaluator.IsDone()) {
+    replay.graph.SetPoints(points);
+    if (!replay.marked && replay.evaluator.IsDone() &&
+        static_cast<size_t>(replay.graph.DrawnPoints()) == replay.evaluator.Points().size()) {
         replay.marked = true;
         const int marked = replay.evaluator.MarkedMove();
-        replay.graph.SetPoints(replay.evaluator.Points());
         replay.graph.SetMarked(marked);
         if (const std::optional<ShogiEngine::Te> best = replay.evaluator.Suggestion()) {
             ShogiEngine::EngineGame before = EngineGameOf(Shown()->game);

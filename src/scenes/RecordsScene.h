@@ -31,10 +31,10 @@ class Touch;
 // of its own, refilled from the engine at every step), the replay controls of the result
 // screen, the picture of who was ahead and the search that fills it.
 struct RecordReplay {
-    RecordReplay(Platform::Node* boardParent, Platform::Node* controlsParent,
-                 PirotanShogi::IGameSceneActions& actions)
-        : view(&shogi, &states), controls(controlsParent, states, record, actions),
-          m_boardParent(boardParent) {}
+    // `controlsParent` (the scene's node the replay controls stand on) and `actions` (the
+    // scene) outlive this object.
+    RecordReplay(Platform::Node* controlsParent, PirotanShogi::IGameSceneActions& actions)
+        : view(&shogi, &states), controls(controlsParent, states, record, actions) {}
     ~RecordReplay() { evaluator.Cancel(); }
 
     PirotanShogi::Shogi shogi;
@@ -44,10 +44,9 @@ struct RecordReplay {
     PirotanShogi::KifuPlayerView controls;
     PirotanShogi::LeadGraphView graph;
     PirotanShogi::RecordEvaluator evaluator;
-    int firstTurn = 0;             // the board model's ply counter at the start position
-    bool marked = false;           // the evaluation is done and its mark drawn
-    std::string suggestion;        // the hint's move at the marked move, named; "" for none
-    Platform::Node* m_boardParent; // the scene's node the board is drawn on, not owned
+    int firstTurn = 0;      // the board model's ply counter at the start position
+    bool marked = false;    // the evaluation is done and its mark drawn
+    std::string suggestion; // the hint's move at the marked move, named; "" for none
 };
 
 // The child's past games: a list of the finished games in the records folder, newest first
