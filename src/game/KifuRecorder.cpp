@@ -148,6 +148,7 @@ bool KifuRecorder::WriteRecord() {
         return false;
     }
     m_lastWritten = file;
+    Platform::KeyValueStore::notifyFilesChanged();
     Platform::log(kTag, "the game record is in " + m_lastWritten);
     return true;
 }

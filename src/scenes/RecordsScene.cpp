@@ -628,6 +628,7 @@ void RecordsScene::update(float) {
             std::filesystem::remove(record->path, ec);
             Platform::log(kTag, ec ? "cannot delete " + record->path + ": " + ec.message()
                                    : "deleted the record " + record->path);
+            Platform::KeyValueStore::notifyFilesChanged();
         }
         CloseReplay();
         ReadList();

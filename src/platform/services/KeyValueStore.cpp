@@ -518,6 +518,11 @@ void KeyValueStore::setSavedObserver(std::function<void()> observer) {
     savedObserver() = std::move(observer);
 }
 
+void KeyValueStore::notifyFilesChanged() {
+    if (savedObserver())
+        savedObserver()();
+}
+
 void KeyValueStore::flush() {
     if (m_pending.empty() || m_mode != Mode::ReadWrite)
         return; // with saving off the values stay in memory; that was said once at opening

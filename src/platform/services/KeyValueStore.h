@@ -82,6 +82,9 @@ public:
     // Called after every flush that saved to the file (the browser build copies the file to
     // the browser's persistent storage then). One for all stores; empty: nothing is called.
     static void setSavedObserver(std::function<void()> observer);
+    // Files beside the store were written or removed (the game records): the saved observer
+    // is told as after a save, so that the browser build keeps them too.
+    static void notifyFilesChanged();
 
     // The file the store was asked to use.
     const std::string& getFilePath() const { return m_path; }
