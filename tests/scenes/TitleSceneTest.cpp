@@ -23,6 +23,7 @@ using TestSupport::SceneQuery;
 const char* kContinue = "images/title/button/continue1.png";
 const char* kStart = "images/title/button/start1.png";
 const char* kHelp = "images/title/button/help1.png";
+const char* kRecords = "images/title/button/kiroku1.png";
 const char* kYes = "images/game/dialog/suru1.png";
 const char* kNo = "images/game/dialog/sinai1.png";
 
@@ -62,7 +63,13 @@ TEST(TitleScene, MenuPerStoredGameAndFrame) {
         }
         EXPECT_GT(SceneQuery::centreInScene(game.Button(kStart)).y,
                   SceneQuery::centreInScene(game.Button(kHelp)).y);
-        for (const char* name : {kContinue, kStart, kHelp}) {
+        // The records stand beside help, on its right.
+        ASSERT_NE(game.Button(kRecords), nullptr);
+        EXPECT_EQ(SceneQuery::centreInScene(game.Button(kRecords)).y,
+                  SceneQuery::centreInScene(game.Button(kHelp)).y);
+        EXPECT_GT(SceneQuery::boxInScene(game.Button(kRecords)).getMinX(),
+                  SceneQuery::boxInScene(game.Button(kHelp)).getMaxX());
+        for (const char* name : {kContinue, kStart, kHelp, kRecords}) {
             if (Platform::MenuItemImage* item = game.Button(name)) {
                 const Platform::Rect box = item->getBoundingBox();
                 const Platform::Vec2 centre = SceneQuery::centreInScene(item);
@@ -99,6 +106,7 @@ TEST(TitleScene, NoKeepsTheStoredGameAndContinueStillWorks) {
     // While the question is up neither the title's buttons nor the support gear react.
     EXPECT_TRUE(game.TapButton(kContinue));
     EXPECT_TRUE(game.TapButton("support/setting_w.png"));
+    EXPECT_TRUE(game.TapButton(kRecords));
     EXPECT_EQ(game.gameScenesBuilt, 0);
     EXPECT_FALSE(Platform::Director::getInstance()->isInTransition());
     EXPECT_EQ(game.Shown<TitleScene>(), title);
