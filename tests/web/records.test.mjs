@@ -93,7 +93,8 @@ test("a record is downloaded from the records screen and reads back", { timeout:
             }
         }
         const title = /^button images\/title\/button\/kiroku1\.png/;
-        for (const until = Date.now() + 60000; !title.test(await shown(page)); await sleep(200)) {
+        const showsTitle = async () => (await shown(page)).split("\n").some((l) => title.test(l));
+        for (const until = Date.now() + 60000; !(await showsTitle()); await sleep(200)) {
             if (Date.now() > until) throw new Error("no title");
         }
         await page.evaluate(
