@@ -163,7 +163,7 @@ std::string RecordsScene::EmptyText() const {
     if (!m_storeUsable || m_list.state == PirotanShogi::KifFolderList::Unreadable) {
         return "きろくを よめなかったよ";
     }
-    return "まだ きろくが ないよ|さいごまで さした ゲームが ここに のこるよ";
+    return "まだ きろくが ないよ|さいごまで さした ゲームが|ここに のこるよ";
 }
 
 void RecordsScene::ShowList() {
@@ -197,11 +197,16 @@ void RecordsScene::ShowList() {
     if (!empty.empty()) {
         std::string text = empty;
         std::replace(text.begin(), text.end(), '|', '\n');
-        m_emptyLabel = MakeLabel(text, 34, kInk);
+        if (Platform::Sprite* panel = Platform::Sprite::create("images/records/row.png")) {
+            panel->setScale(1.0f, 1.8f);
+            panel->setPosition(Platform::Vec2(visible.width / 2, visible.height / 2));
+            m_listRoot->addChild(panel, Rows);
+        }
+        m_emptyLabel = MakeLabel(text, 30, kInk);
         m_emptyLabel->setDimensions(visible.width - 60, 0);
         m_emptyLabel->setHorizontalAlignment(Platform::TextHAlignment::Center);
         m_emptyLabel->setPosition(Platform::Vec2(visible.width / 2, visible.height / 2));
-        m_listRoot->addChild(m_emptyLabel, Rows);
+        m_listRoot->addChild(m_emptyLabel, Rows + 1);
     }
     ScrollTo(std::min(m_scroll, MaxScroll()));
 }
