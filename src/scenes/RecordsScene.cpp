@@ -1,6 +1,7 @@
 #include "scenes/RecordsScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
