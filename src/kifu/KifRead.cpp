@@ -37,7 +37,7 @@ const Name kMoveNames[] = {{"成香", 10}, {"成桂", 11}, {"成銀", 12}, {"歩
 
 bool StartsWith(const std::string& text, size_t at, const char* prefix) {
     const std::string p(prefix);
-    return text.compare(at, p.size(), p) == 0;
+    return at <= text.size() && text.compare(at, p.size(), p) == 0;
 }
 
 // The piece name at `at` (advancing it); 0 when there is none.
@@ -308,9 +308,6 @@ std::string ReadMoveText(const std::string& text, BoardType type, int kifSente,
         const UsiSquare from = kifSente == 1 ? UsiSquare{rules.files + 1 - kf, rules.ranks + 1 - kr}
                                              : UsiSquare{kf, kr};
         move = MoveText::BoardMove(from, to, promote);
-    } else if (kind <= 7) {
-        // A drop as other software may write it, without 打.
-        move = MoveText::Drop(kind, to);
     }
     if (!move.empty()) {
         previousTo = to;

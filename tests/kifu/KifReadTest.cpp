@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -144,6 +145,26 @@ TEST(KifRead, AnythingElseIsRefusedWithItsReason) {
         EXPECT_FALSE(ReadKif(c.text, read, why));
         EXPECT_NE(why.find(c.why), std::string::npos) << why;
         EXPECT_EQ(read.level, 99) << "the game is left unchanged";
+    }
+}
+
+// A record cut at any byte (a write torn by a full disk, a half-copied file) is refused or
+// read as the moves before the cut, never misread: a move line cut short is no other move.
+TEST(KifRead, ARecordCutAnywhereIsReadOrRefused) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const std::string text = FormatKif(c.game);
+        for (size_t cut = 0; cut < text.size(); ++cut) {
+            KifGame read;
+            std::string why;
+            if (ReadKif(text.substr(0, cut), read, why)) {
+                ASSERT_LE(read.moves.size(), c.game.moves.size()) << cut;
+                ASSERT_TRUE(std::equal(read.moves.begin(), read.moves.end(), c.game.moves.begin()))
+                    << cut;
+            } else {
+                ASSERT_FALSE(why.empty()) << cut;
+            }
+        }
     }
 }
 
