@@ -1,5 +1,7 @@
 #include "dialogs/KifuPlayerView.h"
 
+#include <algorithm>
+
 #include "dialogs/DialogParts.h"
 #include "dialogs/IGameSceneActions.h"
 #include "framework/LayoutData.h"
@@ -62,8 +64,8 @@ void KifuPlayerView::CreateMenu() {
     Platform::MenuItemImage* prev = Platform::MenuItemImage::create(
         GetImagePath("prev1.png"), GetImagePath("prev2.png"),
         [this](Platform::MenuItem* sender) { OnPrevButton(sender); });
-    next->setScale(LayoutData::GetKifuPlayerButtonScale());
-    prev->setScale(LayoutData::GetKifuPlayerButtonScale());
+    next->setScale(LayoutData::GetKifuPlayerButtonScale() * m_buttonScale);
+    prev->setScale(LayoutData::GetKifuPlayerButtonScale() * m_buttonScale);
 
     Platform::Menu* steps = Platform::Menu::create(prev, next);
     steps->setPosition(0.0f, LayoutData::GetKifuPlayerButtonOffset().y);
@@ -78,9 +80,12 @@ void KifuPlayerView::CreateMenu() {
     Platform::MenuItemImage* back = Platform::MenuItemImage::create(
         GetImagePath("back1.png"), GetImagePath("back2.png"),
         [this](Platform::MenuItem* sender) { OnBackButton(sender); });
-    back->setScale(LayoutData::GetMenuButtonScale());
+    back->setScale(LayoutData::GetMenuButtonScale() * m_buttonScale);
     Platform::Menu* backMenu = Platform::Menu::create(back);
-    backMenu->setPosition(LayoutData::GetKifuPlayerButtonOffset());
+    Platform::Vec2 backOffset = LayoutData::GetKifuPlayerButtonOffset();
+    const float backHalfWidth = back->getContentSize().width * back->getScale() / 2;
+    backOffset.x = std::max(backOffset.x, -(UI::VisibleCentre().x - backHalfWidth - 5.0f));
+    backMenu->setPosition(backOffset);
     root->addChild(backMenu);
     m_items.push_back(back);
     m_colours.push_back(back->getColor());

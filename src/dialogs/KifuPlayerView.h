@@ -51,6 +51,9 @@ public:
     // Whether back asks before it leaves (yes unless told otherwise); without the question
     // back calls the scene's BackTitle() at once.
     void SetAskBeforeBack(bool ask) { m_askBeforeBack = ask; }
+    // Draws the buttons `factor` times their usual size (the back button kept inside the
+    // window); takes effect at the next Initialize.
+    void SetButtonScale(float factor) { m_buttonScale = factor; }
 
     void OnNextButton(Platform::MenuItem* sender);
     void OnPrevButton(Platform::MenuItem* sender);
@@ -74,6 +77,7 @@ private:
     IGameSceneActions& m_scene;
     TitleBackDialog m_dialog;
     bool m_askBeforeBack = true;
+    float m_buttonScale = 1.0f;
     std::vector<Platform::MenuItem*> m_items; // next, previous, back; children of the root
     std::vector<Platform::Color3B> m_colours; // each item's colour as created
     PiroFramework::WindowRoot m_window{[this] { Forget(); }}; // none before CreateMenu

@@ -43,6 +43,7 @@ constexpr float kRowHalfHeight = 52.0f;
 constexpr float kReplayBand = 370.0f;
 constexpr float kGameHeight = 820.0f; // from the bottom hand's foot to the top hand's head
 constexpr float kButtonScale = 0.45f;
+constexpr float kControlsScale = 1.3f;
 
 const Platform::Color3B kInk(74, 44, 20);
 const Platform::Color3B kWin(210, 50, 40);
@@ -433,6 +434,8 @@ bool RecordsScene::OpenRecord(size_t index) {
     replay.record.Initialize(replay.shogi, replay.view);
     LayOutReplay();
     replay.controls.SetAskBeforeBack(false);
+    // A child's finger needs them bigger than the result screen has room for.
+    replay.controls.SetButtonScale(kControlsScale);
     replay.controls.Initialize();
     GoToMove(-1);
     replay.evaluator.Start(played);
