@@ -168,6 +168,15 @@ TEST_F(RecordsSceneTest, HundredsOfGamesScrollAndATapOpensTheRowUnderTheFinger) 
 // Every record replays from its start to its last position, as the engine plays its moves.
 TEST_F(RecordsSceneTest, AReplayReachesTheLastPositionOfEachRecord) {
     const std::vector<KifGame> games = Games();
+    struct {
+        BoardType boardType;
+        GameSettings::GameMode mode;
+        GameSettings::Handicap handicap;
+        GameSettings::Turn turn;
+        int level;
+    } before;
+    const GameSettings& settings = GameSettings::GetInstance();
+    before = {settings.boardType, settings.mode, settings.handicap, settings.turn, settings.level};
     for (const KifGame& g : games) {
         WriteRecord(g);
     }
@@ -218,6 +227,16 @@ TEST_F(RecordsSceneTest, AReplayReachesTheLastPositionOfEachRecord) {
         Frames(1);
         EXPECT_EQ(scene->GetReplay(), nullptr);
     }
+    // The next game finds the settings as the player left them, not the last record's.
+    ASSERT_TRUE(game.TapButton(kBack));
+    LaunchedGame::Settle();
+    ASSERT_NE(game.Shown<TitleScene>(), nullptr);
+    const GameSettings& after = GameSettings::GetInstance();
+    EXPECT_EQ(after.boardType, before.boardType);
+    EXPECT_EQ(after.mode, before.mode);
+    EXPECT_EQ(after.handicap, before.handicap);
+    EXPECT_EQ(after.turn, before.turn);
+    EXPECT_EQ(after.level, before.level);
 }
 
 // The picture fills as the points come, one bar a move; a touch on a bar shows that move, and
