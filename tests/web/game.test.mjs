@@ -45,7 +45,7 @@ async function startServer() {
 async function dump(page) {
     return page.evaluate(() => {
         if (window.shogiStartedMs === undefined) return ""; // still loading
-        const text = Module._shogi_dump();
+        const text = Module._shogi_debug_dump();
         const lines = Module.UTF8ToString(text);
         Module._free(text);
         return lines;
@@ -66,7 +66,7 @@ async function waitFor(page, pattern, what, timeoutMs = 30000) {
 // Touches a point given in design units (640 x 960, y up).
 async function touch(page, x, y) {
     const at = await page.evaluate(
-        (x, y) => [Module._shogi_design_to_page(x, y, 0), Module._shogi_design_to_page(x, y, 1)],
+        (x, y) => [Module._shogi_debug_design_to_page(x, y, 0), Module._shogi_debug_design_to_page(x, y, 1)],
         x,
         y,
     );
@@ -176,14 +176,14 @@ for (const [width, height] of [
             const [, , px, py] = pawn.split(" ");
             await touch(page, Number(px), Number(py));
             await touch(page, Number(px), Number(py) + 115.5);
-            await page.evaluate(() => Module._shogi_log_frames());
+            await page.evaluate(() => Module._shogi_debug_log_frames());
             // The CPU's pieces change once it has moved.
             const until = Date.now() + 60000;
             while (upsideDown(await pieces(page)).join() === upsideDown(start).join()) {
                 assert.ok(Date.now() < until, "the CPU did not reply");
                 await sleep(100);
             }
-            await page.evaluate(() => Module._shogi_log_frames());
+            await page.evaluate(() => Module._shogi_debug_log_frames());
             await waitFor(page, /^button images\/game\/button\/menu1\.png [-0-9.]+ [-0-9.]+$/, "the player's turn again");
             await sleep(1000); // the store's copy into the browser's storage
             const before = await pieces(page);
@@ -224,12 +224,14 @@ test("the web game's HTTP client", { timeout: 120000 }, async () => {
         await page.setViewport({ width: 480, height: 800, hasTouch: true, isMobile: true });
         await page.goto(url);
         await waitFor(page, /^button images\/title\/button\/start1\.png/, "the title", 60000);
-        const { statSync } = await import("node:fs");
-        const wasmBytes = statSync(path.join(site, "index.wasm")).size;
+        const { readdirSync, statSync, writeFileSync } = await import("node:fs");
+        const wasm = readdirSync(site).find((name) => /^index\.[0-9a-f]+\.wasm$/.test(name));
+        const wasmBytes = statSync(path.join(site, wasm)).size;
+        writeFileSync(path.join(site, "large-answer.bin"), Buffer.alloc(5 * 1024 * 1024));
         const cases = [
-            [`${url}index.wasm`, `succeeded 1 status 200 bytes ${wasmBytes} error ''`],
+            [`${url}${wasm}`, `succeeded 1 status 200 bytes ${wasmBytes} error ''`],
             [`${url}missing.txt`, /succeeded 0 status 404 bytes [1-9]\d* error 'HTTP status 404'/],
-            [`${url}index.data`, "succeeded 0 status 200 bytes 0 error 'the answer is larger than the limit of 4194304 bytes'"],
+            [`${url}large-answer.bin`, "succeeded 0 status 200 bytes 0 error 'the answer is larger than the limit of 4194304 bytes'"],
             ["ftp://127.0.0.1/x", "succeeded 0 status 0 bytes 0 error 'the request could not be started (http and https only)'"],
         ];
         for (const [address] of cases)
@@ -237,7 +239,7 @@ test("the web game's HTTP client", { timeout: 120000 }, async () => {
                 const bytes = new TextEncoder().encode(a + "\0");
                 const at = Module._malloc(bytes.length);
                 Module.HEAPU8.set(bytes, at);
-                Module._shogi_http_get(at);
+                Module._shogi_debug_http_get(at);
                 Module._free(at);
             }, address);
         for (const [address, outcome] of cases) {
