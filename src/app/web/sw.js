@@ -15,8 +15,9 @@ self.addEventListener("install", (event) => {
 
 self.addEventListener("activate", (event) => {
     event.waitUntil(caches.keys()
-        .then((names) => Promise.all(names.filter((n) => n.startsWith("komapoko-") && n !== CACHE).map((n) => caches.delete(n))))
-        .then(() => self.clients.claim()));
+        .then((names) => Promise.all(names.filter((n) => n.startsWith("komapoko-") && n !== CACHE).map((n) => caches.delete(n)))));
+    // No claim: a page that started without the worker keeps its own network (it puts its
+    // files into the cache itself); the next start is the worker's.
 });
 
 // The answer with the isolation headers added; the body is already decoded.
