@@ -508,3 +508,64 @@ test("the web game's failure messages", { timeout: 120000 }, async () => {
         server.kill();
     }
 });
+
+// The page server sends a file's precompressed copy with its encoding to a browser that
+// takes it, and lets only the names with a hash be kept long.
+test("the page server's encodings and cache lifetimes", { timeout: 60000 }, async () => {
+    const { readdirSync } = await import("node:fs");
+    const server = await startServer();
+    try {
+        const wasm = readdirSync(site).find((name) => /^index\.[0-9a-f]+\.wasm$/.test(name));
+        for (const [file, accept, encoding, cache] of [
+            [wasm, "gzip, deflate, br", "br", /max-age=31536000, immutable/],
+            [wasm, "gzip", "gzip", /max-age=31536000, immutable/],
+            [wasm, "identity", null, /max-age=31536000, immutable/],
+            ["", "br", "br", /^no-cache$/],
+            ["sw.js", "br", "br", /^no-cache$/],
+        ]) {
+            const answer = await fetch(url + file, { headers: { "Accept-Encoding": accept } });
+            assert.equal(answer.status, 200, file);
+            assert.equal(answer.headers.get("content-encoding"), encoding, `${file} for ${accept}`);
+            assert.match(answer.headers.get("cache-control"), cache, file);
+            assert.equal(answer.headers.get("vary"), "Accept-Encoding");
+            const body = Buffer.from(await answer.arrayBuffer());
+            if (file === wasm) assert.equal(body.subarray(0, 4).toString("latin1"), "\0asm", `${file} for ${accept} decodes`);
+        }
+    } finally {
+        server.kill();
+    }
+});
+
+// Once a finished game's record is in the store's folder, the page asks the browser once,
+// and never again at a later start, to keep its storage.
+test("the web game asks for persistent storage once, after the first finished game", { timeout: 120000 }, async () => {
+    const server = await startServer();
+    const browser = await launch();
+    try {
+        const page = await browser.newPage();
+        await page.evaluateOnNewDocument(() => {
+            window.shogiPersistAsked = 0;
+            navigator.storage.persist = () => {
+                window.shogiPersistAsked += 1;
+                return Promise.resolve(true);
+            };
+        });
+        await page.goto(url);
+        await waitFor(page, titleButton, "the title", 60000);
+        await sleep(2500);
+        assert.equal(await page.evaluate(() => window.shogiPersistAsked), 0, "not before a finished game");
+        // The record a finished game leaves (the game writes it into this folder).
+        await page.evaluate(() => {
+            if (!FS.analyzePath("/data/kifu").exists) FS.mkdir("/data/kifu");
+            FS.writeFile("/data/kifu/20270101-120000.kifu", "# KIF\n");
+        });
+        await page.waitForFunction(() => window.shogiPersistAsked === 1, { timeout: 10000 });
+        await page.goto(url);
+        await waitFor(page, titleButton, "the title again", 60000);
+        await sleep(3000);
+        assert.equal(await page.evaluate(() => window.shogiPersistAsked), 0, "asked once only");
+    } finally {
+        await browser.close();
+        server.kill();
+    }
+});
