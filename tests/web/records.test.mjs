@@ -36,20 +36,23 @@ const record = [
 ].join("\n");
 const fileName = "20270104-200000.kifu";
 
-// What the game shows, one line a node ("button NAME X Y", "label X Y TEXT"); "" while loading.
+// What the game shows, one line a node ("button NAME X Y", "label X Y TEXT"); "" while loading
+// (or while the page reloads itself for its service worker).
 const shown = (page) =>
-    page.evaluate(() => {
-        if (window.shogiStartedMs === undefined) return "";
-        const text = Module._shogi_dump();
-        const lines = Module.UTF8ToString(text);
-        Module._free(text);
-        return lines;
-    });
+    page
+        .evaluate(() => {
+            if (window.shogiStartedMs === undefined) return "";
+            const text = Module._shogi_debug_dump();
+            const lines = Module.UTF8ToString(text);
+            Module._free(text);
+            return lines;
+        })
+        .catch(() => "");
 
 // Touches the first shown line matching `pattern` (its last two numbers are the design point)
 // until `next` is shown.
-async function touchUntil(page, pattern, next, what) {
-    const until = Date.now() + 60000;
+async function touchUntil(page, pattern, next, what, timeoutMs = 60000) {
+    const until = Date.now() + timeoutMs;
     while (Date.now() < until) {
         const lines = (await shown(page)).split("\n");
         if (lines.some((line) => next.test(line))) return;
@@ -57,7 +60,10 @@ async function touchUntil(page, pattern, next, what) {
         if (line) {
             const [x, y] = line.match(/(-?[0-9.]+) (-?[0-9.]+)/g)[0].split(" ").map(Number);
             const at = await page.evaluate(
-                (x, y) => [Module._shogi_design_to_page(x, y, 0), Module._shogi_design_to_page(x, y, 1)],
+                (x, y) => [
+                    Module._shogi_debug_design_to_page(x, y, 0),
+                    Module._shogi_debug_design_to_page(x, y, 1),
+                ],
                 line.startsWith("label") ? 320 : x,
                 y,
             );
@@ -92,20 +98,35 @@ test("a record is downloaded from the records screen and reads back", { timeout:
                 await sleep(100);
             }
         }
+        // The record goes into the page's data folder at the title; a page that reloads itself
+        // meanwhile (for its service worker) gets it again.
         const title = /^button images\/title\/button\/kiroku1\.png/;
-        const showsTitle = async () => (await shown(page)).split("\n").some((l) => title.test(l));
-        for (const until = Date.now() + 60000; !(await showsTitle()); await sleep(200)) {
-            if (Date.now() > until) throw new Error("no title");
+        const row = /^label .*2027\/1\/4 20:00/;
+        for (let attempt = 1; ; ++attempt) {
+            const showsTitle = async () => (await shown(page)).split("\n").some((l) => title.test(l));
+            for (const until = Date.now() + 60000; !(await showsTitle()); await sleep(200)) {
+                if (Date.now() > until) throw new Error("no title");
+            }
+            const written = await page
+                .evaluate(
+                    (name, text) => {
+                        Module.FS.mkdirTree("/data/kifu");
+                        Module.FS.writeFile(`/data/kifu/${name}`, text);
+                        return true;
+                    },
+                    fileName,
+                    record,
+                )
+                .catch(() => false);
+            try {
+                if (written) {
+                    await touchUntil(page, title, row, "the records button", 20000);
+                    break;
+                }
+            } catch (error) {
+                if (attempt >= 3) throw error;
+            }
         }
-        await page.evaluate(
-            (name, text) => {
-                Module.FS.mkdirTree("/data/kifu");
-                Module.FS.writeFile(`/data/kifu/${name}`, text);
-            },
-            fileName,
-            record,
-        );
-        await touchUntil(page, title, /^label .*2027\/1\/4 20:00/m, "the records button");
         await touchUntil(page, /^label .*2027\/1\/4 20:00/, /^button images\/records\/download1\.png/, "the row");
         const downloaded = path.join(downloads, fileName);
         await touchUntil(page, /^button images\/records\/download1\.png/, /ダウンロードしたよ/, "download");
