@@ -180,6 +180,8 @@ TEST(KifFolder, ListsEveryBoardNewestFirstAndSkipsWhatItCannotRead) {
     dir.write("kifu/20261231-235959.kifu",
               "# broken\n手合割：平手\n手数----指手--\n   1 ９九王(11)\n");
     dir.write("kifu/notes.txt", "not a record");
+    dir.write("kifu/huge.kifu", std::string(2u << 20, '#'));
+    std::filesystem::create_directories(folder + "/folder.kifu");
     const KifFolderList list = ListKifFolder(folder);
     EXPECT_EQ(list.state, KifFolderList::Listed);
     ASSERT_EQ(list.records.size(), cases.size());
@@ -189,9 +191,12 @@ TEST(KifFolder, ListsEveryBoardNewestFirstAndSkipsWhatItCannotRead) {
         ExpectSameGame(list.records[i].game, c.game);
         EXPECT_EQ(list.records[i].fileName, KifFileName(c.game.start));
     }
-    ASSERT_EQ(list.skipped.size(), 1u);
-    EXPECT_NE(list.skipped[0].find("20261231-235959.kifu: move 1"), std::string::npos)
-        << list.skipped[0];
+    std::vector<std::string> skipped = list.skipped;
+    std::sort(skipped.begin(), skipped.end());
+    ASSERT_EQ(skipped.size(), 3u);
+    EXPECT_EQ(skipped[0].rfind("20261231-235959.kifu: move 1", 0), 0u) << skipped[0];
+    EXPECT_EQ(skipped[1], "folder.kifu: the file cannot be read");
+    EXPECT_EQ(skipped[2], "huge.kifu: the file cannot be read");
 }
 
 TEST(KifFolder, AFolderThatIsMissingOrEmptyListsNothing) {
