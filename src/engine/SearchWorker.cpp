@@ -34,10 +34,11 @@ void SearchWorker::Start(Job job) {
 }
 
 void SearchWorker::Start(const Kyokumen& position, int side, SearchLimits limits) {
-    Start([pos = position, side, limits = std::move(limits)](const std::atomic<bool>& stop) mutable {
-        limits.stop = &stop;
-        return Deepen(pos, side, limits, nullptr);
-    });
+    Start(
+        [pos = position, side, limits = std::move(limits)](const std::atomic<bool>& stop) mutable {
+            limits.stop = &stop;
+            return Deepen(pos, side, limits, nullptr);
+        });
 }
 
 void SearchWorker::Run() {

@@ -40,8 +40,8 @@ TEST(SearchWorker, AnswersAsDeepenOnOneLongLivedThread) {
     EXPECT_FALSE(worker.IsBusy());
     EXPECT_FALSE(worker.Collect().found); // nothing started: an empty outcome
     std::set<std::thread::id> threads;
-    for (const Game& game : {Game{BOARD_9, 0, 0, {"7g7f"}}, Game{BOARD_5, 0, 1, {"1b1c"}},
-                             Game{BOARD_4, 0, 0, {}}}) {
+    for (const Game& game :
+         {Game{BOARD_9, 0, 0, {"7g7f"}}, Game{BOARD_5, 0, 1, {"1b1c"}}, Game{BOARD_4, 0, 0, {}}}) {
         GameSearch search = SearchOf(game);
         const SearchOutcome alone = search.Run(Depth(3));
         worker.Start(search.Position(), search.SideToMove(), Depth(3));

@@ -22,8 +22,8 @@ inline PirotanShogi::GameSetup& ResumedSetup() {
 inline void NewEngineGame() {
     const PirotanShogi::GameSetup setup = SettingsSetup();
     (void)ShogiEngine::CShogiEngine::GetInstance().SetUp(
-        ShogiEngine::EngineGame{setup.boardType, setup.handicap, setup.FirstSide(), {},
-                                std::nullopt},
+        ShogiEngine::EngineGame{
+            setup.boardType, setup.handicap, setup.FirstSide(), {}, std::nullopt},
         setup.level);
 }
 
