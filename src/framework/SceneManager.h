@@ -9,17 +9,18 @@ class Scene;
 
 namespace PiroFramework {
 
-// Switches between the title, the mode selection and the game. Each scene is built by a
-// factory that the scenes above this folder install at start-up, so this folder needs none
-// of their headers. A process-wide object.
+// Switches between the title, the mode selection, the game and the records of past games. Each
+// scene is built by a factory that the scenes above this folder install at start-up, so this folder
+// needs none of their headers. A process-wide object.
 class SceneManager {
 public:
     enum SceneType : int32_t {
         Title = 0,
         ModeSelect = 1,
         Game = 2,
+        Records = 3,
     };
-    static constexpr int kSceneTypeCount = 3;
+    static constexpr int kSceneTypeCount = 4;
     // Every change fades through black over this time.
     static constexpr float kFadeSec = 2.2f;
 
@@ -31,12 +32,12 @@ public:
     SceneManager& operator=(const SceneManager&) = delete;
 
     // Installs (or, with an empty function, removes) the factory of one scene type. A type
-    // outside Title..Game is logged and ignored.
+    // outside Title..Records is logged and ignored.
     void SetSceneFactory(SceneType type, SceneFactory factory);
     bool HasSceneFactory(SceneType type) const;
 
     // Builds the scene of `type` and fades the running scene into it. A type outside
-    // Title..Game, a missing factory or a factory that builds nothing is logged and the
+    // Title..Records, a missing factory or a factory that builds nothing is logged and the
     // running scene stays.
     void ChangeScene(SceneType type);
 

@@ -1,10 +1,10 @@
 #include "rules/RecordEvaluator.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/PieceCode.h"
 #include "engine/GameSearch.h"
+#include "engine/USI.h"
 
 namespace PirotanShogi {
 
@@ -20,141 +20,124 @@ bool HasKing(const ShogiEngine::Kyokumen& pos, int side) {
     return false;
 }
 
+ShogiEngine::EngineGame Prefix(const ShogiEngine::EngineGame& game, size_t moves) {
+    ShogiEngine::EngineGame prefix = game;
+    prefix.moves.resize(std::min(moves, game.moves.size()));
+    return prefix;
+}
+
 } // namespace
-
-RecordEvaluator::~RecordEvaluator() {
-    Cancel();
-}
-
-int RecordEvaluator::Evaluate(const ShogiEngine::EngineGame& game, const std::atomic<bool>* stop) {
-    ShogiEngine::GameSearch search;
-    if (!search.SetUp(game)) {
-        return 0;
-    }
-    const int side = search.SideToMove();
-    int value = 0;
-    // A king already taken (the game's last move) is a won game for the taker.
-    if (!HasKing(search.Position(), side)) {
-        value = -kWinScore;
-    } else if (!HasKing(search.Position(), 1 - side)) {
-        value = kWinScore;
-    } else {
-        const ShogiEngine::SearchOutcome outcome = search.Run(kDepth, stop);
-        value = outcome.result == ShogiEngine::SideToMoveWins    ? kWinScore
-                : outcome.result == ShogiEngine::SideToMoveLoses ? -kWinScore
-                                                                 : outcome.score;
-    }
-    value = std::clamp(value, -kWinScore, kWinScore);
-    return side == 0 ? value : -value;
-}
 
 void RecordEvaluator::Start(const ShogiEngine::EngineGame& game) {
     Cancel();
-    m_stop = false;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_points.clear();
-        m_done = false;
-        m_marked = -1;
-        m_suggestion.reset();
+    m_game = game;
+    m_points.clear();
+    m_suggestion.reset();
+    m_marked = -1;
+    m_worstDrop = 0;
+    m_position = 0;
+    ShogiEngine::GameSearch whole;
+    if (!whole.SetUp(game)) {
+        return; // not the game's own record: no points rather than points of another game
     }
-    m_worker = std::thread([this, game] { Run(game); });
+    m_phase = Phase::Points;
+    StartPosition();
 }
 
 void RecordEvaluator::Cancel() {
-    m_stop = true;
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_done = true;
+    m_worker.Cancel();
+    m_phase = Phase::Done;
 }
 
-void RecordEvaluator::Run(ShogiEngine::EngineGame game) {
-    const std::vector<std::string> moves = game.moves;
-    ShogiEngine::GameSearch whole;
-    if (!whole.SetUp(game)) {
-        // Not the game's own record: no point is better than points of some other game.
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_done = true;
-        m_changed.notify_all();
+void RecordEvaluator::StartPosition() {
+    while (m_phase == Phase::Points) {
+        ShogiEngine::GameSearch search;
+        if (!search.SetUp(Prefix(m_game, m_position))) {
+            m_phase = Phase::Done;
+            return;
+        }
+        m_side = search.SideToMove();
+        // A king already taken (the game's last move) is a won game for the taker.
+        const bool ownKing = HasKing(search.Position(), m_side);
+        const bool otherKing = HasKing(search.Position(), 1 - m_side);
+        if (ownKing && otherKing) {
+            ShogiEngine::SearchLimits limits;
+            limits.depth = kDepth;
+            m_worker.Start(search.Position(), m_side, limits);
+            return;
+        }
+        const int value = ownKing ? kWinScore : -kWinScore;
+        TakeValue(m_side == 0 ? value : -value);
+    }
+}
+
+void RecordEvaluator::TakeValue(int value) {
+    value = std::clamp(value, -kWinScore, kWinScore);
+    if (m_position > 0) {
+        // What the move cost the side that made it.
+        const size_t move = m_position - 1;
+        const int mover = (m_game.firstSide + static_cast<int>(move)) % 2;
+        const int drop = mover == 0 ? m_before - value : value - m_before;
+        if (m_marked < 0 || drop > m_worstDrop) {
+            m_worstDrop = drop;
+            m_marked = static_cast<int>(move);
+        }
+        m_points.push_back(value);
+    }
+    m_before = value;
+    if (++m_position > m_game.moves.size()) {
+        StartSuggestion();
+    }
+}
+
+void RecordEvaluator::StartSuggestion() {
+    m_phase = Phase::Suggestion;
+    ShogiEngine::GameSearch search;
+    if (m_marked < 0 || !search.SetUp(Prefix(m_game, static_cast<size_t>(m_marked)))) {
+        m_phase = Phase::Done;
         return;
     }
-    // 1. The start position, then the position after each move.
-    game.moves.clear();
-    int before = Evaluate(game, &m_stop);
-    int worstDrop = 0;
-    int marked = -1;
-    for (size_t i = 0; i < moves.size() && !m_stop; ++i) {
-        game.moves.push_back(moves[i]);
-        const int value = Evaluate(game, &m_stop);
-        if (m_stop) {
-            break;
-        }
-        // What the move cost the side that made it.
-        const int mover = (game.firstSide + static_cast<int>(i)) % 2;
-        const int drop = mover == 0 ? before - value : value - before;
-        if (marked < 0 || drop > worstDrop) {
-            worstDrop = drop;
-            marked = static_cast<int>(i);
-        }
-        before = value;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_points.push_back(value);
-        }
-        m_changed.notify_all();
+    ShogiEngine::SearchLimits limits;
+    limits.depth = kSuggestionDepth;
+    m_worker.Start(search.Position(), search.SideToMove(), limits);
+}
+
+bool RecordEvaluator::Poll() {
+    if (m_phase == Phase::Done || !m_worker.IsBusy() || !m_worker.IsAnswerReady()) {
+        return false;
     }
-    // 2. The hint's move where the mover lost the most.
-    std::optional<ShogiEngine::Te> suggestion;
-    if (marked >= 0 && !m_stop) {
-        game.moves.assign(moves.begin(), moves.begin() + marked);
-        ShogiEngine::GameSearch search;
-        if (search.SetUp(game)) {
-            const ShogiEngine::SearchOutcome outcome = search.Run(kSuggestionDepth, &m_stop);
-            if (outcome.found && !m_stop &&
-                ShogiEngine::USI::TeToUsi(outcome.best) != moves[marked]) {
-                suggestion = outcome.best;
-            }
+    const ShogiEngine::SearchOutcome outcome = m_worker.Collect();
+    if (m_phase == Phase::Suggestion) {
+        if (outcome.found && ShogiEngine::USI::TeToUsi(outcome.best) !=
+                                 m_game.moves[static_cast<size_t>(m_marked)]) {
+            m_suggestion = outcome.best;
         }
+        m_phase = Phase::Done;
+        return false;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_marked = m_stop ? -1 : marked;
-        m_suggestion = suggestion;
-        m_done = true;
+    const int value = outcome.result == ShogiEngine::SideToMoveWins    ? kWinScore
+                      : outcome.result == ShogiEngine::SideToMoveLoses ? -kWinScore
+                                                                       : outcome.score;
+    const size_t before = m_points.size();
+    TakeValue(m_side == 0 ? value : -value);
+    StartPosition();
+    return m_points.size() > before;
+}
+
+void RecordEvaluator::WaitForNext() {
+    const size_t before = m_points.size();
+    while (m_phase != Phase::Done && m_points.size() == before) {
+        if (m_worker.IsBusy()) {
+            m_worker.WaitForAnswer();
+        }
+        Poll();
     }
-    m_changed.notify_all();
 }
 
-std::vector<int> RecordEvaluator::Points() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_points;
-}
-
-bool RecordEvaluator::IsDone() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_done;
-}
-
-void RecordEvaluator::WaitForPoints(size_t count) const {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_done || m_points.size() >= count; });
-}
-
-void RecordEvaluator::WaitUntilDone() const {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_done; });
-}
-
-int RecordEvaluator::MarkedMove() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_done ? m_marked : -1;
-}
-
-std::optional<ShogiEngine::Te> RecordEvaluator::Suggestion() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_done ? m_suggestion : std::nullopt;
+void RecordEvaluator::WaitUntilDone() {
+    while (m_phase != Phase::Done) {
+        WaitForNext();
+    }
 }
 
 } // namespace PirotanShogi

@@ -8,7 +8,7 @@
 #include "engine/CShogiEngine.h"
 #include "engine/GameSearch.h"
 #include "framework/Fonts.h"
-#include "game/AITurnState.h"
+#include "framework/SceneManager.h"
 #include "game/KifuRecorder.h"
 #include "platform/base/Log.h"
 #include "platform/resources/SpriteFrameCache.h"
@@ -19,11 +19,9 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Touch.h"
-#include "platform/scene/TransitionFade.h"
 #include "platform/services/Device.h"
 #include "platform/services/KeyValueStore.h"
 #include "scenes/RecordRows.h"
-#include "scenes/TitleScene.h"
 #include "sound/SoundManager.h"
 
 using PirotanShogi::GameSettings;
@@ -82,11 +80,26 @@ ShogiEngine::EngineGame EngineGameOf(const PirotanShogi::KifGame& game) {
     return played;
 }
 
+// The set-up the record's game was played with, as the board model and the views read it.
+PirotanShogi::GameSetup SetupOf(const PirotanShogi::KifGame& game) {
+    PirotanShogi::GameSetup setup;
+    setup.boardType = game.boardType;
+    setup.mode = game.mode;
+    setup.level = game.level;
+    setup.handicap = static_cast<GameSettings::Handicap>(game.handicap);
+    setup.turn = game.firstSide == 1 ? GameSettings::GOTE : GameSettings::SENTE;
+    if (setup.FirstSide() != game.firstSide) {
+        // The top side began a game that no set-up of this mode starts that way.
+        setup.mode = GameSettings::VS_CPU;
+    }
+    return setup;
+}
+
 } // namespace
 
-Platform::Scene* RecordsScene::scene() {
+Platform::Scene* RecordsScene::scene(const PirotanShogi::CpuTurnTiming& timing) {
     Platform::Scene* scene = Platform::Scene::create();
-    auto* layer = new RecordsScene();
+    auto* layer = new RecordsScene(timing);
     if (layer->init()) {
         scene->addChild(static_cast<RecordsScene*>(layer->autorelease()));
     } else {
@@ -110,20 +123,9 @@ RecordsScene* RecordsScene::From(Platform::Node* scene) {
 RecordsScene::~RecordsScene() {
     m_deleteQuestion.Finalize();
     m_replay.reset();
-    // A replay set the settings and the engine up for its record; the game finds them as
-    // they were.
-    GameSettings& settings = GameSettings::GetInstance();
-    settings.mode = m_saved.mode;
-    settings.level = m_saved.level;
-    settings.handicap = m_saved.handicap;
-    settings.turn = m_saved.turn;
-    settings.boardType = m_saved.boardType;
-    ShogiEngine::CShogiEngine::GetInstance().Initialize(false, m_saved.boardType);
 }
 
 bool RecordsScene::init() {
-    const GameSettings& settings = GameSettings::GetInstance();
-    m_saved = {settings.mode, settings.level, settings.handicap, settings.turn, settings.boardType};
     listenForTouches();
     scheduleUpdate();
     Platform::SpriteFrameCache* cache = Platform::SpriteFrameCache::getInstance();
@@ -323,8 +325,7 @@ void RecordsScene::OnBackToTitle(Platform::MenuItem*) {
     }
     m_sceneChange = 1;
     SoundManager::getInstance()->playSE(SoundManager::TAP_START);
-    Platform::Director::getInstance()->replaceScene(
-        Platform::TransitionFade::create(kFadeSec, TitleScene::scene()));
+    PiroFramework::SceneManager::GetInstance()->ChangeScene(PiroFramework::SceneManager::Title);
 }
 
 // --- touches ----------------------------------------------------------------------------
@@ -406,16 +407,12 @@ bool RecordsScene::OpenRecord(size_t index) {
     CloseReplay();
     const PirotanShogi::KifGame& game = m_list.records[index].game;
     const ShogiEngine::EngineGame played = EngineGameOf(game);
-    // The engine and the settings take the record's board, start and players: the board
-    // model, the views and the record read them from there.
-    if (!ShogiEngine::CShogiEngine::GetInstance().SetUp(played)) {
+    // The engine takes the record's board, start and moves: the record's steps refill the
+    // board model from it.
+    if (!ShogiEngine::CShogiEngine::GetInstance().SetUp(played, game.level)) {
         Platform::log(kTag, "the record " + m_list.records[index].fileName + " does not replay");
         return false;
     }
-    GameSettings& settings = GameSettings::GetInstance();
-    settings.mode = game.mode;
-    settings.level = game.level;
-
     HideList();
     m_shownIndex = index;
     m_replayRoot = Platform::Node::create();
@@ -427,7 +424,7 @@ bool RecordsScene::OpenRecord(size_t index) {
     m_replay = std::make_unique<RecordReplay>(m_controlsHolder, *this);
 
     RecordReplay& replay = *m_replay;
-    replay.shogi.Initialize(false);
+    replay.shogi.Initialize(SetupOf(game), false);
     replay.firstTurn = replay.shogi.turn;
     replay.view.init(m_boardHolder);
     replay.view.draw();
@@ -536,21 +533,16 @@ std::string RecordsScene::InfoText() const {
 
 void RecordsScene::UpdateReplay() {
     RecordReplay& replay = *m_replay;
-    // A virtual clock's frames take no time: each waits for the next point and draws that one
-    // alone, so that a scripted run fills the picture the same way every time. On the wall
-    // clock the frames go on and draw what has come.
-    std::vector<int> points;
-    if (PirotanShogi::AITurnState::Timing().waitInFrame) {
-        const size_t next = static_cast<size_t>(replay.graph.DrawnPoints()) + 1;
-        replay.evaluator.WaitForPoints(next);
-        points = replay.evaluator.Points();
-        points.resize(std::min(points.size(), next));
+    // A virtual clock's frames take no time: each waits for the next point, so that a
+    // scripted run fills the picture the same way every time. On the wall clock a frame only
+    // takes an answer that is in, and the picture fills as the searches end.
+    if (m_timing.waitInFrame) {
+        replay.evaluator.WaitForNext();
     } else {
-        points = replay.evaluator.Points();
+        replay.evaluator.Poll();
     }
-    replay.graph.SetPoints(points);
-    if (!replay.marked && replay.evaluator.IsDone() &&
-        static_cast<size_t>(replay.graph.DrawnPoints()) == replay.evaluator.Points().size()) {
+    replay.graph.SetPoints(replay.evaluator.Points());
+    if (!replay.marked && replay.evaluator.IsDone()) {
         replay.marked = true;
         const int marked = replay.evaluator.MarkedMove();
         replay.graph.SetMarked(marked);

@@ -10,6 +10,7 @@
 #include "dialogs/KifuPlayerView.h"
 #include "flow/StateManager.h"
 #include "framework/BackGround.h"
+#include "game/CpuTurnTiming.h"
 #include "kifu/KifFolder.h"
 #include "platform/scene/Layer.h"
 #include "rules/KifuPlayer.h"
@@ -54,7 +55,7 @@ struct RecordReplay {
 // with the result screen's controls and a picture of who was ahead under it, whose touch goes
 // to that move and whose marked move can say what the hint would have played there. A record
 // can be copied as KIF text (on the desktop; downloaded in the browser) and deleted after a
-// question. The settings a replay needs are put back when the scene goes.
+// question. A replay reads its record's set-up from the record; the settings are not touched.
 class RecordsScene : public Platform::Layer, public PirotanShogi::IGameSceneActions {
 public:
     static constexpr float kFadeSec = 2.2f;
@@ -62,8 +63,9 @@ public:
     // Moves further than this from where the finger went down scroll instead of choosing.
     static constexpr float kDragSlop = 12.0f;
 
-    // A new scene holding a new records layer.
-    static Platform::Scene* scene();
+    // A new scene holding a new records layer; `timing` says whether its frames may wait for
+    // the picture's search (a virtual clock) or must go on (the wall clock).
+    static Platform::Scene* scene(const PirotanShogi::CpuTurnTiming& timing = {});
     // The records layer inside a scene made by scene(); null for any other scene.
     static RecordsScene* From(Platform::Node* scene);
     ~RecordsScene() override;
@@ -97,7 +99,7 @@ public:
     bool IsAskingToDelete() const { return m_deleteQuestion.IsShown(); }
 
 private:
-    RecordsScene() = default;
+    explicit RecordsScene(const PirotanShogi::CpuTurnTiming& timing) : m_timing(timing) {}
     bool init();
     void ReadList();
     void ShowList();
@@ -144,13 +146,6 @@ private:
     bool m_backToList = false;
     Dialogs::AnsweredDialog<PirotanShogi::PiroYesNoDialog> m_deleteQuestion;
 
-    // The settings a replay changes, put back when the scene goes.
-    struct Saved {
-        PirotanShogi::GameSettings::GameMode mode;
-        int level;
-        PirotanShogi::GameSettings::Handicap handicap;
-        PirotanShogi::GameSettings::Turn turn;
-        BoardType boardType;
-    } m_saved{};
+    PirotanShogi::CpuTurnTiming m_timing;
     PiroFramework::BackGround m_background;
 };

@@ -179,8 +179,7 @@ void TitleScene::OnRecordsButton(Platform::MenuItem*) {
     }
     SoundManager::getInstance()->playSE(SoundManager::TAP);
     m_sceneChange = 1;
-    Platform::Director::getInstance()->replaceScene(
-        Platform::TransitionFade::create(RecordsScene::kFadeSec, RecordsScene::scene()));
+    SceneManager::GetInstance()->ChangeScene(SceneManager::Records);
 }
 
 void TitleScene::OnHelpButton(Platform::MenuItem*) {

@@ -65,7 +65,8 @@ TEST_F(SceneManagerTest, AnUnknownTypeOrMissingFactoryKeepsTheSceneWithALogLine)
         SceneManager::Title, [] { return static_cast<Platform::Scene*>(nullptr); });
     SceneManager::GetInstance()->ChangeScene(SceneManager::ModeSelect);
     SceneManager::GetInstance()->ChangeScene(SceneManager::Title);
-    SceneManager::GetInstance()->ChangeScene(static_cast<SceneManager::SceneType>(3));
+    SceneManager::GetInstance()->ChangeScene(
+        static_cast<SceneManager::SceneType>(SceneManager::kSceneTypeCount));
     SceneManager::GetInstance()->ChangeScene(static_cast<SceneManager::SceneType>(-1));
     EXPECT_FALSE(director->isInTransition());
     EXPECT_EQ(director->getRunningScene(), before);

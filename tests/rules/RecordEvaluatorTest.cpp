@@ -26,8 +26,8 @@ TEST(RecordEvaluator, ThePointsAreTheEnginesScoresForTheBottomPlayer) {
         GameOf(BOARD_9, {"7g7f", "3c3d", "8h2b+", "3a2b", "B*4e", "B*6e", "4e5d", "5c5d"});
     RecordEvaluator evaluator;
     evaluator.Start(game);
-    evaluator.WaitForPoints(1);
-    EXPECT_GE(evaluator.Points().size(), 1u);
+    evaluator.WaitForNext();
+    EXPECT_EQ(evaluator.Points().size(), 1u);
     evaluator.WaitUntilDone();
     const std::vector<int> points = evaluator.Points();
     ASSERT_EQ(points.size(), game.moves.size());
@@ -37,7 +37,9 @@ TEST(RecordEvaluator, ThePointsAreTheEnginesScoresForTheBottomPlayer) {
         prefix.moves.resize(i + 1);
         ShogiEngine::GameSearch search;
         ASSERT_TRUE(search.SetUp(prefix));
-        const ShogiEngine::SearchOutcome outcome = search.Run(RecordEvaluator::kDepth);
+        ShogiEngine::SearchLimits limits;
+        limits.depth = RecordEvaluator::kDepth;
+        const ShogiEngine::SearchOutcome outcome = search.Run(limits);
         ASSERT_TRUE(outcome.found);
         EXPECT_EQ(points[i], search.SideToMove() == 0 ? outcome.score : -outcome.score);
     }

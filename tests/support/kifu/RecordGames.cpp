@@ -22,7 +22,9 @@ KifGame Play(KifGame game, int maxPlies) {
     for (int ply = 0; ply < maxPlies; ++ply) {
         GameSearch search;
         EXPECT_TRUE(search.SetUp(played));
-        const ShogiEngine::SearchOutcome outcome = search.Run(1);
+        ShogiEngine::SearchLimits limits;
+        limits.depth = 1;
+        const ShogiEngine::SearchOutcome outcome = search.Run(limits);
         const int side = search.SideToMove();
         if (!outcome.found && outcome.result == ShogiEngine::SideToMoveWins) {
             // As the game does: a capture of the king standing on the board is played.
