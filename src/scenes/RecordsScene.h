@@ -58,7 +58,6 @@ struct RecordReplay {
 // question. A replay reads its record's set-up from the record; the settings are not touched.
 class RecordsScene : public Platform::Layer, public PirotanShogi::IGameSceneActions {
 public:
-    static constexpr float kFadeSec = 2.2f;
     static constexpr float kRowPitch = 112.0f;
     // Moves further than this from where the finger went down scroll instead of choosing.
     static constexpr float kDragSlop = 12.0f;
