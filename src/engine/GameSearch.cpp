@@ -44,6 +44,9 @@ SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bo
         out.score = iterationScore;
         out.depthCompleted = depth;
         completed = best;
+        if (iterationScore == Search::SCORE_WIN && out.win.to == 0) {
+            out.win = best;
+        }
         if (listener != nullptr) {
             SearchIteration it;
             it.depth = depth;

@@ -109,7 +109,8 @@ TEST(DesktopGame, EndedRightAfterAResignationTheGameIsRecorded) {
     for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
         SCOPED_TRACE(signal);
         TempDir dir;
-        const pid_t pid = startShogi(dir.write("resign.txt", kResignScript), dir, {"--board", "4x4"});
+        const pid_t pid =
+            startShogi(dir.write("resign.txt", kResignScript), dir, {"--board", "4x4"});
         ASSERT_GT(pid, 0);
         const std::string resigned = dir.path() + "/resigned.txt";
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
