@@ -151,7 +151,7 @@ void Hint::Show(const ShogiEngine::SearchOutcome& outcome) {
     }
     m_hintView.ShowMove(m_side, from, kind, to);
     if (DestinationView* balloon = m_view->GetDestinationView()) {
-        balloon->ShowBalloon(to, kind);
+        balloon->ShowBalloon(to, kind, true);
     }
     ++m_used;
     m_view->SetHintsUsed(m_used);

@@ -76,6 +76,14 @@ bool HintView::IsEnabled(int side) const {
     return side >= 0 && side <= 1 && m_items[side] != nullptr && m_enabled[side];
 }
 
+void HintView::SetVisible(bool visible) {
+    for (Platform::Menu* menu : m_menus) {
+        if (menu != nullptr) {
+            menu->setVisible(visible);
+        }
+    }
+}
+
 void HintView::ShowMove(int side, const Point& from, KomaType handKind, const Point& to) {
     HideMove();
     if (m_view == nullptr || m_view->GetBoardSprite() == nullptr) {

@@ -38,6 +38,8 @@ public:
     // A disabled button is drawn at half brightness and takes no press.
     void SetEnabled(int side, bool enabled);
     bool IsEnabled(int side) const;
+    // Shows or hides both buttons (hidden in the replay).
+    void SetVisible(bool visible);
 
     // Marks the move of `side`: from the board square `from`, or, when `from` is none, from
     // that side's piece in hand of `handKind`; to the square `to`.

@@ -154,7 +154,7 @@ void PlayerView::DrawSenteGote() {
     m_indicators.push_back(indicator);
 }
 
-void PlayerView::AddCountBadge(Platform::Sprite* piece, int count) {
+void PlayerView::AddCountBadge(Platform::Sprite* piece, int count, bool turnedBack) {
     // A round badge with a heavy digit over the piece's lower right corner (the top player's
     // turns with the piece): it has its own ground, so the digit touches no edge of the piece.
     const Platform::Size size = piece->getContentSize();
@@ -165,6 +165,7 @@ void PlayerView::AddCountBadge(Platform::Sprite* piece, int count) {
         count <= kMaxCountBadge ? Platform::Sprite::createWithSpriteFrameName(name) : nullptr;
     if (badge != nullptr) {
         badge->setPosition(corner);
+        badge->setRotation(turnedBack ? 180.0f : 0.0f);
         piece->addChild(badge, 1);
         return;
     }
@@ -175,6 +176,7 @@ void PlayerView::AddCountBadge(Platform::Sprite* piece, int count) {
     Platform::Label* label = Platform::Label::createWithTTF(text, PiroFramework::kGameFont, 24);
     label->setTextColor(Platform::Color3B(74, 44, 20));
     label->setPosition(corner);
+    label->setRotation(turnedBack ? 180.0f : 0.0f);
     piece->addChild(label, 1);
 }
 
@@ -198,7 +200,10 @@ void PlayerView::DrawHaveKoma() {
         sprite->setPosition(GetHaveKomaPosition(m_index, slot));
         sprite->setScale(kHandPieceScale);
 
-        AddCountBadge(sprite, count);
+        // The top hand's pieces are turned; against the CPU their counts are turned back to
+        // face the child, so that a 9 never reads as a 6.
+        AddCountBadge(sprite, count,
+                      m_index != 0 && GameSettings::GetInstance().mode != GameSettings::VS_2PLAYER);
 
         if (m_index != 0) {
             sprite->setRotation(180.0f);

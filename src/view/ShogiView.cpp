@@ -161,10 +161,12 @@ void ShogiView::ShowThinking(bool show, int side) {
     if (hand == nullptr) {
         return;
     }
-    // The far end of the hand row from its first slot, turned towards that player.
+    // The far end of the hand row from its first slot, turned towards that player; against
+    // the CPU it faces the child.
     const float half = VisibleSize().width / 2;
     const float x = static_cast<float>(static_cast<int>(side == 1 ? half - 192 : half + 192));
-    m_thinking->Show(Platform::Vec2(x, hand->GetHaveKomaPositionY()), side == 1);
+    const bool twoPlayers = GameSettings::GetInstance().mode == GameSettings::VS_2PLAYER;
+    m_thinking->Show(Platform::Vec2(x, hand->GetHaveKomaPositionY()), side == 1 && twoPlayers);
 }
 
 PlayerView* ShogiView::GetPlayerView(int index) const {

@@ -198,10 +198,11 @@ TEST_F(HintTest, TheButtonWorksOnlyWhenItsPlayerMayMove) {
     }
     Platform::Headless::tap(Platform::Vec2(320, 480));
     step(kFrame);
-    if (Tap(kCheckKifuButton)) {
-        step(kFrame);
-        EXPECT_FALSE(View().IsEnabled(0));
-    }
+    // The replay hides the button: its own buttons stand there.
+    ASSERT_TRUE(Tap(kCheckKifuButton));
+    step(kFrame);
+    EXPECT_FALSE(View().IsEnabled(0));
+    EXPECT_FALSE(TestSupport::SceneQuery::isShownOnScreen(View().GetButton(0)));
 
     Open({BOARD_5, GameSettings::VS_2PLAYER, GameSettings::SENTE, 1});
     ASSERT_TRUE(AdvanceUntilState(InGame, 7.0f));
