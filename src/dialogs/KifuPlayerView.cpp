@@ -2,10 +2,12 @@
 
 #include "dialogs/DialogParts.h"
 #include "dialogs/IGameSceneActions.h"
+#include "framework/Fonts.h"
 #include "framework/LayoutData.h"
 #include "framework/SpriteHelper.h"
 #include "framework/UI.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "rules/KifuPlayer.h"
@@ -44,6 +46,26 @@ void KifuPlayerView::Finalize() {
 void KifuPlayerView::Forget() {
     m_items.clear();
     m_colours.clear();
+    m_moveLine = nullptr;
+}
+
+std::string KifuPlayerView::MoveLine() const {
+    const int index = m_record.currentIndex;
+    if (index < 0) {
+        return "";
+    }
+    std::string line = std::to_string(index + 1) + "手目";
+    const std::string name = m_namer ? m_namer(index) : "";
+    if (!name.empty()) {
+        line += " " + name;
+    }
+    return line;
+}
+
+void KifuPlayerView::ShowMoveLine() {
+    if (m_moveLine != nullptr) {
+        m_moveLine->setString(MoveLine());
+    }
 }
 
 void KifuPlayerView::CreateMenu() {
@@ -91,6 +113,12 @@ void KifuPlayerView::CreateMenu() {
     if (m_record.IsFirstIndex()) {
         SetItemActive(PrevItem, false);
     }
+
+    // Between the step buttons and the bottom hand.
+    m_moveLine = Platform::Label::createWithTTF(MoveLine(), PiroFramework::kGameFont, 28);
+    m_moveLine->setTextColor(Platform::Color3B(74, 44, 20));
+    m_moveLine->setPosition(0.0f, LayoutData::GetKifuPlayerButtonOffset().y + 46.0f);
+    root->addChild(m_moveLine);
 }
 
 void KifuPlayerView::Update(float) {
@@ -128,6 +156,7 @@ void KifuPlayerView::OnNextButton(Platform::MenuItem*) {
         SetItemActive(NextItem, false);
     }
     SetItemActive(PrevItem, true);
+    ShowMoveLine();
 }
 
 void KifuPlayerView::OnPrevButton(Platform::MenuItem*) {
@@ -139,6 +168,7 @@ void KifuPlayerView::OnPrevButton(Platform::MenuItem*) {
         SetItemActive(PrevItem, false);
     }
     SetItemActive(NextItem, true);
+    ShowMoveLine();
 }
 
 void KifuPlayerView::OnBackButton(Platform::MenuItem*) {

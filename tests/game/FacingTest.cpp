@@ -86,8 +86,7 @@ TEST_F(FacingTest, EachPlayersHintBalloonFacesThem) {
         TestSupport::tapNode(hint.GetButton(side));
         step(kFrame);
         ASSERT_TRUE(AdvanceUntil([&] { return hint.IsMoveShown(); }, 2.0f));
-        const DestinationView* balloon =
-            Scene().GetShogiView().GetDestinationView();
+        const DestinationView* balloon = Scene().GetShogiView().GetDestinationView();
         ASSERT_NE(balloon->GetLabel(), nullptr);
         const float boardY = Scene().GetShogiView().GetBoardPosition().y;
         const float y = TestSupport::SceneQuery::centreInScene(balloon->GetLabel()).y;

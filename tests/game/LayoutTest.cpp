@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/KifuPlayerView.h"
 #include "framework/MultiResolution.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
 #include "support/GeneratedResources.h"
@@ -143,6 +145,26 @@ TEST_F(LayoutTest, TheReplaysButtonsCoverNoPieceInHand) {
                 ExpectClearOfHandsAndInside(BoxInScene(items[0]), button);
             }
         }
+    }
+}
+
+// The replay names the move it shows, 「N手目」 and the move as the balloon names it, and
+// the line clears the hands; the start position has no line.
+TEST_F(LayoutTest, TheReplayNamesTheMoveShown) {
+    for (const Frame& frame : kFrames) {
+        SCOPED_TRACE(std::to_string(frame.width) + "x" + std::to_string(frame.height));
+        UseFrame(frame);
+        ASSERT_NO_FATAL_FAILURE(OpenReplay(kGames[1].choice, kGames[1].moves));
+        const std::vector<Platform::Label*> last = SceneQuery().shownByText("4手目 2二銀");
+        ASSERT_EQ(last.size(), 1u);
+        ExpectClearOfHandsAndInside(BoxInScene(last[0]), "the move line");
+        ASSERT_TRUE(Tap(kPrevButton));
+        EXPECT_EQ(SceneQuery().shownByText("3手目 2二馬").size(), 1u);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(Tap(kPrevButton));
+        }
+        EXPECT_TRUE(SceneQuery().shownByText("1手目 7六歩").empty());
+        EXPECT_EQ(Scene().GetKifuPlayerView().MoveLine(), "");
     }
 }
 
