@@ -21,7 +21,7 @@ std::string SettingMenu::GetImagePath(const std::string& name) {
 
 // The value pictures keep one scale from the panel's opening through every arrow press.
 float SettingMenu::ValueScale(SettingItem item) {
-    return item == Level ? 0.8f : (item == Handicap ? 0.66f : 0.64f);
+    return item == Level ? 0.8f : (item == Handicap ? 0.5f : 0.64f);
 }
 
 const char* SettingMenu::LabelFrame(SettingItem item) {
@@ -205,9 +205,14 @@ std::string SettingMenu::GetValueSpriteName(SettingItem item) const {
         return look != nullptr ? look->selectorPicture : "";
     }
     case Handicap:
-        if (settings.handicap >= GameSettings::HIRATE &&
+        // なし, or the pieces with their giver: the CPU, or the top player of two.
+        if (settings.handicap == GameSettings::HIRATE) {
+            return "handicap_0.png";
+        }
+        if (settings.handicap > GameSettings::HIRATE &&
             settings.handicap <= GameSettings::SENTE_10) {
-            return "handicap_" + std::to_string(static_cast<int>(settings.handicap)) + ".png";
+            return std::string(m_mode == GameSettings::VS_CPU ? "handicap_cpu_" : "handicap_top_") +
+                   std::to_string(static_cast<int>(settings.handicap)) + ".png";
         }
         return "";
     default:

@@ -78,8 +78,8 @@ public:
     static constexpr float kRowGap = 70.0f;
     static constexpr float kOkBelowLastRow = 88.0f;
     static constexpr float kPanelBelowOk = 60.0f;
-    static constexpr float kValueX = 70.0f;
-    static constexpr float kArrowPadding = 166.0f;
+    static constexpr float kValueX = 96.0f;
+    static constexpr float kArrowPadding = 196.0f;
     void OnOKButton(Platform::MenuItem* sender);
 
     // The value picture shown for an item, or nullptr when its row is not built.

@@ -128,6 +128,10 @@ TEST_F(ModeSelect, TwoPlayersHaveTheBoardAndHandicapRows) {
     ASSERT_NE(game.Button(kOK), nullptr);
     EXPECT_EQ(SceneQuery::centreInScene(game.Button(kOK)).y, RowY(92));
     const float withHandicap = scene->GetSettingMenu().PanelBottom();
+    // A handicap names its giver, the top player.
+    Press(RowY(180), 1, 1);
+    EXPECT_EQ(Value(SettingMenu::Handicap), "handicap_top_3.png");
+    Press(RowY(180), 0, 1);
     // 5x6 offers no handicap: the row goes and OK moves up.
     Press(RowY(250), 1, 2);
     EXPECT_EQ(Value(SettingMenu::Board), "setting_ban_6.png");
@@ -183,7 +187,9 @@ TEST_F(ModeSelect, TheHandicapRowOffersWhatTheBoardHolds) {
             Press(handicapRow(), 1, 1);
             const int value = c.offered[i % c.offered.size()];
             EXPECT_EQ(settings.handicap, value);
-            EXPECT_EQ(Value(SettingMenu::Handicap), "handicap_" + std::to_string(value) + ".png");
+            EXPECT_EQ(Value(SettingMenu::Handicap),
+                      value == 0 ? "handicap_0.png"
+                                 : "handicap_cpu_" + std::to_string(value) + ".png");
             EXPECT_EQ(Value(SettingMenu::Turn), value == 0 ? "teban_sente.png" : "");
         }
         Press(handicapRow(), 0, 1);

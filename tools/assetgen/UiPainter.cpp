@@ -267,10 +267,12 @@ void value(const Entry& e, Canvas& c, TextRenderer& t) {
     c.fill(body, kWhite);
     c.fill(outline(grow(body, -2.0f), 4.0f), accent);
     TextStyle style;
-    style.size = h * 0.62f;
+    // textsize: one size in pixels for a family of values, whatever each one's length;
+    // textwidth: the share of the width the text may fill before it shrinks.
+    style.size = static_cast<float>(e.number("textsize", h * 0.62f));
     style.color = accent.shade(0.8f);
-    style.embolden = h * 0.035f;
-    style.maxWidth = w * 0.84f;
+    style.embolden = style.size * 0.056f;
+    style.maxWidth = w * static_cast<float>(e.number("textwidth", 0.84));
     t.draw(c, e.get("text"), w * 0.5f, h * 0.5f, style);
 }
 
