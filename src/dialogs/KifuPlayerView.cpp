@@ -65,7 +65,15 @@ std::string KifuPlayerView::MoveLine() const {
 void KifuPlayerView::ShowMoveLine() {
     if (m_moveLine != nullptr) {
         m_moveLine->setString(MoveLine());
+        PlaceMoveLine();
     }
+}
+
+void KifuPlayerView::PlaceMoveLine() {
+    // Its right end 8 units in from the window's edge, whatever its length.
+    const float half = UI::VisibleCentre().x;
+    const float width = m_moveLine->getContentSize().width;
+    m_moveLine->setPosition(half - 8.0f - width / 2, LayoutData::GetKifuPlayerButtonOffset().y);
 }
 
 void KifuPlayerView::CreateMenu() {
@@ -114,11 +122,11 @@ void KifuPlayerView::CreateMenu() {
         SetItemActive(PrevItem, false);
     }
 
-    // Between the step buttons and the bottom hand.
-    m_moveLine = Platform::Label::createWithTTF(MoveLine(), PiroFramework::kGameFont, 28);
+    // Right of the step buttons, on their row below the bottom hand.
+    m_moveLine = Platform::Label::createWithTTF(MoveLine(), PiroFramework::kGameFont, 24);
     m_moveLine->setTextColor(Platform::Color3B(74, 44, 20));
-    m_moveLine->setPosition(0.0f, LayoutData::GetKifuPlayerButtonOffset().y + 46.0f);
     root->addChild(m_moveLine);
+    PlaceMoveLine();
 }
 
 void KifuPlayerView::Update(float) {

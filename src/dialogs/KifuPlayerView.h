@@ -75,6 +75,7 @@ private:
     void SetAllEnabled(bool enabled);
     void Forget();
     void ShowMoveLine();
+    void PlaceMoveLine();
 
     Platform::Node* m_parent;
     StateManager& m_stateManager; // kept for the replay state; not used here

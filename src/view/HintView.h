@@ -17,9 +17,9 @@ namespace PirotanShogi {
 
 class ShogiView;
 
-// The hint buttons ("ヒント") and the hint's marks. The bottom player's button sits below
-// its menu button; in a two-player game the top player's, turned like the rest of its bar,
-// sits below its turn sign. The marks, on the piece to move (a square of the board, or the
+// The hint buttons ("ヒント") and the hint's marks. Each player's button stands beyond its
+// menu button at the window's edge; in a two-player game the top player's is turned like the
+// rest of its stack. The marks, on the piece to move (a square of the board, or the
 // piece in hand) and on its destination, pulse gently until they are hidden.
 class HintView {
 public:

@@ -4,6 +4,7 @@
 
 #include "core/GameSettings.h"
 #include "framework/Fonts.h"
+#include "framework/LayoutData.h"
 #include "framework/SpriteHelper.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
@@ -22,7 +23,6 @@ constexpr int kHandPieceZOrder = 1;
 constexpr int kCursorZOrder = 100;
 constexpr int kLayerZOrder = 110;
 constexpr float kHandPieceScale = 0.9f;
-constexpr float kIndicatorScale = 0.2f;
 // Badge pictures "hand_count_1.png" to "hand_count_18.png" (18: every pawn of 9 x 9); the
 // badge's centre stands this far inside the piece's lower right corner.
 constexpr int kMaxCountBadge = 18;
@@ -141,15 +141,19 @@ void PlayerView::DrawSenteGote() {
     if (!toMove) {
         indicator->setColor(SpriteHelper::GetColor(indicator, 0.7f));
     }
-    const float w = VisibleSize().width;
-    const float b = m_view != nullptr ? m_view->GetBoardPosition().y : 0.0f;
-    if (m_index == 0) {
-        indicator->setPosition(w / 2 - 266, b - 360);
+    // Nearest the board in its player's button stack; the CPU has no buttons, and its label
+    // stands by its hand, facing the child.
+    const bool twoPlayers = settings.mode == GameSettings::VS_2PLAYER;
+    if (m_index == 0 || twoPlayers) {
+        indicator->setPosition(LayoutData::GetStackPosition(m_index, LayoutData::LabelSlot));
     } else {
-        indicator->setPosition(w / 2 + 266, b + 360);
+        const float b = m_view != nullptr ? m_view->GetBoardPosition().y : 0.0f;
+        indicator->setPosition(VisibleSize().width / 2 + 266, b + 360);
+    }
+    if (m_index != 0 && twoPlayers) {
         indicator->setRotation(180.0f);
     }
-    indicator->setScale(kIndicatorScale);
+    indicator->setScale(LayoutData::GetTurnLabelScale());
     m_layer->addChild(indicator, 0);
     m_indicators.push_back(indicator);
 }

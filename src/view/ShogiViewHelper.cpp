@@ -24,7 +24,10 @@ ShogiViewHelper::ShogiViewHelper(const Shogi* shogi, const Platform::Sprite* boa
     : m_shogi(shogi), m_boardSprite(boardSprite), m_view(view) {}
 
 Platform::Vec2 ShogiViewHelper::GetBoardOffsetPosition() {
-    return Platform::Vec2(0.0f, 60.0f);
+    // Against the CPU the board stands 60 above the centre, leaving the child's side the
+    // room; two players share the room alike, each with its own button stack.
+    const bool twoPlayers = GameSettings::GetInstance().mode == GameSettings::VS_2PLAYER;
+    return Platform::Vec2(0.0f, twoPlayers ? 0.0f : 60.0f);
 }
 
 int ShogiViewHelper::ColumnCorrection(int x) {

@@ -91,7 +91,7 @@ dump after
 
 // A 4 x 4 game against the CPU resigned at once through the menu (640 x 960 design units).
 const char* kResignScript = R"(wait 7
-tap 60 140
+tap 60 78
 wait 1
 tap 320 595
 wait 1

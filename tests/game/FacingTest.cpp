@@ -35,8 +35,8 @@ class FacingTest : public GameSceneTest {};
 // Both hands hold a piece after these moves on 5 x 5; the bottom player is to move.
 const std::vector<std::string> kBothHands = {"2e5b", "1b1c", "5b4a", "5a4a"};
 
-// The top hand's counts and the thinking sign by it: upright against the CPU (a 9 never
-// reads as a 6), turned to the top player in a game of two.
+// The top hand's counts, its turn label and the thinking sign by it: upright against the CPU
+// (a 9 never reads as a 6), turned to the top player in a game of two.
 TEST_F(FacingTest, TheTopHandsCountsAndThinkingSignFaceTheirReader) {
     struct Case {
         GameSettings::GameMode mode;
@@ -56,6 +56,8 @@ TEST_F(FacingTest, TheTopHandsCountsAndThinkingSignFaceTheirReader) {
                 EXPECT_EQ(TurnOf(count), c.turn);
             }
         }
+        ASSERT_EQ(top->GetIndicators().size(), 1u);
+        EXPECT_EQ(TurnOf(top->GetIndicators()[0]), c.turn);
         // The bottom hand's counts are upright in both.
         for (const auto& info : Scene().GetShogiView().GetPlayerView(0)->GetHaveKomaInfos()) {
             for (const Platform::Node* count : info->sprite->getChildren()) {

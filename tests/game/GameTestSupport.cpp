@@ -117,7 +117,8 @@ void GameSceneTest::Advance(float seconds) {
 }
 
 Platform::Vec2 GameSceneTest::SquarePoint(const Point& square) const {
-    // The touch windows: the board's centre at (W / 2, H / 2 + 60), the squares at their
+    // The touch windows: the board's centre at (W / 2, H / 2 + 60) against the CPU and at the
+    // window's centre for two players, the squares at their
     // positions in the board picture (the picture's enlargement is not undone), each window
     // shifted by its column's correction.
     PirotanShogi::ShogiView& view = m_scene->GetShogiView();
@@ -126,7 +127,10 @@ Platform::Vec2 GameSceneTest::SquarePoint(const Point& square) const {
     const Point inPicture = view.GetKomaPosition(square);
     const float x = visible.width / 2 - picture.width / 2 + static_cast<float>(inPicture.x) +
                     static_cast<float>(PirotanShogi::ShogiViewHelper::ColumnCorrection(square.x));
-    const float y = visible.height / 2 + 60 - picture.height / 2 + static_cast<float>(inPicture.y);
+    const float offset =
+        GameSettings::GetInstance().mode == GameSettings::VS_2PLAYER ? 0.0f : 60.0f;
+    const float y =
+        visible.height / 2 + offset - picture.height / 2 + static_cast<float>(inPicture.y);
     const Platform::Vec2 point(x, y);
     const PirotanShogi::ShogiViewHelper helper(&Board(), view.GetBoardSprite(), &view);
     EXPECT_EQ(helper.GetGridPoint(point), square) << "square " << square.x << "," << square.y;

@@ -13,6 +13,8 @@
 #include "platform/scene/Sprite.h"
 #include "support/GeneratedResources.h"
 #include "support/SceneQuery.h"
+#include "view/HintView.h"
+#include "view/MenuView.h"
 #include "view/PlayerView.h"
 #include "view/ShogiView.h"
 
@@ -143,6 +145,62 @@ TEST_F(LayoutTest, TheReplaysButtonsCoverNoPieceInHand) {
                 const std::vector<Platform::MenuItem*> items = SceneQuery().itemsByPicture(button);
                 ASSERT_EQ(items.size(), 1u) << button;
                 ExpectClearOfHandsAndInside(BoxInScene(items[0]), button);
+            }
+        }
+    }
+}
+
+// Each player's buttons stand in that player's corner in the same order as each sees them
+// (the hint at the window's edge, the menu, the turn label nearest the board), at least 44
+// pixels tall, inside the window, off the board's frame and clear of the hands.
+TEST_F(LayoutTest, EachPlayersButtonStackIsTallInOrderAndClear) {
+    const GameChoice choices[] = {
+        {BOARD_5, GameSettings::VS_CPU, GameSettings::SENTE, 1},
+        {BOARD_9, GameSettings::VS_CPU, GameSettings::SENTE, 1},
+        {BOARD_5, GameSettings::VS_2PLAYER, GameSettings::SENTE, 1},
+        {BOARD_56, GameSettings::VS_2PLAYER, GameSettings::SENTE, 1},
+        {BOARD_9, GameSettings::VS_2PLAYER, GameSettings::SENTE, 1},
+    };
+    for (const Frame& frame : kFrames) {
+        for (const GameChoice& choice : choices) {
+            SCOPED_TRACE(std::to_string(frame.width) + "x" + std::to_string(frame.height) +
+                         " board " + std::to_string(choice.board) + " players " +
+                         std::to_string(choice.mode == GameSettings::VS_2PLAYER ? 2 : 1));
+            UseFrame(frame);
+            // Both hands hold a piece, so that the hand places can be measured.
+            StoreGame(choice, choice.board == BOARD_9
+                                  ? std::vector<std::string>{"7g7f", "3c3d", "8h2b+", "3a2b"}
+                              : choice.board == BOARD_5
+                                  ? std::vector<std::string>{"2e5b", "1b1c", "5b4a", "5a4a"}
+                                  : std::vector<std::string>{"3d3c", "4c4d"});
+            Reopen();
+            ASSERT_TRUE(AdvanceUntilState(InGame, 7.0f));
+            const float pixelsPerUnit = static_cast<float>(frame.width) /
+                                        Platform::Director::getInstance()->getVisibleSize().width;
+            const Rect board = BoxInScene(Scene().GetShogiView().GetBoardSprite());
+            const int sides = choice.mode == GameSettings::VS_2PLAYER ? 2 : 1;
+            for (int side = 0; side < sides; ++side) {
+                SCOPED_TRACE(side);
+                const Platform::Node* hint = Scene().GetHint().GetView().GetButton(side);
+                const Platform::Node* menu = Scene().GetMenuView().GetItem(side);
+                ASSERT_EQ(Scene().GetShogiView().GetPlayerView(side)->GetIndicators().size(), 1u);
+                const Platform::Node* label =
+                    Scene().GetShogiView().GetPlayerView(side)->GetIndicators()[0];
+                ASSERT_NE(hint, nullptr);
+                ASSERT_NE(menu, nullptr);
+                const Rect boxes[] = {BoxInScene(hint), BoxInScene(menu), BoxInScene(label)};
+                const char* names[] = {"hint", "menu", "label"};
+                for (int i = 0; i < 3; ++i) {
+                    ExpectClearOfHandsAndInside(boxes[i], names[i]);
+                    EXPECT_FALSE(Overlap(boxes[i], board)) << names[i] << " on the board's frame";
+                    if (i < 2) {
+                        EXPECT_GE(boxes[i].size.height * pixelsPerUnit, 44.0f) << names[i];
+                    }
+                }
+                // From the window's edge towards the board, for either player.
+                const float towardsBoard = side == 0 ? 1.0f : -1.0f;
+                EXPECT_LT(boxes[0].getMidY() * towardsBoard, boxes[1].getMidY() * towardsBoard);
+                EXPECT_LT(boxes[1].getMidY() * towardsBoard, boxes[2].getMidY() * towardsBoard);
             }
         }
     }

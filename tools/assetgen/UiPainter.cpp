@@ -279,6 +279,20 @@ void value(const Entry& e, Canvas& c, TextRenderer& t) {
 void badge(const Entry& e, Canvas& c, TextRenderer& t) {
     const float w = W(e), h = H(e);
     const Color base = paletteColor(e.get("color"), paletteColor("orange", {}));
+    if (e.has("plain")) {
+        // A label, not a button: coloured letters in a white border on a flat underline,
+        // with no raised body to press.
+        c.fill(roundRect(w * 0.12f, h * 0.82f, w * 0.76f, h * 0.08f, h * 0.04f), base);
+        TextStyle style;
+        style.size = h * static_cast<float>(e.number("textsize", 0.62));
+        style.color = base.shade(0.75f);
+        style.outline = style.size * 0.14f;
+        style.outlineColor = kWhite;
+        style.embolden = style.size * 0.05f;
+        style.maxWidth = w * 0.8f;
+        t.draw(c, e.get("text"), w * 0.5f, h * 0.45f, style);
+        return;
+    }
     // inset: the margin left for the shadow; ring: the white border; small badges ask for
     // thinner ones than the defaults, which suit the 160-high turn badges.
     const float inset = static_cast<float>(e.number("inset", 6.0));
