@@ -40,6 +40,8 @@ const char* const kDoButton = "images/game/dialog/suru1.png";
 const char* const kDontButton = "images/game/dialog/sinai1.png";
 const char* const kYesButton = "images/game/dialog/yes_button.png";
 const char* const kNoButton = "images/game/dialog/no_button.png";
+const char* const kPromoteButton = "images/game/dialog/nari_yes.png";
+const char* const kStayButton = "images/game/dialog/nari_no.png";
 const char* const kCheckKifuButton = "images/game/continue/buttons/checkkifu1.png";
 const char* const kBackTitleButton = "images/game/continue/buttons/game_backtitle1.png";
 const char* const kNextButton = "images/game/KifuPlayer/next1.png";
@@ -226,8 +228,8 @@ bool GameSceneTest::PlayEngineMoveByTouch() {
         }
         TapMove(from, to);
         if (State() == Decide) {
-            EXPECT_TRUE(AdvanceUntil([&] { return IsShown(kYesButton); }, 1.0f));
-            EXPECT_TRUE(Tap(kNoButton));
+            EXPECT_TRUE(AdvanceUntil([&] { return IsShown(kPromoteButton); }, 1.0f));
+            EXPECT_TRUE(Tap(kStayButton));
         }
         return true;
     }
@@ -245,8 +247,8 @@ bool GameSceneTest::PlayEngineMoveByTouch() {
     }
     TapMove(Point::FromEngineSquare(te.from), to);
     if (State() == Decide) {
-        EXPECT_TRUE(AdvanceUntil([&] { return IsShown(kYesButton); }, 1.0f));
-        EXPECT_TRUE(Tap(te.nari != 0 ? kYesButton : kNoButton));
+        EXPECT_TRUE(AdvanceUntil([&] { return IsShown(kPromoteButton); }, 1.0f));
+        EXPECT_TRUE(Tap(te.nari != 0 ? kPromoteButton : kStayButton));
     }
     return true;
 }

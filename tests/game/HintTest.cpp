@@ -177,8 +177,8 @@ TEST_F(HintTest, TheButtonWorksOnlyWhenItsPlayerMayMove) {
     step(kFrame);
     ASSERT_EQ(State(), Decide);
     EXPECT_FALSE(View().IsEnabled(0));
-    ASSERT_TRUE(AdvanceUntil([&] { return IsShown(kYesButton); }, 1.0f));
-    ASSERT_TRUE(Tap(kYesButton));
+    ASSERT_TRUE(AdvanceUntil([&] { return IsShown(kPromoteButton); }, 1.0f));
+    ASSERT_TRUE(Tap(kPromoteButton));
     ASSERT_TRUE(AdvanceUntilState(GameStateEnum::MoveKoma, 1.0f));
     EXPECT_FALSE(View().IsEnabled(0));
     ASSERT_TRUE(AdvanceUntilState(AITurn, 1.0f));
@@ -272,8 +272,8 @@ TEST_F(HintTest, AWonPositionWithoutACaptureShowsTheWinningMove) {
             step(kFrame);
         }
         if (State() == Decide) {
-            ASSERT_TRUE(AdvanceUntil([&] { return IsShown(kYesButton); }, 1.0f));
-            ASSERT_TRUE(Tap(kYesButton));
+            ASSERT_TRUE(AdvanceUntil([&] { return IsShown(kPromoteButton); }, 1.0f));
+            ASSERT_TRUE(Tap(kPromoteButton));
         }
         ASSERT_TRUE(AdvanceUntil([&] { return State() == InGame || State() == GameOver; }, 8.0f));
         step(kFrame);

@@ -14,6 +14,7 @@
 #include "support/GeneratedResources.h"
 #include "support/SceneQuery.h"
 #include "view/HintView.h"
+#include "view/KomaView.h"
 #include "view/MenuView.h"
 #include "view/PlayerView.h"
 #include "view/ShogiView.h"
@@ -202,6 +203,77 @@ TEST_F(LayoutTest, EachPlayersButtonStackIsTallInOrderAndClear) {
                 EXPECT_LT(boxes[0].getMidY() * towardsBoard, boxes[1].getMidY() * towardsBoard);
                 EXPECT_LT(boxes[1].getMidY() * towardsBoard, boxes[2].getMidY() * towardsBoard);
             }
+        }
+    }
+}
+
+// The promotion question stands off the board, inside the window, for the bottom player and,
+// turned, for the top one: the piece and its destination stay in view. Its buttons show what
+// the piece becomes: promoted on 「なる」, as it is on 「ならない」.
+TEST_F(LayoutTest, ThePromotionQuestionLeavesTheMoveInViewAndShowsBothPieces) {
+    struct Case {
+        const char* name;
+        GameChoice choice;
+        std::vector<std::string> moves;
+        Point from;
+        Point to;
+    };
+    const Case cases[] = {
+        {"against the CPU",
+         {BOARD_9, GameSettings::VS_CPU, GameSettings::SENTE, 1},
+         {"7g7f", "3c3d"},
+         Point(1, 1),
+         Point(7, 7)},
+        {"the top player",
+         {BOARD_9, GameSettings::VS_2PLAYER, GameSettings::SENTE, 1},
+         {"7g7f", "3c3d", "2g2f"},
+         Point(7, 7),
+         Point(1, 1)},
+    };
+    for (const Frame& frame : kFrames) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(frame.width) + "x" + std::to_string(frame.height) + " " +
+                         c.name);
+            UseFrame(frame);
+            StoreGame(c.choice, c.moves);
+            Reopen();
+            ASSERT_TRUE(AdvanceUntilState(InGame, 7.0f));
+            TapSquare(c.from);
+            TapSquare(c.to);
+            ASSERT_EQ(State(), Decide);
+            ASSERT_TRUE(AdvanceUntil([&] { return IsShown(kPromoteButton); }, 1.0f));
+            const std::vector<Platform::Sprite*> windows =
+                SceneQuery().shownByPicture("dialog.png");
+            ASSERT_EQ(windows.size(), 1u);
+            const Rect window = BoxInScene(windows[0]);
+            const Rect board = BoxInScene(Scene().GetShogiView().GetBoardSprite());
+            const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+            EXPECT_TRUE(window.origin.x >= 0 && window.origin.y >= 0 &&
+                        window.origin.x + window.size.width <= visible.width &&
+                        window.origin.y + window.size.height <= visible.height)
+                << "outside the window " << Text(window);
+            EXPECT_FALSE(Overlap(window, board)) << "covers the board " << Text(window);
+            const int turn = c.choice.mode == GameSettings::VS_2PLAYER ? 180 : 0;
+            EXPECT_EQ(static_cast<int>(windows[0]->getParent()->getRotation()), turn);
+            const PirotanShogi::Koma piece = Board().GetKoma(c.from);
+            PirotanShogi::Koma promoted = piece;
+            promoted.Nari();
+            const std::pair<const char*, PirotanShogi::Koma> buttons[] = {
+                {kPromoteButton, promoted}, {kStayButton, piece}};
+            for (const auto& [button, shown] : buttons) {
+                const std::vector<Platform::MenuItem*> items = SceneQuery().itemsByPicture(button);
+                ASSERT_EQ(items.size(), 1u) << button;
+                bool found = false;
+                for (Platform::Node* child : items[0]->getChildren()) {
+                    const auto* sprite = dynamic_cast<Platform::Sprite*>(child);
+                    found = found ||
+                            (sprite != nullptr && sprite->getSpriteFrameName() ==
+                                                      PirotanShogi::KomaView::GetSpriteFrameName(
+                                                          PirotanShogi::Koma(shown.type, true)));
+                }
+                EXPECT_TRUE(found) << button;
+            }
+            ASSERT_TRUE(Tap(kPromoteButton));
         }
     }
 }

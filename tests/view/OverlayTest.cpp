@@ -211,14 +211,14 @@ TEST_F(OverlayTest, PromotionQuestionRecordsTheAnswerUntilClosed) {
     SceneQuery query(m_layer);
     ASSERT_EQ(query.shownByPicture("narimasuka.png").size(), 1u);
     EXPECT_EQ(m_view->GetCheckNariState(), 0);
-    TestSupport::tapNode(query.findButton("images/game/dialog/yes_button.png"));
+    TestSupport::tapNode(query.findButton("images/game/dialog/nari_yes.png"));
     EXPECT_EQ(m_view->GetCheckNariState(), 1);
     m_view->HideCheckNari();
     EXPECT_EQ(m_view->GetCheckNariState(), 0);
     EXPECT_TRUE(query.shownByPicture("narimasuka.png").empty());
     m_view->ShowCheckNari();
     Platform::Headless::step(0.0f);
-    TestSupport::tapNode(query.findButton("images/game/dialog/no_button.png"));
+    TestSupport::tapNode(query.findButton("images/game/dialog/nari_no.png"));
     EXPECT_EQ(m_view->GetCheckNariState(), 2);
 }
 

@@ -96,12 +96,19 @@ void button(const Entry& e, Canvas& c, TextRenderer& t) {
         textX += bh * 0.3f;
         textW -= bh * 0.7f;
     }
+    float textY = by + bh * 0.5f;
     TextStyle style = onColor(base, bh * 0.5f, textW);
     style.maxHeight = bh * 0.62f;
+    if (e.has("textband")) {
+        // The word in the lowest third, the rest left for a picture the game puts there.
+        textY = by + bh * 0.8f;
+        style = onColor(base, bh * 0.26f, textW);
+        style.maxHeight = bh * 0.3f;
+    }
     if (pressed) {
         style.color = kWhite.shade(0.88f);
     }
-    t.draw(c, e.get("text"), textX, by + bh * 0.5f, style);
+    t.draw(c, e.get("text"), textX, textY, style);
 }
 
 void arrow(const Entry& e, Canvas& c) {
