@@ -96,6 +96,8 @@ wait 1
 tap 320 595
 wait 1
 tap 233 400
+# The frame that takes the answer ends the game.
+wait 0.05
 dump resigned
 # Long enough for the test to end the game here.
 wait 3000
