@@ -89,7 +89,7 @@ void ModeSelectScene::CreateSystemButtons(float scale) {
     }
     m_systemMenu = Platform::Menu::create(back);
     m_systemMenu->alignItemsVerticallyWithPadding(20);
-    m_systemMenu->setPosition(UI::VisibleCentre() + Platform::Vec2(220, 428));
+    m_systemMenu->setPosition(UI::VisibleCentre() + kBackButtonOffset);
     addChild(m_systemMenu, 3);
 }
 
