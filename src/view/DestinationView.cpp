@@ -96,7 +96,8 @@ void DestinationView::ShowBalloon(const PirotanShogi::Point& square, KomaType ki
                   ToKanjiKomaType(kind).c_str());
 
     const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
-    const float offsetY = PirotanShogi::ShogiViewHelper::GetBoardOffsetPosition().y;
+    const float offsetY =
+        PirotanShogi::ShogiViewHelper::GetBoardOffsetPosition(m_shogi->Setup().TwoPlayers()).y;
     const bool top = m_shogi->Is2PTurn();
     const float boardY = visible.height / 2 + offsetY;
     const bool roomAbove = boardY + kBalloonDistance + kBalloonHalfHeight <= visible.height;

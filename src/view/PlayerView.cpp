@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/GameSettings.h"
 #include "framework/Fonts.h"
 #include "framework/LayoutData.h"
 #include "framework/SpriteHelper.h"
@@ -126,10 +125,9 @@ void PlayerView::DrawSenteGote() {
     }
     m_indicators.clear();
 
-    const GameSettings& settings = GameSettings::GetInstance();
     bool sente = m_shogi->GetPlayer(m_index).isSente;
     // When the top side moves first, the bottom player is gote.
-    if (settings.TopMovesFirst()) {
+    if (m_shogi->Setup().TopMovesFirst()) {
         sente = !sente;
     }
     Platform::Sprite* indicator =
@@ -143,7 +141,7 @@ void PlayerView::DrawSenteGote() {
     }
     // Nearest the board in its player's button stack; the CPU has no buttons, and its label
     // stands by its hand, facing the child.
-    const bool twoPlayers = settings.mode == GameSettings::VS_2PLAYER;
+    const bool twoPlayers = m_shogi->Setup().TwoPlayers();
     if (m_index == 0 || twoPlayers) {
         indicator->setPosition(LayoutData::GetStackPosition(m_index, LayoutData::LabelSlot));
     } else {
@@ -197,7 +195,7 @@ void PlayerView::DrawHaveKoma() {
             continue;
         }
         const Koma piece(kind, false);
-        Platform::Sprite* sprite = KomaView::CreateSprite(piece);
+        Platform::Sprite* sprite = KomaView::CreateSprite(piece, m_shogi->Setup().boardType);
         if (sprite == nullptr) {
             continue;
         }
@@ -206,8 +204,7 @@ void PlayerView::DrawHaveKoma() {
 
         // The top hand's pieces are turned; against the CPU their counts are turned back to
         // face the child, so that a 9 never reads as a 6.
-        AddCountBadge(sprite, count,
-                      m_index != 0 && GameSettings::GetInstance().mode != GameSettings::VS_2PLAYER);
+        AddCountBadge(sprite, count, m_index != 0 && !m_shogi->Setup().TwoPlayers());
 
         if (m_index != 0) {
             sprite->setRotation(180.0f);

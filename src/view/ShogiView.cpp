@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/GameSettings.h"
 #include "dialogs/ConfirmDialogs.h"
 #include "dialogs/ContinueUI.h"
 #include "platform/resources/SpriteFrameCache.h"
@@ -38,8 +37,8 @@ Platform::Size VisibleSize() {
 int ShogiView::GRID_WIDTH = 60;
 int ShogiView::GRID_HEIGHT = 64;
 
-std::string GetBoardFileName() {
-    const BoardLook* look = LookOf(GameSettings::GetInstance().boardType);
+std::string GetBoardFileName(BoardType type) {
+    const BoardLook* look = LookOf(type);
     return look != nullptr ? look->picture : "";
 }
 
@@ -66,12 +65,13 @@ void ShogiView::InitializeScene(Platform::Node* scene) {
 }
 
 void ShogiView::CreateBoardSprite() {
-    m_look = LookOf(GameSettings::GetInstance().boardType);
+    const BoardType type = m_shogi->Setup().boardType;
+    m_look = LookOf(type);
     if (m_look != nullptr) {
         GRID_WIDTH = m_look->pitchX;
         GRID_HEIGHT = m_look->pitchY;
     }
-    const std::string picture = GetBoardFileName();
+    const std::string picture = GetBoardFileName(type);
     m_boardSprite =
         picture.empty() ? nullptr : Platform::Sprite::createWithSpriteFrameName(picture);
     m_lastMoveMark = nullptr;
@@ -103,7 +103,7 @@ void ShogiView::init(Platform::Node* scene) {
     m_thinking->Initialize(m_scene);
 
     const Platform::Size visible = VisibleSize();
-    const float offsetY = ShogiViewHelper::GetBoardOffsetPosition().y;
+    const float offsetY = ShogiViewHelper::GetBoardOffsetPosition(m_shogi->Setup().TwoPlayers()).y;
     if (m_boardSprite != nullptr) {
         m_boardSprite->setPosition(
             static_cast<float>(static_cast<int>(visible.width / 2)),
@@ -168,7 +168,7 @@ void ShogiView::ShowThinking(bool show, int side) {
     // the CPU it faces the child.
     const float half = VisibleSize().width / 2;
     const float x = static_cast<float>(static_cast<int>(side == 1 ? half - 192 : half + 192));
-    const bool twoPlayers = GameSettings::GetInstance().mode == GameSettings::VS_2PLAYER;
+    const bool twoPlayers = m_shogi->Setup().TwoPlayers();
     m_thinking->Show(Platform::Vec2(x, hand->GetHaveKomaPositionY()), side == 1 && twoPlayers);
 }
 
@@ -187,7 +187,7 @@ void ShogiView::DrawKoma(const Point& square) {
     if (koma.type == None) {
         return;
     }
-    Platform::Sprite* sprite = KomaView::CreateSprite(koma);
+    Platform::Sprite* sprite = KomaView::CreateSprite(koma, m_shogi->Setup().boardType);
     if (sprite == nullptr) {
         return;
     }
@@ -263,8 +263,9 @@ void ShogiView::DrawLastMovePosition() {
     if (m_boardSprite == nullptr || m_shogi->lastMovePoint.IsNone()) {
         return;
     }
-    m_lastMoveMark = ShogiViewHelper::AddSquareMark(m_boardSprite, "mark_last_move_position.png",
-                                                    ShogiPointToPoint(m_shogi->lastMovePoint));
+    m_lastMoveMark =
+        ShogiViewHelper::AddSquareMark(m_boardSprite, m_look, "mark_last_move_position.png",
+                                       ShogiPointToPoint(m_shogi->lastMovePoint));
 }
 
 void ShogiView::RemoveLastMovePosition() {
@@ -366,7 +367,7 @@ void ShogiView::OnTouchEnded(const Platform::Vec2& point) {
 // --- overlays -----------------------------------------------------------------------------
 
 void ShogiView::ShowResult() {
-    m_result->Initialize(m_scene, m_shogi->result);
+    m_result->Initialize(m_scene, m_shogi->result, m_shogi->Setup().TopMovesFirst());
     m_result->SetHintsUsed(m_hintsUsed);
     m_result->Draw();
 }
@@ -401,8 +402,7 @@ void ShogiView::ShowCheckNari() {
     // Off the board, so that the piece and its destination stay in view: between the board
     // and the asked player's edge of the window, right of that player's buttons. In a game of
     // two players it faces the one who is asked, as the menu does.
-    const bool topPlayer =
-        GameSettings::GetInstance().mode == GameSettings::VS_2PLAYER && m_shogi->Is2PTurn();
+    const bool topPlayer = m_shogi->Setup().TwoPlayers() && m_shogi->Is2PTurn();
     const Platform::Size visible = VisibleSize();
     const float boardEdge = m_boardSprite != nullptr ? m_boardSprite->getPosition().y -
                                                            m_boardSprite->getContentSize().height *
@@ -421,12 +421,12 @@ void ShogiView::ShowCheckNari() {
     PutPicture(m_nari->GetNoButton(), piece);
 }
 
-void ShogiView::PutPicture(Platform::MenuItemImage* button, Koma piece) {
+void ShogiView::PutPicture(Platform::MenuItemImage* button, Koma piece) const {
     if (button == nullptr) {
         return;
     }
     piece.isSente = true; // drawn upright on the button, which turns with the question
-    Platform::Sprite* picture = KomaView::CreateSprite(piece);
+    Platform::Sprite* picture = KomaView::CreateSprite(piece, m_shogi->Setup().boardType);
     if (picture == nullptr) {
         return;
     }

@@ -1,4 +1,5 @@
 #include "GameTestSupport.h"
+#include "support/SettingsSetup.h"
 
 #include <sstream>
 
@@ -77,7 +78,7 @@ void GameSceneTest::Open(const GameChoice& choice) {
 }
 
 void GameSceneTest::Reopen() {
-    Platform::Scene* scene = GameScene::scene();
+    Platform::Scene* scene = GameScene::scene(TestSupport::SettingsSetup(), m_timing);
     ASSERT_NE(scene, nullptr);
     Platform::Director::getInstance()->runWithScene(scene);
     m_scene = GameScene::From(scene);
@@ -88,10 +89,10 @@ void GameSceneTest::Reopen() {
 void GameSceneTest::StoreGame(const GameChoice& choice, const std::vector<std::string>& moves) {
     Apply(choice);
     const bool cpuFirst = GameSettings::GetInstance().TopMovesFirst();
-    Engine().Initialize(false, choice.board);
+    TestSupport::NewEngineGame();
     Engine().moveHistory = moves;
-    SaveDataManager::getInstance()->suspendGame((cpuFirst ? 1 : 0) +
-                                                static_cast<int>(moves.size()));
+    SaveDataManager::getInstance()->suspendGame(
+        TestSupport::SettingsSetup(), (cpuFirst ? 1 : 0) + static_cast<int>(moves.size()));
     ASSERT_TRUE(SaveDataManager::getInstance()->existsSuspendGame());
 }
 
@@ -129,8 +130,7 @@ Platform::Vec2 GameSceneTest::SquarePoint(const Point& square) const {
     const Point inPicture = view.GetKomaPosition(square);
     const float x = visible.width / 2 - picture.width / 2 + static_cast<float>(inPicture.x) +
                     static_cast<float>(PirotanShogi::ShogiViewHelper::ColumnCorrection(square.x));
-    const float offset =
-        GameSettings::GetInstance().mode == GameSettings::VS_2PLAYER ? 0.0f : 60.0f;
+    const float offset = Board().Setup().TwoPlayers() ? 0.0f : 60.0f;
     const float y =
         visible.height / 2 + offset - picture.height / 2 + static_cast<float>(inPicture.y);
     const Platform::Vec2 point(x, y);
