@@ -137,6 +137,7 @@ void KifuPlayerView::CreateMenu() {
 void KifuPlayerView::Refresh() {
     SetItemActive(NextItem, !m_record.IsLastIndex());
     SetItemActive(PrevItem, m_record.currentIndex >= 0);
+    ShowMoveLine();
 }
 
 void KifuPlayerView::Update(float) {

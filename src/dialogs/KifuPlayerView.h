@@ -58,7 +58,8 @@ public:
     void Update(float dt = 0.0f);
     void ChangeState(State state);
     void CreateMenu();
-    // Sets the step buttons from the record again (after it was moved from elsewhere).
+    // Sets the step buttons and the move line from the record again (after it was moved from
+    // elsewhere).
     void Refresh();
     // Whether back asks before it leaves (yes unless told otherwise); without the question
     // back calls the scene's BackTitle() at once.

@@ -2,10 +2,8 @@
 
 #include <memory>
 #include <new>
-#include <optional>
 #include <string>
 
-#include "core/MoveText.h"
 #include "engine/CShogiEngine.h"
 #include "game/AITurnState.h"
 #include "game/DecideState.h"
@@ -105,13 +103,7 @@ void GameScene::InitializeScene() {
             index >= static_cast<int>(m_kifuPlayer.moves.size())) {
             return "";
         }
-        const std::optional<MoveText::Parts> move = MoveText::Parse(m_kifuPlayer.moves[index]);
-        if (!move) {
-            return "";
-        }
-        const Point to = Point::FromUsiSquare(move->to);
-        return std::to_string(move->to.file) + DestinationView::ToKanji(move->to.rank) +
-               balloon->ToKanjiKomaType(m_shogi.GetKomaType(to));
+        return balloon->NameOfMadeMove(m_kifuPlayer.moves[index]);
     });
 
     // Every ply is stored as it ends.

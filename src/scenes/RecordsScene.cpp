@@ -8,6 +8,7 @@
 #include "engine/CShogiEngine.h"
 #include "engine/GameSearch.h"
 #include "framework/Fonts.h"
+#include "framework/LayoutData.h"
 #include "framework/SceneManager.h"
 #include "game/KifuRecorder.h"
 #include "platform/base/Log.h"
@@ -23,6 +24,7 @@
 #include "platform/services/KeyValueStore.h"
 #include "scenes/RecordRows.h"
 #include "sound/SoundManager.h"
+#include "view/DestinationView.h"
 
 using PirotanShogi::GameSettings;
 
@@ -38,10 +40,19 @@ constexpr float kRowHalfWidth = 300.0f;
 constexpr float kRowHalfHeight = 52.0f;
 // The replay: the band under the board holds the line of words, the picture, the replay
 // controls and the record's buttons; the board and hands are scaled into the rest.
-constexpr float kReplayBand = 370.0f;
-constexpr float kGameHeight = 820.0f; // from the bottom hand's foot to the top hand's head
+constexpr float kReplayBand = 380.0f;
+// Heights in the band: the record's buttons, the replay controls, the picture, the words.
+constexpr float kButtonsY = 58.0f;
+constexpr float kControlsY = 134.0f;
+constexpr float kGraphBottom = 192.0f;
+constexpr float kGraphHeight = 126.0f;
+constexpr float kInfoY = 344.0f;
+// Below the window's centre, the foot of the bottom hand; half a turn label's height.
+constexpr float kHandFoot = 350.0f;
+constexpr float kTurnLabelHalfHeight = 24.0f;
 constexpr float kButtonScale = 0.45f;
-constexpr float kControlsScale = 1.3f;
+// The replay's step buttons 44 pixels tall on a 480 x 800 screen.
+constexpr float kControlsScale = 1.1f;
 
 const Platform::Color3B kInk(74, 44, 20);
 const Platform::Color3B kWin(210, 50, 40);
@@ -431,6 +442,15 @@ bool RecordsScene::OpenRecord(size_t index) {
     replay.record.Initialize(replay.shogi, replay.view);
     LayOutReplay();
     replay.controls.SetAskBeforeBack(false);
+    // The move shown is named as in the game's replay: its square and the piece on it.
+    replay.controls.SetMoveNamer([&replay](int index) -> std::string {
+        const DestinationView* balloon = replay.view.GetDestinationView();
+        if (balloon == nullptr || index < 0 ||
+            index >= static_cast<int>(replay.record.moves.size())) {
+            return "";
+        }
+        return balloon->NameOfMadeMove(replay.record.moves[static_cast<size_t>(index)]);
+    });
     // A child's finger needs them bigger than the result screen has room for.
     replay.controls.SetButtonScale(kControlsScale);
     replay.controls.Initialize();
@@ -443,23 +463,25 @@ void RecordsScene::LayOutReplay() {
     const Platform::Size visible = Visible();
     const float w = visible.width;
     const float h = visible.height;
-    // 1. The board and both hands, scaled into the space above the band.
-    const float room = h - kReplayBand;
-    const float scale = std::min(1.0f, room / kGameHeight);
-    const float boardY = h / 2 + 60; // where the board view puts the board's centre
-    const float centreY = kReplayBand + room / 2;
+    // 1. The board, both hands and the turn labels (in the corners, below the hands), scaled
+    // from the lowest of them to the window's top into the space above the band.
+    const float label =
+        PirotanShogi::LayoutData::GetStackPosition(0, PirotanShogi::LayoutData::LabelSlot).y;
+    const float lowest = std::min(label - kTurnLabelHalfHeight, h / 2 - kHandFoot);
+    const float scale = std::min(1.0f, (h - kReplayBand) / (h - lowest));
     m_boardHolder->setScale(scale);
-    m_boardHolder->setPosition(Platform::Vec2(w / 2 * (1 - scale), centreY - scale * boardY));
-    // 2. The replay controls (placed 400 under the window's centre) 150 above the bottom.
-    m_controlsHolder->setPosition(Platform::Vec2(0, 550 - h / 2));
+    m_boardHolder->setPosition(Platform::Vec2(w / 2 * (1 - scale), kReplayBand - scale * lowest));
+    // 2. The replay controls, whose row the result screen puts at the window's foot.
+    const float controlsRow = h / 2 + PirotanShogi::LayoutData::GetKifuPlayerButtonOffset().y;
+    m_controlsHolder->setPosition(Platform::Vec2(0, kControlsY - controlsRow));
     // 3. The picture of who was ahead, between the controls and the line of words.
-    m_replay->graph.Initialize(m_replayRoot, Platform::Rect(30, 200, w - 60, 126),
+    m_replay->graph.Initialize(m_replayRoot, Platform::Rect(30, kGraphBottom, w - 60, kGraphHeight),
                                static_cast<int>(m_replay->record.moves.size()), Graph);
     // 4. The line of words, and the record's buttons at the bottom.
     m_info = MakeLabel("", 28, kInk);
     m_info->setDimensions(w - 40, 0);
     m_info->setHorizontalAlignment(Platform::TextHAlignment::Center);
-    m_info->setPosition(Platform::Vec2(w / 2, kReplayBand - 22));
+    m_info->setPosition(Platform::Vec2(w / 2, kInfoY));
     m_replayRoot->addChild(m_info, Info);
 
     auto button = [this](const char* normal, const char* pressed,
@@ -485,7 +507,7 @@ void RecordsScene::LayOutReplay() {
     m_whyButton = why;
     m_replayMenu = Platform::Menu::create(share, erase, why);
     m_replayMenu->alignItemsHorizontallyWithPadding(24);
-    m_replayMenu->setPosition(Platform::Vec2(w / 2, 58));
+    m_replayMenu->setPosition(Platform::Vec2(w / 2, kButtonsY));
     m_replayMenu->setEnabled(true);
     m_replayRoot->addChild(m_replayMenu, Buttons);
     if (m_whyButton != nullptr) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
+#include "core/MoveText.h"
 #include "framework/Fonts.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
@@ -124,6 +126,17 @@ void DestinationView::ShowBalloon(const PirotanShogi::Point& square, KomaType ki
         m_balloon->setPosition(position);
         m_layer->addChild(m_balloon, kBalloonZOrder);
     }
+}
+
+std::string DestinationView::NameOfMadeMove(const std::string& usiMove) const {
+    const std::optional<PirotanShogi::MoveText::Parts> move =
+        PirotanShogi::MoveText::Parse(usiMove);
+    if (!move || m_shogi == nullptr) {
+        return "";
+    }
+    const PirotanShogi::Point to = PirotanShogi::Point::FromUsiSquare(move->to);
+    return std::to_string(move->to.file) + ToKanji(move->to.rank) +
+           ToKanjiKomaType(m_shogi->GetKomaType(to));
 }
 
 std::string DestinationView::ToKanji(int n) {

@@ -46,6 +46,11 @@ public:
     // Removes the layer from the scene and forgets everything.
     void Finalize();
 
+    // A move of the record as the replay names it, "7六歩": the square it went to and the
+    // piece that stands there once it is made (the board model must show the position after
+    // it); "" for a text that is no move.
+    std::string NameOfMadeMove(const std::string& usiMove) const;
+
     // Rank names 1..9 as kanji numerals; "" outside.
     static std::string ToKanji(int n);
     // The piece name; the king is "玉" on the bottom player's plies and "王" on the top
