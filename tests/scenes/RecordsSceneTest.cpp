@@ -263,6 +263,7 @@ TEST_F(RecordsSceneTest, ThePictureFillsAndATouchOnItGoesToItsMove) {
     Platform::Headless::tap(replay->graph.ColumnCentreInScene(2));
     EXPECT_EQ(replay->record.currentIndex, 2);
     EXPECT_EQ(replay->shogi.GetKomaType(PirotanShogi::Point(7, 7)), PirotanShogi::Uma);
+    EXPECT_EQ(replay->controls.MoveLine(), "3手目 2二馬");
     // Sliding the finger along the picture follows it.
     Platform::Headless::drag(replay->graph.ColumnCentreInScene(0),
                              replay->graph.ColumnCentreInScene(5), 5);
