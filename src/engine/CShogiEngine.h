@@ -140,6 +140,10 @@ public:
     // outlive every CommandGo that runs while it is set.
     void SetSearchListener(SearchListener* listener) { m_listener = listener; }
 
+    // The threads CommandGo searches on (1 = on the calling thread alone); at least 1.
+    void SetThreads(int threads) { m_threads = threads < 1 ? 1 : threads; }
+    int Threads() const { return m_threads; }
+
     int32_t firstSide = 0;
     int32_t sideToMove = 0;
     int32_t startPly = 0;
@@ -164,6 +168,7 @@ private:
     CShogiEngine() = default;
 
     SearchListener* m_listener = nullptr;
+    int m_threads = 1;
     const std::atomic<bool>* m_stop = nullptr;
     std::optional<StartPosition> m_start;
 };

@@ -106,42 +106,7 @@ constexpr PieceTables MakeTables() {
 
 constexpr PieceTables kTables = MakeTables();
 
-struct RayTable {
-    int8_t ray[kCellCount][kCellCount] = {};
-};
-
-constexpr RayTable MakeRays() {
-    RayTable t{};
-    for (int a = 0; a < kCellCount; ++a) {
-        for (int b = 0; b < kCellCount; ++b) {
-            t.ray[a][b] = -1;
-        }
-    }
-    for (int a = 0; a < kCellCount; ++a) {
-        for (int r = 0; r < 8; ++r) {
-            // Walk by row and column so that a ray never wraps around a row end.
-            const int dr = (kDirs[r] + 11) / 10 - 1;
-            const int dc = kDirs[r] - dr * 10;
-            int row = a / 10;
-            int column = a % 10;
-            for (int k = 1; k <= 8; ++k) {
-                row -= dr;
-                column -= dc;
-                if (row < 0 || row > 10 || column < 0 || column > 9) {
-                    break;
-                }
-                const int b = row * 10 + column;
-                if (b >= kCellCount) {
-                    break;
-                }
-                t.ray[a][b] = static_cast<int8_t>(r);
-            }
-        }
-    }
-    return t;
-}
-
-constexpr RayTable kRays = MakeRays();
+constexpr const MoveGenerator::RayTable& kRays = MoveGenerator::kRays;
 
 // Cell sets for the slides and the drops. A slide along kDirs[r] from a cell visits the cells
 // of ray[cell][r] in the order of the walk (rising cells for a positive offset, falling for a
@@ -881,13 +846,6 @@ MoveGenerator::CellSet MoveGenerator::Path(int from, int to) {
         }
     }
     return cells;
-}
-
-int MoveGenerator::RayTowards(int cell, int other) {
-    if (!InBoard(cell) || !InBoard(other)) {
-        return -1;
-    }
-    return kRays.ray[cell][other];
 }
 
 } // namespace ShogiEngine

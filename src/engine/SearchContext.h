@@ -429,7 +429,18 @@ inline bool KingAttackedNow(Context& ctx, int side, int& known) {
 // without a call.
 bool LeavesKingAttackedByMove(Context& ctx, int side, const Te& te, int& known);
 inline bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known) {
-    return !(te.utu && known == KING_SAFE) && LeavesKingAttackedByMove(ctx, side, te, known);
+    if (known == KING_SAFE) {
+        // Only the king's own move, or a piece leaving a line through the king, can expose it.
+        if (te.utu) {
+            return false;
+        }
+        const int king = ctx.king[side];
+        if (te.koma != SOU && te.koma != EOU &&
+            (king == 0 || MoveGenerator::kRays.ray[king][te.from] < 0)) {
+            return false;
+        }
+    }
+    return LeavesKingAttackedByMove(ctx, side, te, known);
 }
 
 // For a king under attack (KingAttackedNow true): the cells on which a drop ends the attack,
