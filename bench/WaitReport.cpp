@@ -8,7 +8,8 @@
 //       before it, so that "retime" can search it again.
 //   engine_wait retime THREADS [LEVEL] < lines
 //       searches again each move that carries its position, with 1 thread and with THREADS,
-//       one after the other, and appends their time ratio to the line; other lines pass.
+//       one after the other, checks that both answer the same, and appends their times and
+//       their ratio to the line; other lines pass.
 //   engine_wait report NPS FACTOR... < lines
 //       percentiles of nodes and time per move, and for each FACTOR (how many times slower
 //       the device is) the share of moves and of games with a move past the 3 s pause and
@@ -132,14 +133,29 @@ std::string Field(const std::string& line, const std::string& key) {
     return "";
 }
 
+// What CommandGo answered, to compare a search on threads with the one alone.
+struct Answer {
+    bool found = false;
+    Te best;
+    int score = 0;
+    int result = 0;
+    bool operator==(const Answer& o) const {
+        return found == o.found && score == o.score && result == o.result &&
+               (!found || best == o.best);
+    }
+};
+
 // The wall time of CommandGo on the set-up position with `threads` threads, in ms.
-double TimeSearch(int threads) {
+double TimeSearch(int threads, Answer& answer) {
     CShogiEngine& engine = CShogiEngine::GetInstance();
     engine.SetThreads(threads);
     const double start = Now();
-    engine.CommandGo();
+    answer.found = engine.CommandGo();
     const double ms = (Now() - start) * 1000;
     engine.SetThreads(1);
+    answer.best = engine.bestTe;
+    answer.score = engine.score;
+    answer.result = engine.result;
     return ms;
 }
 
@@ -156,11 +172,18 @@ int Retime(int threads, int level) {
             std::cerr << "a position does not replay: " << line << "\n";
             return 1;
         }
-        const double one = TimeSearch(1);
+        Answer alone;
+        const double one = TimeSearch(1, alone);
         if (!SetUp(board, moves, level)) {
             return 1;
         }
-        const double many = TimeSearch(threads);
+        Answer split;
+        const double many = TimeSearch(threads, split);
+        if (!(alone == split)) {
+            std::fprintf(stderr, "the search on %d threads answers differently: %s\n", threads,
+                         line.c_str());
+            return 1;
+        }
         std::printf("%s ms1 %.2f ms%d %.2f ratio %.4f\n", line.c_str(), one, threads, many,
                     many / one);
         std::fflush(stdout);

@@ -147,7 +147,7 @@ void CShogiEngine::TakeOutcome(const SearchOutcome& outcome) {
 
 bool CShogiEngine::CommandGo() {
     const SearchOutcome outcome =
-        Deepen(Kyokumen::GetInstance(), sideToMove, maxDepth, m_stop, m_listener);
+        Deepen(Kyokumen::GetInstance(), sideToMove, maxDepth, m_stop, m_listener, m_threads);
     TakeOutcome(outcome);
     return outcome.found;
 }

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <ctime>
+#include <memory>
 
 #include "engine/Search.h"
+#include "engine/SearchThreads.h"
 #include "engine/USI.h"
 
 namespace ShogiEngine {
@@ -13,15 +15,33 @@ namespace {
 // Processor time limit of one search, tested between iterations.
 constexpr double kTimeLimitSec = 180.0;
 
+// An iteration splits over the threads only when the one before it took this many nodes:
+// below it the threads' start costs more than they save.
+constexpr uint64_t kSplitMinNodes = 200000;
+
+// The processor time of the calling thread, the search's own: the split's helpers and the
+// other threads of the process are not counted.
+double SearchCpuSeconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0) {
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+#endif
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
 } // namespace
 
 SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bool>* stop,
-                     SearchListener* listener) {
+                     SearchListener* listener, int threads) {
     SearchOutcome out;
     if (maxDepth < 1) {
         return out;
     }
-    const std::clock_t cpuStart = std::clock();
+    const std::shared_ptr<SearchThreads> pool = SearchThreads::Lend(threads);
+    uint64_t lastIteration = 0;
+    const double cpuStart = SearchCpuSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
     Search::ResetNodeCount();
     Te best;
@@ -31,8 +51,13 @@ SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bo
     for (int depth = 1; depth <= maxDepth; ++depth) {
         pos.evalCount = 0;
         Search::SetStopFlag(depth > 1 ? stop : nullptr);
+        const uint64_t nodesBefore = Search::NodeCount();
+        Search::SetSplitThreads(depth >= 3 && lastIteration >= kSplitMinNodes ? pool.get()
+                                                                              : nullptr);
         const int iterationScore =
             Search::AlphaBeta(pos, side, 0, depth, Search::ROOT_ALPHA, Search::ROOT_BETA, best);
+        Search::SetSplitThreads(nullptr);
+        lastIteration = Search::NodeCount() - nodesBefore;
         // The flag, or the node limit that counts while a flag is set.
         const bool cut = depth > 1 && Search::StopRaised();
         Search::SetStopFlag(nullptr);
@@ -55,7 +80,7 @@ SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bo
                             .count();
             listener->OnIteration(it);
         }
-        const double cpuSec = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        const double cpuSec = SearchCpuSeconds() - cpuStart;
         if (cpuSec > kTimeLimitSec) {
             if (listener != nullptr) {
                 listener->OnTimeOver(cpuSec);
@@ -107,7 +132,7 @@ bool GameSearch::SetUp(const EngineGame& game) {
 
 SearchOutcome GameSearch::Run(int maxDepth, const std::atomic<bool>* stop,
                               SearchListener* listener) {
-    return Deepen(m_position, m_side, maxDepth, stop, listener);
+    return Deepen(m_position, m_side, maxDepth, stop, listener, m_threads);
 }
 
 } // namespace ShogiEngine

@@ -5,6 +5,7 @@
 
 #include "engine/CShogiEngine.h"
 #include "engine/Kyokumen.h"
+#include "engine/SearchThreads.h"
 #include "engine/Te.h"
 #include "engine/USI.h"
 
@@ -28,9 +29,10 @@ struct SearchOutcome {
 
 // Searches `pos` for `side` at depths 1..maxDepth, as CShogiEngine::CommandGo describes.
 // `stop` and `listener` may be null. The position is left as it was (its evalCount is that of
-// the last iteration).
+// the last iteration). With more than one of `threads`, an iteration whose one before took
+// enough nodes splits over them (kept alive between searches) with the same answer.
 SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bool>* stop,
-                     SearchListener* listener);
+                     SearchListener* listener, int threads = 1);
 
 // Lays out the start of `game` on `pos` (the set-up start, or the board's layout less the
 // handicap's pieces) and plays its moves; `pos` keeps its evalCount. False when the board
@@ -52,12 +54,16 @@ public:
     SearchOutcome Run(int maxDepth, const std::atomic<bool>* stop = nullptr,
                       SearchListener* listener = nullptr);
 
+    // The threads Run searches on; SearchThreads::ForTheGame() unless set.
+    void SetThreads(int threads) { m_threads = threads < 1 ? 1 : threads; }
+
     const Kyokumen& Position() const { return m_position; }
     int SideToMove() const { return m_side; }
 
 private:
     Kyokumen m_position;
     int m_side = 0;
+    int m_threads = SearchThreads::ForTheGame();
 };
 
 } // namespace ShogiEngine

@@ -1,8 +1,11 @@
 #include "engine/Search.h"
 
+#include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "engine/SearchContext.h"
+#include "engine/SearchThreads.h"
 
 namespace ShogiEngine {
 
@@ -14,11 +17,44 @@ using namespace SearchDetail;
 thread_local const std::atomic<bool>* g_stop = nullptr;
 thread_local uint64_t g_nodeLimit = UINT64_MAX;
 thread_local std::vector<Te> g_excluded;
+// The helper threads this thread's searches split over; null to search alone.
+thread_local SearchThreads* g_split = nullptr;
+
+// The nodes of the threads of one split search, for the node limit: each thread adds its
+// count every kFlushNodes nodes.
+struct SharedNodes {
+    std::atomic<uint64_t> total{0};
+    uint64_t limit = UINT64_MAX;
+};
+constexpr uint64_t kFlushNodes = 4096;
+thread_local SharedNodes* g_shared = nullptr;
+thread_local uint64_t g_flushedAt = 0; // g_nodeCount when this thread last added to it
+
+// Called when g_nodeCount reaches g_nodeLimit: alone, the limit is reached; in a split
+// search, the threads' nodes together are compared with the limit.
+bool NodeLimitReached() {
+    if (g_shared == nullptr) {
+        return true;
+    }
+    const uint64_t total =
+        g_shared->total.fetch_add(g_nodeCount - g_flushedAt, std::memory_order_relaxed) +
+        (g_nodeCount - g_flushedAt);
+    g_flushedAt = g_nodeCount;
+    if (total >= g_shared->limit) {
+        g_nodeLimit = 0; // every later test comes back here and finds it reached again
+        return true;
+    }
+    g_nodeLimit = g_nodeCount + kFlushNodes;
+    return false;
+}
 
 inline bool Stopped() {
-    return g_stop != nullptr &&
-           (g_stop->load(std::memory_order_relaxed) || g_nodeCount >= g_nodeLimit);
+    return g_stop != nullptr && (g_stop->load(std::memory_order_relaxed) ||
+                                 (g_nodeCount >= g_nodeLimit && NodeLimitReached()));
 }
+
+int SplitNode(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* best,
+              int checked);
 
 // A drop of a node two plies above the leaves, whose king is safe, when the child's first
 // capture in sort order is known from the reply list and reaches the child's beta: true with
@@ -78,6 +114,10 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     // The moves in sorted order until one reaches beta. A move that leaves the king to be
     // taken scores a loss: its child is counted but not visited.
     const bool childrenAboveLeaves = ply + 2 == maxPly;
+    if (g_split != nullptr && !childrenAboveLeaves && alpha == Search::ROOT_ALPHA &&
+        beta == Search::ROOT_BETA) {
+        return SplitNode(ctx, side, ply, maxPly, alpha, beta, best, checked);
+    }
     ReplyCaptures replies;
     int result = Search::SCORE_LOSS;
     auto reachesBeta = [&](const Te& te) {
@@ -183,6 +223,151 @@ Context MakeContext(Kyokumen& pos) {
     return ctx;
 }
 
+// The search of one move of a split node: the child's value for the node's side, as the
+// node's own loop finds it with `alpha` as the best score so far.
+int SearchMove(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, const Te& te,
+               int& known) {
+    if (LeavesKingAttacked(ctx, side, te, known)) {
+        ++g_nodeCount;
+        return Search::SCORE_LOSS;
+    }
+    MakeMove(ctx, side, te);
+    const int v =
+        -Node(ctx, 1 - side, ply + 1, maxPly, -beta, -alpha, nullptr, 0, GivesCheck(ctx, side, te));
+    TakeBackMove(ctx, side, te);
+    return v;
+}
+
+// A node searched with the whole window (the root, and the first child of each node of the
+// first move's line) over the threads. Its moves go in the order the node tries them; the
+// first is searched alone, the others are shared out in order, each with the best score of
+// the moves before it that are done, or of a later one that is done less one (an earlier
+// move keeps a tie), as the alpha of its search. The scores are then taken in order with the
+// node's own strict comparison. The search is fail-soft and each move's search stands alone,
+// so this gives the node's move and score exactly: the first move of the best score is
+// searched with an alpha below it and scores exactly, every move before it scores below it
+// and none after it above.
+int SplitNode(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* best,
+              int checked) {
+    MoveBuffer buffer;
+    Te* moves = buffer.list;
+    int count = 0;
+    {
+        MoveBuffer generated;
+        Te* list = generated.list;
+        int all = 0;
+        MoveGenerator::GenerateUtu(ctx.pos, side, all, list);
+        MoveGenerator::GenerateMove(ctx.pos.board, side, ctx.pieces[side], all, list);
+        MoveOrder order(list, all);
+        for (int i = 0; i < all; ++i) {
+            const Te& te = order.Next(i);
+            if (best == nullptr || !ExcludedAtRoot(te)) {
+                moves[count++] = te;
+            }
+        }
+    }
+    if (count == 0) {
+        return Search::SCORE_LOSS;
+    }
+    SearchThreads* pool = g_split;
+    int known = checked;
+    const int first = SearchMove(ctx, side, ply, maxPly, alpha, beta, moves[0], known);
+    int result = Search::SCORE_LOSS;
+    if (first > result) {
+        result = first;
+        if (best != nullptr) {
+            *best = moves[0];
+        }
+    }
+    if (result >= beta || count == 1 || Stopped()) {
+        return result;
+    }
+
+    std::vector<int> value(count, Search::SCORE_LOSS);
+    std::vector<char> done(count, 0);
+    value[0] = first;
+    done[0] = 1;
+    std::mutex mutex;
+    std::atomic<int> next{1};
+    std::atomic<int> cutAt{count}; // the first move found to reach beta
+    const Kyokumen position = ctx.pos;
+    const std::atomic<bool>* stop = g_stop;
+    SharedNodes shared;
+    shared.total = g_nodeCount;
+    shared.limit = g_nodeLimit;
+    std::vector<uint64_t> helperNodes(pool->Threads(), 0);
+    std::vector<int32_t> helperEvals(pool->Threads(), 0);
+
+    auto share = [&](int index) {
+        Kyokumen own = position;
+        Context helper = MakeContext(own);
+        Context& c = index == 0 ? ctx : helper;
+        const uint64_t nodesBefore = g_nodeCount;
+        const int32_t evalsBefore = c.pos.evalCount;
+        if (index != 0) {
+            g_stop = stop;
+            g_excluded.clear();
+        }
+        g_split = nullptr;
+        SharedNodes* const sharedBefore = g_shared;
+        const uint64_t limitBefore = g_nodeLimit;
+        const uint64_t flushedBefore = g_flushedAt;
+        g_shared = &shared;
+        g_flushedAt = g_nodeCount;
+        g_nodeLimit = shared.limit == UINT64_MAX ? UINT64_MAX : g_nodeCount + kFlushNodes;
+        int myKnown = checked;
+        for (;;) {
+            const int i = next.fetch_add(1);
+            if (i >= count || i > cutAt.load() || Stopped()) {
+                break;
+            }
+            int a = alpha;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                for (int j = 0; j < count; ++j) {
+                    if (done[j]) {
+                        a = std::max(a, j < i ? value[j] : value[j] - 1);
+                    }
+                }
+            }
+            a = std::min(a, beta);
+            const int v = SearchMove(c, side, ply, maxPly, a, beta, moves[i], myKnown);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                value[i] = v;
+                done[i] = 1;
+            }
+            if (v >= beta) {
+                for (int at = cutAt.load(); i < at && !cutAt.compare_exchange_weak(at, i);) {
+                }
+            }
+        }
+        g_shared = sharedBefore;
+        g_nodeLimit = limitBefore;
+        g_flushedAt = flushedBefore;
+        if (index != 0) {
+            helperNodes[index] = g_nodeCount - nodesBefore;
+            helperEvals[index] = c.pos.evalCount - evalsBefore;
+            g_stop = nullptr;
+        }
+    };
+    pool->Run(share);
+    g_split = pool;
+    for (int t = 1; t < pool->Threads(); ++t) {
+        g_nodeCount += helperNodes[t];
+        ctx.pos.evalCount += helperEvals[t];
+    }
+    for (int i = 1; i < count && result < beta; ++i) {
+        if (value[i] > result) {
+            result = value[i];
+            if (best != nullptr) {
+                *best = moves[i];
+            }
+        }
+    }
+    return result;
+}
+
 uint64_t PerftFrom(Kyokumen& pos, int side, int depth) {
     if (Stopped()) {
         return 0;
@@ -282,6 +467,10 @@ void Search::SetNodeLimit(uint64_t nodes) {
 
 bool Search::StopRaised() {
     return Stopped();
+}
+
+void Search::SetSplitThreads(SearchThreads* threads) {
+    g_split = threads != nullptr && threads->Threads() > 1 ? threads : nullptr;
 }
 
 void Search::SetExcludedRootMoves(const Te* moves, int count) {

@@ -9,6 +9,8 @@
 
 namespace ShogiEngine {
 
+class SearchThreads;
+
 // Move generation on the one engine position and the fixed-depth negamax alpha-beta search
 // over it. Every operation works on Kyokumen::GetInstance() (AlphaBeta also on a position of
 // the caller's) and leaves it as it found it. The node count and the stop flag belong to the
@@ -68,6 +70,13 @@ public:
     // A stop flag is set and AlphaBeta has stopped or would stop now (the flag raised or the
     // node limit reached).
     static bool StopRaised();
+
+    // The threads AlphaBeta on this thread searches on (not owned; null, the default, to
+    // search alone). The nodes searched with the whole window (the root and the first line)
+    // split their moves over them with the same move, score and result as alone; the node
+    // and evaluation counts are those of all the threads together, and the node limit
+    // counts them all.
+    static void SetSplitThreads(SearchThreads* threads);
 
     // Root moves AlphaBeta leaves out, as if they were not in the list: the root's other
     // moves are searched, counted and chosen exactly as they would be. Copied; none by
