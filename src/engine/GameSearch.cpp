@@ -16,8 +16,8 @@ namespace {
 constexpr double kTimeLimitSec = 180.0;
 
 // An iteration splits over the threads only when the one before it took this many nodes:
-// below it the threads' start costs more than they save.
-constexpr uint64_t kSplitMinNodes = 200000;
+// below it (searches of a millisecond or less) waking the threads costs more than they save.
+constexpr uint64_t kSplitMinNodes = 50000;
 
 // The processor time of the calling thread, the search's own: the split's helpers and the
 // other threads of the process are not counted.

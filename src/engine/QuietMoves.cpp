@@ -83,6 +83,65 @@ public:
         return n;
     }
 
+    // Does the sort steps of the group of `koma`, which start at `step`, on `places`: its
+    // members, in the order of their places, go to step, step + 1, ..., each swapping places
+    // with the move standing there. Returns the step after the group's. The members that
+    // stand where they were generated come in runs of rising places, and a run that already
+    // stands where its steps go needs no swap; the few others are sorted by place.
+    int Replay(int koma, int drops, Places& places, int step) const {
+        int16_t displaced[MoveGenerator::kMaxMoves];
+        int nd = 0;
+        const int firstDrop = koma < kHandKinds ? m_firstOfKind[koma] : 0;
+        const int endDrop = koma < kHandKinds ? m_firstOfKind[koma + 1] : 0;
+        for (int o = places.NextDisplaced(firstDrop, endDrop); o < endDrop;
+             o = places.NextDisplaced(o + 1, endDrop)) {
+            displaced[nd++] = static_cast<int16_t>(places.PlaceOf(o));
+        }
+        const bool board = ((m_linked >> koma) & 1u) != 0;
+        if (board) {
+            for (int b = m_head[koma]; b >= 0; b = m_next[b]) {
+                if (places.Displaced(drops + b)) {
+                    displaced[nd++] = static_cast<int16_t>(places.PlaceOf(drops + b));
+                }
+            }
+        }
+        SortPlaces(displaced, nd);
+        int di = 0;
+        // The displaced members standing before `place` go first.
+        auto before = [&](int place) {
+            for (; di < nd && displaced[di] < place; ++di, ++step) {
+                places.Swap(step, displaced[di]);
+            }
+        };
+        // The members standing on first..last-1, where they were generated.
+        auto run = [&](int first, int last) {
+            before(first);
+            if (first == step) {
+                step = last;
+                return;
+            }
+            for (int place = first; place < last; ++place, ++step) {
+                places.Swap(step, place);
+            }
+        };
+        for (int o = firstDrop; o < endDrop;) {
+            const int next = places.NextDisplaced(o, endDrop);
+            if (next > o) {
+                run(o, next);
+            }
+            o = next + 1;
+        }
+        if (board) {
+            for (int b = m_head[koma]; b >= 0; b = m_next[b]) {
+                if (!places.Displaced(drops + b)) {
+                    run(drops + b, drops + b + 1);
+                }
+            }
+        }
+        before(MoveGenerator::kMaxMoves);
+        return step;
+    }
+
 private:
     // Few places by insertion, many through a bit set read back in order.
     static void SortPlaces(int16_t* members, int n) {
@@ -198,13 +257,7 @@ int QuietInOrder(Context& ctx, int side, int beta, int result, const SortSteps& 
         int step = steps.Count();
         int16_t members[MoveGenerator::kMaxMoves];
         for (; before != 0; before &= before - 1) {
-            const int m = groups.Members(MoveGenerator::LowestBit(before), drops, places, members);
-            for (int j = 0; j < m; ++j) {
-                if (members[j] != step + j) {
-                    places.Swap(step + j, members[j]);
-                }
-            }
-            step += m;
+            step = groups.Replay(MoveGenerator::LowestBit(before), drops, places, step);
         }
         const int m = groups.Members(koma, drops, places, members);
         for (int j = 0; j < m; ++j) {

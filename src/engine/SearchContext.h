@@ -231,7 +231,8 @@ constexpr IdentityPlaces MakeIdentityPlaces() {
 inline constexpr IdentityPlaces kIdentityPlaces = MakeIdentityPlaces();
 
 // Moves named by their place in the list as generated, and the places they stand on after
-// the sort steps so far.
+// the sort steps so far. The moves standing elsewhere than where they were generated are
+// kept as a set, since there are few of them.
 class Places {
 public:
     Places(int count, const SortSteps& steps) {
@@ -243,6 +244,21 @@ public:
     }
     int Occupant(int place) const { return m_occupant[place]; }
     int PlaceOf(int move) const { return m_place[move]; }
+    // Whether `move` stands elsewhere than where it was generated.
+    bool Displaced(int move) const { return (m_displaced[move >> 6] >> (move & 63)) & 1u; }
+    // The first displaced move of first..last-1; `last` when there is none.
+    int NextDisplaced(int first, int last) const {
+        for (int w = first >> 6; w <= (last - 1) >> 6; ++w) {
+            uint64_t bits = m_displaced[w];
+            if (w == first >> 6) {
+                bits &= ~uint64_t{0} << (first & 63);
+            }
+            if (bits != 0) {
+                return std::min(last, w * 64 + MoveGenerator::LowestBit(bits));
+            }
+        }
+        return last;
+    }
     // A sort step's swap of the moves on two places.
     void Swap(int a, int b) {
         const int16_t x = m_occupant[a];
@@ -251,11 +267,20 @@ public:
         m_occupant[b] = x;
         m_place[y] = static_cast<int16_t>(a);
         m_place[x] = static_cast<int16_t>(b);
+        Mark(y, y != a);
+        Mark(x, x != b);
     }
 
 private:
+    void Mark(int move, bool displaced) {
+        const uint64_t bit = uint64_t{1} << (move & 63);
+        m_displaced[move >> 6] =
+            displaced ? m_displaced[move >> 6] | bit : m_displaced[move >> 6] & ~bit;
+    }
+
     int16_t m_occupant[MoveGenerator::kMaxMoves]; // place -> the move standing there
     int16_t m_place[MoveGenerator::kMaxMoves];    // move -> the place it stands on
+    uint64_t m_displaced[MoveGenerator::kMaxMoves / 64] = {};
 };
 
 // The sort of a list written in full, one step at a time, so a node that stops after a few
