@@ -6,10 +6,10 @@
 //       the game ends or 300 plies. Prints one line per CPU move: its game, ply, nodes and
 //       time; a move of KEEP_NODES nodes or more (default 10,000,000) also carries the moves
 //       before it, so that "retime" can search it again.
-//   engine_wait retime THREADS [LEVEL] < lines
-//       searches again each move that carries its position, with 1 thread and with THREADS,
-//       one after the other, checks that both answer the same, and appends their times and
-//       their ratio to the line; other lines pass.
+//   engine_wait retime THREADS [THREADS...] < lines
+//       searches again each move that carries its position (level 5), with 1 thread and with
+//       each THREADS, one after the other, checks that all answer the same, and appends their
+//       times and the ratio of the first THREADS to 1 thread; other lines pass.
 //   engine_wait report NPS FACTOR... < lines
 //       percentiles of nodes and time per move, and for each FACTOR (how many times slower
 //       the device is) the share of moves and of games with a move past the 3 s pause and
@@ -159,7 +159,7 @@ double TimeSearch(int threads, Answer& answer) {
     return ms;
 }
 
-int Retime(int threads, int level) {
+int Retime(const std::vector<int>& counts, int level) {
     for (std::string line; std::getline(std::cin, line);) {
         const size_t at = line.find(" moves ");
         if (line.rfind("move ", 0) != 0 || at == std::string::npos) {
@@ -174,18 +174,25 @@ int Retime(int threads, int level) {
         }
         Answer alone;
         const double one = TimeSearch(1, alone);
-        if (!SetUp(board, moves, level)) {
-            return 1;
+        std::string times = " ms1 " + std::to_string(one);
+        double ratio = 1;
+        for (int threads : counts) {
+            if (!SetUp(board, moves, level)) {
+                return 1;
+            }
+            Answer split;
+            const double many = TimeSearch(threads, split);
+            if (!(alone == split)) {
+                std::fprintf(stderr, "the search on %d threads answers differently: %s\n", threads,
+                             line.c_str());
+                return 1;
+            }
+            times += " ms" + std::to_string(threads) + " " + std::to_string(many);
+            if (threads == counts.front()) {
+                ratio = many / one;
+            }
         }
-        Answer split;
-        const double many = TimeSearch(threads, split);
-        if (!(alone == split)) {
-            std::fprintf(stderr, "the search on %d threads answers differently: %s\n", threads,
-                         line.c_str());
-            return 1;
-        }
-        std::printf("%s ms1 %.2f ms%d %.2f ratio %.4f\n", line.c_str(), one, threads, many,
-                    many / one);
+        std::printf("%s%s ratio %.4f\n", line.c_str(), times.c_str(), ratio);
         std::fflush(stdout);
     }
     return 0;
@@ -275,7 +282,11 @@ int main(int argc, char** argv) {
                     argc >= 7 ? std::strtoull(argv[6], nullptr, 10) : 10000000u);
     }
     if (mode == "retime" && argc >= 3) {
-        return Retime(std::max(1, std::atoi(argv[2])), argc >= 4 ? std::atoi(argv[3]) : 5);
+        std::vector<int> counts;
+        for (int i = 2; i < argc; ++i) {
+            counts.push_back(std::max(1, std::atoi(argv[i])));
+        }
+        return Retime(counts, 5);
     }
     if (mode == "report" && argc >= 3) {
         std::vector<double> factors;
@@ -288,6 +299,6 @@ int main(int argc, char** argv) {
         return Report(std::atof(argv[2]), factors);
     }
     std::cerr << "usage: engine_wait play N [FIRST_SEED] [LEVEL] [BOARD] [KEEP_NODES] | "
-                 "retime THREADS [LEVEL] | report NPS [FACTOR...]\n";
+                 "retime THREADS [THREADS...] | report NPS [FACTOR...]\n";
     return 2;
 }
