@@ -28,6 +28,8 @@
 
 #include "engine/BenchPositions.h"
 #include "engine/CShogiEngine.h"
+#include "engine/GameSearch.h"
+#include "engine/Kyokumen.h"
 #include "engine/Search.h"
 #include "engine/USI.h"
 
@@ -60,17 +62,18 @@ bool SetUp(BoardType board, const std::string& moves, int level) {
 
 // A move chosen at random (seeded) among those that keep the king; false when there is none.
 bool RandomMove(int side, uint32_t& state, Te& chosen) {
+    Kyokumen& pos = Kyokumen::GetInstance();
     Te list[Search::kMaxMoves];
     int count = 0;
-    Search::GenerateUtu(side, count, list);
-    Search::GenerateMove(side, count, list);
+    Search::GenerateUtu(pos, side, count, list);
+    Search::GenerateMove(pos, side, count, list);
     std::vector<Te> safe;
     for (int i = 0; i < count; ++i) {
-        Search::Move(side, list[i]);
-        if (Search::Check(1 - side) == 0) {
+        Search::Move(pos, side, list[i]);
+        if (Search::Check(pos, 1 - side) == 0) {
             safe.push_back(list[i]);
         }
-        Search::TakeBack(side, list[i]);
+        Search::TakeBack(pos, side, list[i]);
     }
     if (safe.empty()) {
         return false;
@@ -101,7 +104,7 @@ int Play(int games, uint32_t firstSeed, int level, BoardType board, uint64_t kee
                 const double start = Now();
                 const bool found = engine.CommandGo();
                 const double ms = (Now() - start) * 1000;
-                const uint64_t nodes = Search::NodeCount();
+                const uint64_t nodes = engine.nodes;
                 std::printf("move game %u ply %d nodes %llu ms %.2f", seed, ply,
                             static_cast<unsigned long long>(nodes), ms);
                 if (nodes >= keepNodes) {
@@ -148,11 +151,12 @@ struct Answer {
 // The wall time of CommandGo on the set-up position with `threads` threads, in ms.
 double TimeSearch(int threads, Answer& answer) {
     CShogiEngine& engine = CShogiEngine::GetInstance();
-    engine.SetThreads(threads);
+    SearchLimits limits;
+    limits.depth = engine.maxDepth;
+    limits.threads = threads;
     const double start = Now();
-    answer.found = engine.CommandGo();
+    answer.found = engine.CommandGo(limits);
     const double ms = (Now() - start) * 1000;
-    engine.SetThreads(1);
     answer.best = engine.bestTe;
     answer.score = engine.score;
     answer.result = engine.result;

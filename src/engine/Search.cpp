@@ -13,45 +13,8 @@ namespace {
 
 using namespace SearchDetail;
 
-// Each thread's searches have a stop flag, a node limit and root exclusions of their own.
-thread_local const std::atomic<bool>* g_stop = nullptr;
-thread_local uint64_t g_nodeLimit = UINT64_MAX;
-thread_local std::vector<Te> g_excluded;
-// The helper threads this thread's searches split over; null to search alone.
-thread_local SearchThreads* g_split = nullptr;
-
-// The nodes of the threads of one split search, for the node limit: each thread adds its
-// count every kFlushNodes nodes.
-struct SharedNodes {
-    std::atomic<uint64_t> total{0};
-    uint64_t limit = UINT64_MAX;
-};
+// A thread of a split search adds its nodes to the shared total this often.
 constexpr uint64_t kFlushNodes = 4096;
-thread_local SharedNodes* g_shared = nullptr;
-thread_local uint64_t g_flushedAt = 0; // g_nodeCount when this thread last added to it
-
-// Called when g_nodeCount reaches g_nodeLimit: alone, the limit is reached; in a split
-// search, the threads' nodes together are compared with the limit.
-bool NodeLimitReached() {
-    if (g_shared == nullptr) {
-        return true;
-    }
-    const uint64_t total =
-        g_shared->total.fetch_add(g_nodeCount - g_flushedAt, std::memory_order_relaxed) +
-        (g_nodeCount - g_flushedAt);
-    g_flushedAt = g_nodeCount;
-    if (total >= g_shared->limit) {
-        g_nodeLimit = 0; // every later test comes back here and finds it reached again
-        return true;
-    }
-    g_nodeLimit = g_nodeCount + kFlushNodes;
-    return false;
-}
-
-inline bool Stopped() {
-    return g_stop != nullptr && (g_stop->load(std::memory_order_relaxed) ||
-                                 (g_nodeCount >= g_nodeLimit && NodeLimitReached()));
-}
 
 int SplitNode(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* best,
               int checked);
@@ -65,7 +28,7 @@ bool DropAnsweredAtOnce(Context& ctx, int side, const Te& drop, int beta, ReplyC
     if (!replies.FirstAnswersDrop(ctx, side, drop, value) || value < beta) {
         return false;
     }
-    g_nodeCount += 2;
+    ctx.state.nodes += 2;
     ctx.pos.evalCount += value != Search::SCORE_LOSS ? 1 : 0;
     return true;
 }
@@ -75,11 +38,11 @@ bool DropAnsweredAtOnce(Context& ctx, int side, const Te& drop, int beta, ReplyC
 // knows it (the parent works it out more cheaply), -1 when it does not.
 int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* best,
          int canTakeKing, int checked) {
-    if (Stopped()) {
+    if (ctx.state.Stopped()) {
         return 0;
     }
     // A side that can take the opposing king has won.
-    ++g_nodeCount;
+    ++ctx.state.nodes;
     const int opponent = 1 - side;
     if (canTakeKing < 0) {
         canTakeKing = ctx.king[opponent] != 0 &&
@@ -114,19 +77,19 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     // The moves in sorted order until one reaches beta. A move that leaves the king to be
     // taken scores a loss: its child is counted but not visited.
     const bool childrenAboveLeaves = ply + 2 == maxPly;
-    if (g_split != nullptr && !childrenAboveLeaves && alpha == Search::ROOT_ALPHA &&
+    if (ctx.state.split != nullptr && !childrenAboveLeaves && alpha == Search::ROOT_ALPHA &&
         beta == Search::ROOT_BETA) {
         return SplitNode(ctx, side, ply, maxPly, alpha, beta, best, checked);
     }
     ReplyCaptures replies;
     int result = Search::SCORE_LOSS;
     auto reachesBeta = [&](const Te& te) {
-        if (best != nullptr && ExcludedAtRoot(te)) {
+        if (best != nullptr && ctx.state.ExcludedAtRoot(te)) {
             return false;
         }
         int v = Search::SCORE_LOSS;
         if (LeavesKingAttacked(ctx, side, te, known)) {
-            ++g_nodeCount;
+            ++ctx.state.nodes;
         } else if (childrenAboveLeaves && te.utu && known == KING_SAFE &&
                    DropAnsweredAtOnce(ctx, opponent, te, -std::max(alpha, result), replies, v)) {
             v = -v;
@@ -138,7 +101,7 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
             }
             MakeMove(ctx, side, te);
             if (childrenAboveLeaves) {
-                ++g_nodeCount; // the child, whose king test the parent has just done
+                ++ctx.state.nodes; // the child, whose king test the parent has just done
                 v = -LastPlyAfter(ctx, opponent, -std::max(alpha, result),
                                   GivesCheck(ctx, side, te), replies, te);
             } else {
@@ -203,8 +166,9 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     return result;
 }
 
-Context MakeContext(Kyokumen& pos) {
-    Context ctx{pos,
+Context MakeContext(SearchState& state, Kyokumen& pos) {
+    Context ctx{state,
+                pos,
                 ShogiEval::Material(pos),
                 {0, 0},
                 0,
@@ -228,7 +192,7 @@ Context MakeContext(Kyokumen& pos) {
 int SearchMove(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, const Te& te,
                int& known) {
     if (LeavesKingAttacked(ctx, side, te, known)) {
-        ++g_nodeCount;
+        ++ctx.state.nodes;
         return Search::SCORE_LOSS;
     }
     MakeMove(ctx, side, te);
@@ -261,7 +225,7 @@ int SplitNode(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, 
         MoveOrder order(list, all);
         for (int i = 0; i < all; ++i) {
             const Te& te = order.Next(i);
-            if (best == nullptr || !ExcludedAtRoot(te)) {
+            if (best == nullptr || !ctx.state.ExcludedAtRoot(te)) {
                 moves[count++] = te;
             }
         }
@@ -269,7 +233,8 @@ int SplitNode(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, 
     if (count == 0) {
         return Search::SCORE_LOSS;
     }
-    SearchThreads* pool = g_split;
+    SearchState& state = ctx.state;
+    SearchThreads* const pool = state.split;
     int known = checked;
     const int first = SearchMove(ctx, side, ply, maxPly, alpha, beta, moves[0], known);
     int result = Search::SCORE_LOSS;
@@ -279,7 +244,7 @@ int SplitNode(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, 
             *best = moves[0];
         }
     }
-    if (result >= beta || count == 1 || Stopped()) {
+    if (result >= beta || count == 1 || state.Stopped()) {
         return result;
     }
 
@@ -291,34 +256,29 @@ int SplitNode(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, 
     std::atomic<int> next{1};
     std::atomic<int> cutAt{count}; // the first move found to reach beta
     const Kyokumen position = ctx.pos;
-    const std::atomic<bool>* stop = g_stop;
     SharedNodes shared;
-    shared.total = g_nodeCount;
-    shared.limit = g_nodeLimit;
+    shared.total = state.nodes;
+    shared.limit = state.nodeLimit;
     std::vector<uint64_t> helperNodes(pool->Threads(), 0);
     std::vector<int32_t> helperEvals(pool->Threads(), 0);
 
+    // The moves from the second on, taken one at a time by every thread; thread 0 is this one.
     auto share = [&](int index) {
+        SearchState helperState;
+        helperState.stop = state.stop;
         Kyokumen own = position;
-        Context helper = MakeContext(own);
+        Context helper = MakeContext(helperState, own);
         Context& c = index == 0 ? ctx : helper;
-        const uint64_t nodesBefore = g_nodeCount;
-        const int32_t evalsBefore = c.pos.evalCount;
-        if (index != 0) {
-            g_stop = stop;
-            g_excluded.clear();
-        }
-        g_split = nullptr;
-        SharedNodes* const sharedBefore = g_shared;
-        const uint64_t limitBefore = g_nodeLimit;
-        const uint64_t flushedBefore = g_flushedAt;
-        g_shared = &shared;
-        g_flushedAt = g_nodeCount;
-        g_nodeLimit = shared.limit == UINT64_MAX ? UINT64_MAX : g_nodeCount + kFlushNodes;
+        SearchState& s = c.state;
+        const uint64_t limitBefore = s.nodeLimit;
+        s.split = nullptr; // the helpers are busy: no split below
+        s.shared = &shared;
+        s.flushedAt = s.nodes;
+        s.nodeLimit = shared.limit == UINT64_MAX ? UINT64_MAX : s.nodes + kFlushNodes;
         int myKnown = checked;
         for (;;) {
             const int i = next.fetch_add(1);
-            if (i >= count || i > cutAt.load() || Stopped()) {
+            if (i >= count || i > cutAt.load() || s.Stopped()) {
                 break;
             }
             int a = alpha;
@@ -342,19 +302,17 @@ int SplitNode(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, 
                 }
             }
         }
-        g_shared = sharedBefore;
-        g_nodeLimit = limitBefore;
-        g_flushedAt = flushedBefore;
+        s.shared = nullptr;
+        s.nodeLimit = limitBefore;
+        s.split = index == 0 ? pool : nullptr;
         if (index != 0) {
-            helperNodes[index] = g_nodeCount - nodesBefore;
-            helperEvals[index] = c.pos.evalCount - evalsBefore;
-            g_stop = nullptr;
+            helperNodes[index] = helperState.nodes;
+            helperEvals[index] = own.evalCount - position.evalCount;
         }
     };
     pool->Run(share);
-    g_split = pool;
     for (int t = 1; t < pool->Threads(); ++t) {
-        g_nodeCount += helperNodes[t];
+        state.nodes += helperNodes[t];
         ctx.pos.evalCount += helperEvals[t];
     }
     for (int i = 1; i < count && result < beta; ++i) {
@@ -368,8 +326,8 @@ int SplitNode(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, 
     return result;
 }
 
-uint64_t PerftFrom(Kyokumen& pos, int side, int depth) {
-    if (Stopped()) {
+uint64_t PerftFrom(Kyokumen& pos, int side, int depth, const std::atomic<bool>* stop) {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
         return 0;
     }
     if (depth <= 0) {
@@ -386,7 +344,7 @@ uint64_t PerftFrom(Kyokumen& pos, int side, int depth) {
     uint64_t total = 0;
     for (int i = 0; i < count; ++i) {
         MoveGenerator::Make(pos, side, moves[i]);
-        total += PerftFrom(pos, 1 - side, depth - 1);
+        total += PerftFrom(pos, 1 - side, depth - 1, stop);
         MoveGenerator::TakeBack(pos, side, moves[i]);
     }
     return total;
@@ -396,8 +354,23 @@ uint64_t PerftFrom(Kyokumen& pos, int side, int depth) {
 
 namespace SearchDetail {
 
-bool ExcludedAtRoot(const Te& te) {
-    for (const Te& x : g_excluded) {
+bool SearchState::NodeLimitReached() {
+    if (shared == nullptr) {
+        return true;
+    }
+    const uint64_t added = nodes - flushedAt;
+    const uint64_t total = shared->total.fetch_add(added, std::memory_order_relaxed) + added;
+    flushedAt = nodes;
+    if (total >= shared->limit) {
+        nodeLimit = 0; // every later test comes back here and finds it reached again
+        return true;
+    }
+    nodeLimit = nodes + kFlushNodes;
+    return false;
+}
+
+bool SearchState::ExcludedAtRoot(const Te& te) const {
+    for (const Te& x : excluded) {
         if (x.utu == te.utu && x.to == te.to && x.koma == te.koma &&
             (te.utu != 0 || (x.from == te.from && x.nari == te.nari))) {
             return true;
@@ -408,24 +381,23 @@ bool ExcludedAtRoot(const Te& te) {
 
 } // namespace SearchDetail
 
-void Search::GenerateUtu(int side, int& count, Te* moves) {
-    MoveGenerator::GenerateUtu(Kyokumen::GetInstance(), side, count, moves);
+void Search::GenerateUtu(const Kyokumen& pos, int side, int& count, Te* moves) {
+    MoveGenerator::GenerateUtu(pos, side, count, moves);
 }
 
-void Search::GenerateMove(int side, int& count, Te* moves) {
-    MoveGenerator::GenerateMove(Kyokumen::GetInstance().board, side, count, moves);
+void Search::GenerateMove(const Kyokumen& pos, int side, int& count, Te* moves) {
+    MoveGenerator::GenerateMove(pos.board, side, count, moves);
 }
 
-void Search::Move(int side, const Te& te) {
-    MoveGenerator::Make(Kyokumen::GetInstance(), side, te);
+void Search::Move(Kyokumen& pos, int side, const Te& te) {
+    MoveGenerator::Make(pos, side, te);
 }
 
-void Search::TakeBack(int side, const Te& te) {
-    MoveGenerator::TakeBack(Kyokumen::GetInstance(), side, te);
+void Search::TakeBack(Kyokumen& pos, int side, const Te& te) {
+    MoveGenerator::TakeBack(pos, side, te);
 }
 
-int Search::Check(int side) {
-    const Kyokumen& pos = Kyokumen::GetInstance();
+int Search::Check(const Kyokumen& pos, int side) {
     const int king = side == 0 ? EOU : SOU;
     for (int cell = 0; cell < kCellCount; ++cell) {
         if (pos.board[cell] == king && MoveGenerator::IsAttacked(pos.board, cell, side)) {
@@ -435,90 +407,50 @@ int Search::Check(int side) {
     return 0;
 }
 
-int Search::AlphaBeta(int side, int ply, int maxPly, int alpha, int beta, Te& best) {
-    return AlphaBeta(Kyokumen::GetInstance(), side, ply, maxPly, alpha, beta, best);
-}
-
 int Search::AlphaBeta(Kyokumen& pos, int side, int ply, int maxPly, int alpha, int beta, Te& best) {
-    Context ctx = MakeContext(pos);
+    Context ctx = MakeContext(m_state, pos);
     assert(IsContextConsistent(ctx));
     return Node(ctx, side, ply, maxPly, alpha, beta, &best, -1, -1);
 }
 
-uint64_t Search::Perft(int side, int depth) {
-    return PerftFrom(Kyokumen::GetInstance(), side, depth);
-}
-
-uint64_t Search::NodeCount() {
-    return g_nodeCount;
-}
-
-void Search::ResetNodeCount() {
-    g_nodeCount = 0;
-}
-
-void Search::SetStopFlag(const std::atomic<bool>* flag) {
-    g_stop = flag;
-}
-
-void Search::SetNodeLimit(uint64_t nodes) {
-    g_nodeLimit = nodes == 0 ? UINT64_MAX : nodes;
-}
-
-bool Search::StopRaised() {
-    return Stopped();
-}
-
 void Search::SetSplitThreads(SearchThreads* threads) {
-    g_split = threads != nullptr && threads->Threads() > 1 ? threads : nullptr;
+    m_state.split = threads != nullptr && threads->Threads() > 1 ? threads : nullptr;
 }
 
-void Search::SetExcludedRootMoves(const Te* moves, int count) {
-    g_excluded.assign(moves, moves + count);
+uint64_t Search::Perft(Kyokumen& pos, int side, int depth, const std::atomic<bool>* stop) {
+    return PerftFrom(pos, side, depth, stop);
 }
 
-int Search::PrincipalVariation(int side, int depth, const Te& first, Te* line, int maxLength,
-                               const std::atomic<bool>* stop) {
+int Search::PrincipalVariation(Kyokumen& pos, int side, int depth, const Te& first, Te* line,
+                               int maxLength, const std::atomic<bool>* stop) {
     if (maxLength < 1) {
         return 0;
     }
-    Kyokumen& pos = Kyokumen::GetInstance();
-    const uint64_t nodes = g_nodeCount;
     const int32_t evals = pos.evalCount;
-    const uint64_t limit = g_nodeLimit;
-    const std::atomic<bool>* flag = g_stop;
-    std::vector<Te> excluded;
-    excluded.swap(g_excluded);
-    g_nodeLimit = UINT64_MAX;
-    g_stop = stop;
-
+    Search search;
+    search.SetStopFlag(stop);
     int length = 0;
     line[length++] = first;
-    Move(side, first);
+    Move(pos, side, first);
     int mover = 1 - side;
-    for (int left = depth - 1; left >= 1 && length < maxLength && !Stopped(); --left) {
-        if (Check(mover) != 0) {
+    for (int left = depth - 1; left >= 1 && length < maxLength && !search.StopRaised(); --left) {
+        if (Check(pos, mover) != 0) {
             break; // the side to move takes the king: the line has ended
         }
         Te best;
-        const int score = AlphaBeta(mover, 0, left, ROOT_ALPHA, ROOT_BETA, best);
-        if (Stopped() || score == SCORE_LOSS || best.to == 0) {
+        const int score = search.AlphaBeta(pos, mover, 0, left, ROOT_ALPHA, ROOT_BETA, best);
+        if (search.StopRaised() || score == SCORE_LOSS || best.to == 0) {
             break;
         }
         line[length++] = best;
-        Move(mover, best);
+        Move(pos, mover, best);
         mover = 1 - mover;
     }
     for (int i = length - 1; i >= 0; --i) {
         mover = 1 - mover;
-        TakeBack(mover, line[i]);
+        TakeBack(pos, mover, line[i]);
     }
-
-    g_excluded.swap(excluded);
-    g_stop = flag;
-    g_nodeLimit = limit;
     pos.evalCount = evals;
-    g_nodeCount = nodes;
     return length;
 }
 
