@@ -130,7 +130,6 @@ constexpr AttackMasks MakeAttackMasks() {
 
 constexpr AttackMasks kAttack = MakeAttackMasks();
 
-
 // Cell sets for the slides and the drops. A slide along kDirs[r] from a cell visits the cells
 // of ray[cell][r] in the order of the walk (rising cells for a positive offset, falling for a
 // negative one) and stops at the first occupied one, which is never more than 9 steps away.
