@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/CShogiEngine.h"
+#include "engine/SearchThreads.h"
 
 namespace PirotanShogi {
 
@@ -25,6 +26,7 @@ bool AI::PrepareSearch(ShogiEngine::GameSearch& search) {
 ShogiEngine::SearchLimits AI::Limits() const {
     ShogiEngine::SearchLimits limits;
     limits.depth = level;
+    limits.threads = ShogiEngine::SearchThreads::ForTheGame();
     return limits;
 }
 
