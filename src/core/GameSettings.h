@@ -59,6 +59,8 @@ public:
         GOTE_10,
     };
 
+    // Level 0 is the first CPU, which does not search; 1..LEVEL_MAX search that many plies.
+    static constexpr int LEVEL_MIN = 0;
     static constexpr int LEVEL_MAX = 5;
     static constexpr int HANDICAP_COUNT = 19;
 
@@ -85,6 +87,8 @@ public:
     Handicap handicap = HIRATE;
     Turn turn = SENTE;
     BoardType boardType = BOARD_4;
+    // The first CPU's seed: drawn for each new game and stored with it.
+    uint32_t cpuSeed = 0;
 
     GameSettings(const GameSettings&) = delete;
     GameSettings& operator=(const GameSettings&) = delete;

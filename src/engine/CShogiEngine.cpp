@@ -63,7 +63,7 @@ void CShogiEngine::Initialize(bool keepHistory, BoardType type) {
     firstSide = FirstSideFromSettings();
     m_start.reset();
     const int level = GameSettings::GetInstance().level;
-    if (level >= 1 && level <= GameSettings::LEVEL_MAX) {
+    if (level >= GameSettings::LEVEL_MIN && level <= GameSettings::LEVEL_MAX) {
         maxDepth = level;
     }
 }

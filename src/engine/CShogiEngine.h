@@ -82,7 +82,8 @@ public:
     static CShogiEngine& GetInstance();
 
     // Prepares a game: clears the move list unless `keepHistory` (a resumed game), takes the
-    // first side from the settings and the level when it lies in 1..LEVEL_MAX, and goes back
+    // first side from the settings and the level when it lies in 0..LEVEL_MAX (0, the first
+    // CPU, leaves no depth to search), and goes back
     // to the board type's start layout. A board type outside BOARD_4..BOARD_9 is not taken:
     // the previous one stays.
     void Initialize(bool keepHistory, BoardType type);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <random>
 
 #include "core/GameSettings.h"
 #include "engine/CShogiEngine.h"
@@ -102,11 +103,16 @@ void GameScene::InitializeScene() {
 }
 
 bool GameScene::InitializeGame(bool resume) {
-    const GameSettings& settings = GameSettings::GetInstance();
+    GameSettings& settings = GameSettings::GetInstance();
+    if (!resume) {
+        // A new game's first CPU plays its own way; a resumed one keeps its stored seed.
+        settings.cpuSeed = std::random_device()();
+    }
     m_menuView.Initialize();
     ShogiEngine::CShogiEngine::GetInstance().Initialize(resume, settings.boardType);
     m_shogi.Initialize(resume);
     m_ai.Initialize(settings.level, false, resume);
+    m_ai.SetSeed(settings.cpuSeed);
     m_shogiView.init(this);
     m_shogiView.draw();
     m_kifuPlayer.Initialize(m_shogi, m_shogiView);

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/CShogiEngine.h"
+#include "rules/FirstCpu.h"
 
 namespace PirotanShogi {
 
@@ -43,8 +44,10 @@ void AI::StartThinking(int depth) {
     if (depth < 1) {
         depth = engine.maxDepth;
     }
-    m_worker = std::thread([this, search, depth]() mutable {
-        const ShogiEngine::SearchOutcome outcome = search.Run(depth, &m_stop);
+    m_worker = std::thread([this, search, depth, seed = m_seed]() mutable {
+        const ShogiEngine::SearchOutcome outcome =
+            depth < 1 ? FirstCpu::Choose(search.Position(), search.SideToMove(), seed)
+                      : search.Run(depth, &m_stop);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_answer = outcome;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,8 +16,8 @@ namespace PirotanShogi {
 class Shogi;
 
 // The CPU opponent as the game flow sees it: asks the search engine for the next move and
-// hands it back as board points. Every level plays through the engine, which takes its depth
-// from the level setting.
+// hands it back as board points. Levels 1 and up play through the engine, which takes its depth
+// from the level setting; at depth 0 (level 0) the first CPU chooses, with the game's seed.
 //
 // The search runs on a worker thread of its own, over a copy of the engine facade's game
 // (ShogiEngine::GameSearch): while it runs, the main thread goes on with the board model, the
@@ -35,6 +36,8 @@ public:
 
     // Records the level and the CPU's side; the search does not depend on them.
     void Initialize(int level_, bool isSente_, bool resume);
+    // The seed of the first CPU's choices, stored with the game.
+    void SetSeed(uint32_t seed) { m_seed = seed; }
 
     // Appends the CPU's move to `moves`: the origin ((-1, -1) for a drop), then the
     // destination, and returns true. The engine rebuilds its position from its own move list;
@@ -48,7 +51,8 @@ public:
     // the facade's depth; a search still out is stopped and thrown away first. The game is
     // the game's own (a stored one is checked before it is resumed), so a game the engine
     // cannot replay is a bug: then no search starts and TakeAnswer answers no move. A `depth`
-    // from 1 searches that deep instead (a hint at a level of its own).
+    // from 1 searches that deep instead (a hint at a level of its own). With neither (the
+    // facade's depth 0) the first CPU chooses, on the worker all the same.
     void StartThinking(int depth = 0);
     // A search was started and its answer not taken yet.
     bool IsThinking() const { return m_thinking; }
@@ -80,6 +84,7 @@ private:
 
     // The board model of the same game; not used by the search itself.
     Shogi* m_shogi;
+    uint32_t m_seed = 0;
 
     std::thread m_worker;
     std::atomic<bool> m_stop{false};

@@ -358,7 +358,7 @@ TEST_F(StoredGameTest, AMissingModeIsNoModeButAnOutOfRangeLevelIsBroughtBack) {
     }
 
     const auto setup = MakeSetup(BOARD_9, GameSettings::VS_CPU, GameSettings::SENTE);
-    for (int stored : {0, 9}) {
+    for (int stored : {-1, 9}) {
         SCOPED_TRACE(stored);
         Store(setup, {"7g7f"}, 1);
         store->setIntegerForKey("game_settings_cpu_level", stored);
@@ -373,6 +373,61 @@ TEST_F(StoredGameTest, AMissingModeIsNoModeButAnOutOfRangeLevelIsBroughtBack) {
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find("level"), std::string::npos);
     }
+}
+
+// A game against the first CPU keeps its seed: resumed, the CPU plays on exactly as the game
+// in play would have. A game stored before there was a seed still resumes, at its level.
+TEST_F(StoredGameTest, TheFirstCpuPlaysOnTheSameWayAfterAResume) {
+    const Moves played = {"1d1c", "3a3b", "1c1b"}; // the CPU to move
+    auto cpuMove = [](uint32_t seed) {
+        Shogi shogi;
+        AI ai(shogi);
+        ai.Initialize(0, false, true);
+        ai.SetSeed(seed);
+        std::vector<Point> points;
+        EXPECT_TRUE(Engine().CommandPosition());
+        const bool found = ai.Think(points);
+        return found ? Engine().bestTe.from * 1000 + Engine().bestTe.to : -1;
+    };
+    auto setup = MakeSetup(BOARD_4, GameSettings::VS_CPU, GameSettings::SENTE, 0);
+    std::vector<int> inPlay;
+    for (uint32_t seed : {7u, 0xfedcba98u}) {
+        Testing::ApplySetup(setup);
+        GameSettings::GetInstance().cpuSeed = seed;
+        Store(setup, played, 3);
+        inPlay.push_back(cpuMove(seed));
+        auto fresh = Restart();
+        GameSettings::GetInstance().cpuSeed = 1;
+        int turn = 0;
+        ASSERT_TRUE(SaveDataManager(fresh.get()).resumeGame(turn));
+        EXPECT_EQ(GameSettings::GetInstance().level, 0);
+        EXPECT_EQ(GameSettings::GetInstance().cpuSeed, seed);
+        EXPECT_EQ(cpuMove(GameSettings::GetInstance().cpuSeed), inPlay.back());
+    }
+
+    // The entries of an older game: no seed, a level of 2.
+    Testing::StoreDir older;
+    {
+        KeyValueStore old(older.StoreFile());
+        old.setIntegerForKey("suspend_data_exists", 1);
+        old.setIntegerForKey("game_settings_game_mode", GameSettings::VS_CPU);
+        old.setIntegerForKey("game_settings_cpu_level", 2);
+        old.setIntegerForKey("game_settings_handicap", 0);
+        old.setIntegerForKey("game_settings_turn", GameSettings::SENTE);
+        old.setIntegerForKey("game_settings_board_type", BOARD_5);
+        old.setIntegerForKey("kifu_num", 1);
+        old.setStringForKey("kifu:0", "5d5c");
+        old.setIntegerForKey("turn", 1);
+        old.flush();
+    }
+    Restart();
+    KeyValueStore old(older.StoreFile());
+    int turn = 0;
+    ASSERT_TRUE(SaveDataManager(&old).resumeGame(turn));
+    EXPECT_EQ(turn, 1);
+    EXPECT_EQ(GameSettings::GetInstance().level, 2);
+    EXPECT_EQ(GameSettings::GetInstance().cpuSeed, 0u);
+    EXPECT_EQ(Engine().moveHistory, Moves{"5d5c"});
 }
 
 // The writer's whole life: the same CPU game over and over, stored after every ply, each

@@ -12,6 +12,7 @@
 #include "engine/CShogiEngine.h"
 #include "engine/Search.h"
 #include "rules/BoardRules.h"
+#include "rules/FirstCpu.h"
 #include "rules/RecordCheck.h"
 
 namespace ShogiUsi {
@@ -24,7 +25,10 @@ using ShogiEngine::Search;
 using ShogiEngine::Te;
 using ShogiEngine::USI;
 
+constexpr int kMinLevel = GameSettings::LEVEL_MIN;
 constexpr int kMaxLevel = GameSettings::LEVEL_MAX;
+// The first CPU's seed: a GUI game has no stored game, so every game plays the same way.
+constexpr uint32_t kFirstCpuSeed = 0;
 constexpr int kMaxPerftDepth = 8;
 constexpr int kDefaultBenchLevel = 4;
 // What a clock-based search keeps back of the time it may use: at least this much, or a
@@ -449,7 +453,8 @@ bool UsiLoop::HandleLine(const std::string& line) {
 void UsiLoop::Usi() {
     Say("id name PirotanShogi");
     Say("id author PirotanShogi developers");
-    Say("option name Level type spin default 5 min 1 max " + std::to_string(kMaxLevel));
+    Say("option name Level type spin default 5 min " + std::to_string(kMinLevel) + " max " +
+        std::to_string(kMaxLevel));
     Say("option name BoardType type spin default 3 min 0 max 3");
     Say("option name Handicap type spin default 0 min 0 max " +
         std::to_string(GameSettings::HANDICAP_COUNT - 1));
@@ -486,9 +491,9 @@ void UsiLoop::SetOption(const std::vector<std::string>& words) {
     }
     int v = 0;
     if (name == "Level") {
-        if (!ParseInt(value, 1, kMaxLevel, v)) {
-            Say("info string Level must be 1.." + std::to_string(kMaxLevel) + ", not " +
-                Shown(value));
+        if (!ParseInt(value, kMinLevel, kMaxLevel, v)) {
+            Say("info string Level must be " + std::to_string(kMinLevel) + ".." +
+                std::to_string(kMaxLevel) + ", not " + Shown(value));
             return;
         }
         m_level = v;
@@ -636,6 +641,10 @@ void UsiLoop::StartWorker(Hold hold, long long clockLimitMs, std::function<void(
 void UsiLoop::SearchWork(uint64_t nodes) {
     CShogiEngine& engine = CShogiEngine::GetInstance();
     const int side = engine.sideToMove;
+    if (engine.maxDepth == 0) {
+        FirstCpuWork(side);
+        return;
+    }
     InfoPrinter printer([this](const std::string& line) { Say(line); },
                         [this, side](const ShogiEngine::SearchIteration& it) {
                             return PrincipalVariation(side, it.depth, it.best);
@@ -688,6 +697,24 @@ void UsiLoop::SearchWork(uint64_t nodes) {
         lines.push_back(
             win ? answer(*win, ofLine ? printer.FirstWinLine() : std::vector<std::string>())
                 : std::string("bestmove resign"));
+    } else {
+        lines.push_back("bestmove resign");
+    }
+    Deliver(lines);
+}
+
+void UsiLoop::FirstCpuWork(int side) {
+    // Level 0 searches nothing: the first CPU chooses among the moves standard shogi allows.
+    const ShogiEngine::SearchOutcome choice =
+        PirotanShogi::FirstCpu::Choose(ShogiEngine::Kyokumen::GetInstance(), side, kFirstCpuSeed,
+                                       [side](const Te& te) { return !StandardForbids(side, te); });
+    std::vector<std::string> lines;
+    if (choice.found) {
+        lines.push_back("bestmove " + AsRecorded(m_searchMoves, USI::TeToUsi(choice.best)));
+    } else if (choice.result == ShogiEngine::SideToMoveWins) {
+        const std::optional<Te> win = WinningMove(side, std::nullopt);
+        lines.push_back("info string forced win");
+        lines.push_back(win ? "bestmove " + USI::TeToUsi(*win) : std::string("bestmove resign"));
     } else {
         lines.push_back("bestmove resign");
     }
