@@ -13,8 +13,9 @@ namespace PirotanShogi {
 // a beginner does. It lets most captures go and takes a king that is left to be taken only
 // now and then; otherwise it moves at random. The chances are set so that a child who moves at
 // random (but takes a king it sees) wins about half the games on the small boards, one who
-// follows the hint nearly all, and level 1 beats it almost always (docs/rules.md). Its choice depends on the position and the
-// game's seed alone, so a game resumed from the store plays on exactly as it would have.
+// follows the hint nearly all, and level 1 beats it almost always (docs/rules.md). Its choice
+// depends on the position and the game's seed alone, so a game resumed from the store plays on
+// exactly as it would have.
 namespace FirstCpu {
 
 // The chance, in percent, that it takes a king it can take, and that it captures when it can.

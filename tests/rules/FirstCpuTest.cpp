@@ -77,8 +77,7 @@ bool BottomWins(BoardType board, Opponent opponent, bool cpuFirst, uint32_t seed
                     return false;
                 }
                 const int side = Engine().sideToMove;
-                Te chosen =
-                    moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(dice)];
+                Te chosen = moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(dice)];
                 for (const Te& te : moves) {
                     if (TakesKing(side, te)) {
                         chosen = te;
