@@ -1,5 +1,6 @@
 #include "dialogs/ConfirmDialogs.h"
 
+#include "core/Words.h"
 #include "sound/SoundManager.h"
 
 namespace Dialogs {
@@ -20,7 +21,7 @@ template class AnsweredDialog<PirotanShogi::PiroYesNoDialog>;
 } // namespace Dialogs
 
 NariYesNoDialog::NariYesNoDialog() {
-    SetCaptionSpriteFrameName("narimasuka.png");
+    SetCaptionSpriteFrameName(PirotanShogi::Words::Picture("narimasuka.png"));
 }
 
 TitleBackDialog::TitleBackDialog() {

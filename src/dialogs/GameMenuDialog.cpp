@@ -1,5 +1,6 @@
 #include "dialogs/GameMenuDialog.h"
 
+#include "core/Words.h"
 #include "dialogs/DialogParts.h"
 #include "framework/AnimationHelper.h"
 #include "framework/SpriteHelper.h"
@@ -31,18 +32,21 @@ void GameMenuDialog::Initialize(Platform::Node* parent, bool canRetract, bool up
 
     Dialogs::AddFrame(root, "menu_ui.png", Platform::Vec2(0.0f, 60.0f), 1.0f, 2);
 
-    auto item = [this](const char* normal, const char* pressed,
+    auto item = [this](const std::string& normal, const std::string& pressed,
                        void (GameMenuDialog::*handler)(Platform::MenuItem*)) {
         return Platform::MenuItemImage::create(
             GetImagePath(normal), GetImagePath(pressed),
             [this, handler](Platform::MenuItem* sender) { (this->*handler)(sender); });
     };
-    Platform::MenuItemImage* interrupt =
-        item("button/tyudan1.png", "button/tyudan2.png", &GameMenuDialog::OnInterruptButton);
+    Platform::MenuItemImage* interrupt = item(PirotanShogi::Words::Picture("button/tyudan1.png"),
+                                              PirotanShogi::Words::Picture("button/tyudan2.png"),
+                                              &GameMenuDialog::OnInterruptButton);
     Platform::MenuItemImage* giveUp =
-        item("button/touryo1.png", "button/touryo2.png", &GameMenuDialog::OnGiveUpButton);
+        item(PirotanShogi::Words::Picture("button/touryo1.png"),
+             PirotanShogi::Words::Picture("button/touryo2.png"), &GameMenuDialog::OnGiveUpButton);
     Platform::MenuItemImage* retract =
-        item("button/matta1.png", "button/matta2.png", &GameMenuDialog::OnRetractButton);
+        item(PirotanShogi::Words::Picture("button/matta1.png"),
+             PirotanShogi::Words::Picture("button/matta2.png"), &GameMenuDialog::OnRetractButton);
     Platform::MenuItemImage* sound =
         item("button/sound1.png", "button/sound2.png", &GameMenuDialog::OnSettingButton);
 
@@ -138,13 +142,13 @@ void GameMenuDialog::ChangeState(State state) {
             SetMenusEnabled(true);
             break;
         case AskGiveUp:
-            Ask(m_giveupDialog, "kakunin_touryo.png");
+            Ask(m_giveupDialog, PirotanShogi::Words::Picture("kakunin_touryo.png").c_str());
             break;
         case AskInterrupt:
-            Ask(m_interruptDialog, "kakunin_tyudan_.png");
+            Ask(m_interruptDialog, PirotanShogi::Words::Picture("kakunin_tyudan_.png").c_str());
             break;
         case AskRetract:
-            Ask(m_retractDialog, "kakunin_matta_.png");
+            Ask(m_retractDialog, PirotanShogi::Words::Picture("kakunin_matta_.png").c_str());
             break;
         case SoundSetting:
             ShowSoundSetting();

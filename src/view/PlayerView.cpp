@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/GameSettings.h"
+#include "core/Words.h"
 #include "framework/Fonts.h"
 #include "framework/SpriteHelper.h"
 #include "platform/base/Log.h"
@@ -132,8 +133,8 @@ void PlayerView::DrawSenteGote() {
     if (settings.TopMovesFirst()) {
         sente = !sente;
     }
-    Platform::Sprite* indicator =
-        Platform::Sprite::createWithSpriteFrameName(sente ? "sente.png" : "gote.png");
+    Platform::Sprite* indicator = Platform::Sprite::createWithSpriteFrameName(
+        Words::Picture(sente ? "sente.png" : "gote.png"));
     if (indicator == nullptr) {
         return;
     }

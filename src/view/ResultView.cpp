@@ -1,8 +1,10 @@
 #include "view/ResultView.h"
 
 #include "core/GameSettings.h"
+#include "core/Words.h"
 #include "framework/Fonts.h"
 #include "framework/UI.h"
+#include "platform/scene/Actions.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "sound/SoundManager.h"
@@ -17,15 +19,21 @@ ResultView::~ResultView() {
     hide();
 }
 
-const char* ResultView::GetBannerFrameName(PirotanShogi::Shogi::Result result) {
+std::string ResultView::GetBannerFrameName(PirotanShogi::Shogi::Result result) {
     const PirotanShogi::GameSettings& settings = PirotanShogi::GameSettings::GetInstance();
+    // Against the CPU the result names the child: a win, or a calm picture of its own.
+    if (settings.mode == PirotanShogi::GameSettings::VS_CPU &&
+        result != PirotanShogi::Shogi::RESULT_NONE) {
+        return PirotanShogi::Words::Picture(
+            result == PirotanShogi::Shogi::RESULT_1P_WIN ? "win1p.png" : "lose1p.png");
+    }
     // The bottom player is gote when the top side moves first.
     const bool bottomIsGote = settings.TopMovesFirst();
     switch (result) {
     case PirotanShogi::Shogi::RESULT_1P_WIN:
-        return bottomIsGote ? "gotewin.png" : "sentewin.png";
+        return PirotanShogi::Words::Picture(bottomIsGote ? "gotewin.png" : "sentewin.png");
     case PirotanShogi::Shogi::RESULT_2P_WIN:
-        return bottomIsGote ? "sentewin.png" : "gotewin.png";
+        return PirotanShogi::Words::Picture(bottomIsGote ? "sentewin.png" : "gotewin.png");
     default:
         return "";
     }
@@ -66,6 +74,24 @@ void ResultView::Draw() {
         hints->setPosition(Platform::Vec2(0.0f, -100.0f));
         m_container->addChild(hints, kBaseZOrder + 2);
     }
+    // After a second, the prompt that says what to do next, pulsing until the touch.
+    m_prompt = Platform::Label::createWithTTF(
+        PirotanShogi::Words::Text(PirotanShogi::Words::TapPrompt), PiroFramework::kGameFont, 40);
+    m_prompt->setTextColor(Platform::Color3B(74, 44, 20));
+    m_prompt->setPosition(Platform::Vec2(0.0f, -170.0f));
+    m_prompt->setVisible(false);
+    m_container->addChild(m_prompt, kBaseZOrder + 2);
+    m_prompt->runAction(Platform::Sequence::create(Platform::DelayTime::create(kPromptAfterSec),
+                                                   Platform::CallFunc::create([this] {
+                                                       m_prompt->setVisible(true);
+                                                       Pulse();
+                                                   })));
+}
+
+void ResultView::Pulse() {
+    m_prompt->runAction(Platform::Sequence::create(
+        Platform::ScaleTo::create(0.5f, 1.15f), Platform::ScaleTo::create(0.5f, 1.0f),
+        Platform::CallFunc::create([this] { Pulse(); })));
 }
 
 void ResultView::hide() {
@@ -78,4 +104,5 @@ void ResultView::hide() {
         m_container->removeFromParentAndCleanup(true);
     }
     m_container = nullptr;
+    m_prompt = nullptr;
 }

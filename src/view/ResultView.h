@@ -1,13 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
+#include "platform/scene/Label.h"
 #include "platform/scene/Node.h"
 #include "rules/Shogi.h"
 
-// The banner that names the winner ("sentewin.png" or "gotewin.png") at the window centre, with
-// the result sound. A node object of its own that is never added to the scene; the banner goes
-// into a container node that is.
+// The banner that names the winner ("sentewin.png" or "gotewin.png"; against the CPU
+// "win1p.png" or the calm "lose1p.png") at the window centre, with the result sound, and after
+// a second the pulsing prompt 「タップしてね」. A node object of its own that is never added to the
+// scene; the banner goes into a container node that is.
 class ResultView : public Platform::Node {
 public:
     ResultView() = default;
@@ -25,8 +28,13 @@ public:
     void hide();
     bool IsShown() const { return m_shown; }
 
-    // The banner's frame for a result under the current settings; "" for no winner.
-    static const char* GetBannerFrameName(PirotanShogi::Shogi::Result result);
+    // The banner's frame for a result under the current settings and script: in a game
+    // against the CPU the child's win or loss, else the winning side; "" for no winner.
+    static std::string GetBannerFrameName(PirotanShogi::Shogi::Result result);
+    // Seconds after the result until 「タップしてね」 shows.
+    static constexpr float kPromptAfterSec = 1.0f;
+    // The prompt (a child of the container) while drawn.
+    Platform::Label* GetPrompt() const { return m_prompt; }
 
     Platform::Node* GetContainer() const { return m_container; }
 
@@ -39,4 +47,6 @@ private:
     PirotanShogi::Shogi::Result m_result = PirotanShogi::Shogi::RESULT_NONE;
     bool m_shown = false;
     int m_hints = 0;
+    Platform::Label* m_prompt = nullptr; // child of the container
+    void Pulse();
 };

@@ -9,6 +9,7 @@
 #include "rules/Shogi.h"
 #include "sound/SoundManager.h"
 #include "view/BoardLook.h"
+#include "view/CheckSignView.h"
 #include "view/DestinationView.h"
 #include "view/KomaView.h"
 #include "view/MoveKomaController.h"
@@ -44,7 +45,8 @@ ShogiView::ShogiView(Shogi* shogi, StateManager* manager)
     : m_shogi(shogi), m_manager(manager), m_result(std::make_unique<ResultView>()),
       m_continue(std::make_unique<ContinueUI>()), m_nari(std::make_unique<NariYesNoDialog>()),
       m_destination(std::make_unique<DestinationView>()),
-      m_thinking(std::make_unique<ThinkingView>()) {}
+      m_thinking(std::make_unique<ThinkingView>()), m_checkSign(std::make_unique<CheckSignView>()) {
+}
 
 ShogiView::~ShogiView() {
     delete m_controller;
@@ -54,8 +56,8 @@ ShogiView::~ShogiView() {
 void ShogiView::InitializeScene(Platform::Node* scene) {
     m_scene = scene;
     Platform::SpriteFrameCache* cache = Platform::SpriteFrameCache::getInstance();
-    for (const char* sheet :
-         {"game_scene.plist", "game_scene3.plist", "board.plist", "koma.plist", "shogi_ui.plist"}) {
+    for (const char* sheet : {"game_scene.plist", "game_scene3.plist", "game_scene4.plist",
+                              "board.plist", "koma.plist", "shogi_ui.plist"}) {
         cache->addSpriteFramesWithFile(sheet);
     }
     m_background.init(scene);
@@ -72,6 +74,7 @@ void ShogiView::CreateBoardSprite() {
     m_boardSprite =
         picture.empty() ? nullptr : Platform::Sprite::createWithSpriteFrameName(picture);
     m_lastMoveMark = nullptr;
+    m_checkSign->Forget(); // it was drawn inside the old board
 }
 
 void ShogiView::init(Platform::Node* scene) {
@@ -81,6 +84,7 @@ void ShogiView::init(Platform::Node* scene) {
         m_boardLayer = nullptr;
         m_boardSprite = nullptr;
         m_lastMoveMark = nullptr;
+        m_checkSign->Forget();
     }
     m_scene = scene;
     CreateBoardSprite();
@@ -130,6 +134,7 @@ void ShogiView::Finalize() {
     }
     m_boardSprite = nullptr;
     m_lastMoveMark = nullptr;
+    m_checkSign->Forget();
     m_destination->HideKomaPosBalloon();
     if (m_boardLayer != nullptr) {
         m_boardLayer->removeFromParentAndCleanup(true);
@@ -230,6 +235,23 @@ void ShogiView::RefreshHaveKoma() {
         view->Redraw();
         view->DrawSenteGote();
     }
+    UpdateCheckSign();
+}
+
+void ShogiView::UpdateCheckSign() {
+    const Point king = m_shogi->AttackedKingOfSideToMove();
+    if (king.IsNone() || m_boardSprite == nullptr || m_shogi->result != Shogi::RESULT_NONE) {
+        m_checkSign->Hide();
+        return;
+    }
+    // By the king, on the side towards the middle of the board, facing its player: the top
+    // player's sign is turned in a game of two players; in a game against the CPU every sign
+    // faces the child.
+    const bool top = m_shogi->Is2PTurn();
+    const bool turned = top && GameSettings::GetInstance().mode == GameSettings::VS_2PLAYER;
+    Platform::Vec2 at = ShogiPointToPoint(king);
+    at.y += (top ? -0.62f : 0.62f) * static_cast<float>(GRID_HEIGHT);
+    m_checkSign->Show(m_boardSprite, at, turned);
 }
 
 void ShogiView::RedrawByMoveKoma(const Point& from, const Point& to) {

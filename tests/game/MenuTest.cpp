@@ -135,10 +135,10 @@ TEST_F(MenuTest, SoundSettingSurvivesARestart) {
     ASSERT_TRUE(Tap(kMenuButton));
     ASSERT_TRUE(Tap(kSoundButton));
     ASSERT_TRUE(AdvanceUntil([&] { return IsShown("sound_ui.png"); }, 1.0f));
-    // The toggles in order: music on, music off, effects on, effects off.
+    // The toggles in order: music on, music off, effects on, effects off, kana on, kana off.
     const std::vector<Platform::MenuItem*> offs =
         TestSupport::SceneQuery().itemsByPicture("off1.png");
-    ASSERT_EQ(offs.size(), 2u);
+    ASSERT_EQ(offs.size(), 3u);
     TestSupport::tapNode(offs[1]);
     step(kFrame);
     EXPECT_TRUE(SoundManager::getInstance()->seOff);
