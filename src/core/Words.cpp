@@ -16,34 +16,18 @@ struct Pair {
 // By Id.
 const Pair kTexts[] = {
     {"おうて！", "おうて！"}, // a child reads it in either script
-    {"勝ったね！", "かったね！"},
-    {"負けちゃった…", "まけちゃった…"},
-    {"タップしてね", "タップしてね"},
-    {"考え中", "かんがえちゅう"},
+    {"勝ったね！", "かったね！"},     {"負けちゃった…", "まけちゃった…"},
+    {"タップしてね", "タップしてね"}, {"考え中", "かんがえちゅう"},
     {"ひらがな", "ひらがな"},
 };
 
 // The pictures whose words have a kana twin: the same name with "_kana" before the extension.
 const char* const kTwinned[] = {
-    "start.png",
-    "taikyokusaikai.png",
-    "taikyokusyuryo.png",
-    "sentewin.png",
-    "gotewin.png",
-    "sente.png",
-    "gote.png",
-    "win1p.png",
-    "lose1p.png",
-    "narimasuka.png",
-    "kakunin_touryo.png",
-    "kakunin_tyudan_.png",
-    "kakunin_matta_.png",
-    "button/tyudan1.png",
-    "button/tyudan2.png",
-    "button/touryo1.png",
-    "button/touryo2.png",
-    "button/matta1.png",
-    "button/matta2.png",
+    "start.png",          "taikyokusaikai.png", "taikyokusyuryo.png", "sentewin.png",
+    "gotewin.png",        "sente.png",          "gote.png",           "win1p.png",
+    "lose1p.png",         "narimasuka.png",     "kakunin_touryo.png", "kakunin_tyudan_.png",
+    "kakunin_matta_.png", "button/tyudan1.png", "button/tyudan2.png", "button/touryo1.png",
+    "button/touryo2.png", "button/matta1.png",  "button/matta2.png",
 };
 
 } // namespace

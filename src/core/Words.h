@@ -13,12 +13,12 @@ namespace PirotanShogi {
 namespace Words {
 
 enum Id : int32_t {
-    Check,      // the sign by a king in check
-    YouWon,     // a one-player game won
-    YouLost,    // a one-player game lost
-    TapPrompt,  // the prompt that waits for a touch after the result
-    Thinking,   // the CPU is still thinking
-    Kana,       // the name of the kana switch
+    Check,     // the sign by a king in check
+    YouWon,    // a one-player game won
+    YouLost,   // a one-player game lost
+    TapPrompt, // the prompt that waits for a touch after the result
+    Thinking,  // the CPU is still thinking
+    Kana,      // the name of the kana switch
 };
 
 void SetKana(bool kana);

@@ -7,6 +7,7 @@
 #include "support/LogCapture.h"
 #include "support/SceneQuery.h"
 #include "support/board/BoardText.h"
+#include "view/CheckSignView.h"
 #include "view/MoveKomaController.h"
 #include "view/PlayerView.h"
 #include "view/ShogiViewHelper.h"
@@ -311,4 +312,36 @@ TEST_F(HandViewTest, APieceInHandMarksEverySquareItMayBeDroppedOn) {
     EXPECT_EQ(m_shogi.GetKomaType(Point(6, 6)), Kin);
     EXPECT_TRUE(m_view->GetController()->GetDropMarks().empty());
     EXPECT_EQ(CountOnBoard("mark_movable.png"), 0u);
+}
+
+// 「おうて！」 shows by the king of the side to move while it is attacked, with a sound, facing
+// that player; it goes once the king is safe.
+TEST_F(HandViewTest, TheCheckSignShowsByTheAttackedKingAndGoes) {
+    const char* const rows = ". . . . k . . . .\n"
+                             ". . . . . . . . .\n"
+                             ". . . . . . . . .\n"
+                             ". . . . r . . . .\n"
+                             ". . . . . . . . .\n"
+                             ". . . . R . . . .\n"
+                             ". . . . . . . . .\n"
+                             ". . . . . . . . .\n"
+                             ". . . . K . . . .\n";
+    StartPosition(BOARD_9, rows, "", "", 0);
+    EXPECT_FALSE(m_view->GetCheckSign()->IsShown()); // the bottom rook stands between
+    PlayedEffects();
+    // The top rook takes the bottom one: now the bottom king is attacked, upright.
+    StartPosition(BOARD_9, rows, "", "", 1);
+    Tap(Point(4, 5));
+    Tap(Point(4, 3));
+    CommitMove();
+    ASSERT_TRUE(m_view->GetCheckSign()->IsShown());
+    EXPECT_FLOAT_EQ(m_view->GetCheckSign()->GetSign()->getRotation(), 0.0f);
+    EXPECT_FALSE(TestSupport::SceneQuery(m_layer).byText("おうて！").empty());
+    const std::vector<std::string> effects = PlayedEffects();
+    EXPECT_NE(std::find(effects.begin(), effects.end(), "sound/se/se_oute.wav"), effects.end());
+    // The king steps aside: safe, the sign goes.
+    Tap(Point(4, 0));
+    Tap(Point(3, 0));
+    CommitMove();
+    EXPECT_FALSE(m_view->GetCheckSign()->IsShown());
 }
