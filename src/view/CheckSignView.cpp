@@ -29,11 +29,11 @@ void CheckSignView::Show(Platform::Node* board, const Platform::Vec2& position, 
     m_sign->setPosition(position);
     m_sign->setRotation(upsideDown ? 180.0f : 0.0f);
     if (Platform::Sprite* back = Platform::Sprite::createWithSpriteFrameName("baloon_window.png")) {
-        back->setScale(0.62f, 0.9f);
+        back->setScale(0.5f, 0.72f);
         m_sign->addChild(back, 0);
     }
     Platform::Label* words =
-        Platform::Label::createWithTTF(Words::Text(Words::Check), PiroFramework::kGameFont, 34);
+        Platform::Label::createWithTTF(Words::Text(Words::Check), PiroFramework::kGameFont, 28);
     words->setTextColor(kRed);
     m_sign->addChild(words, 1);
     board->addChild(m_sign, kSignZOrder);

@@ -75,10 +75,17 @@ void ResultView::Draw() {
         m_container->addChild(hints, kBaseZOrder + 2);
     }
     // After a second, the prompt that says what to do next, pulsing until the touch.
-    m_prompt = Platform::Label::createWithTTF(
-        PirotanShogi::Words::Text(PirotanShogi::Words::TapPrompt), PiroFramework::kGameFont, 40);
-    m_prompt->setTextColor(Platform::Color3B(74, 44, 20));
+    // On a balloon of its own, so that it reads over the pieces.
+    m_prompt = Platform::Node::create();
     m_prompt->setPosition(Platform::Vec2(0.0f, -170.0f));
+    if (Platform::Sprite* back = Platform::Sprite::createWithSpriteFrameName("baloon_window.png")) {
+        back->setScale(1.0f, 1.1f);
+        m_prompt->addChild(back, 0);
+    }
+    Platform::Label* words = Platform::Label::createWithTTF(
+        PirotanShogi::Words::Text(PirotanShogi::Words::TapPrompt), PiroFramework::kGameFont, 40);
+    words->setTextColor(Platform::Color3B(74, 44, 20));
+    m_prompt->addChild(words, 1);
     m_prompt->setVisible(false);
     m_container->addChild(m_prompt, kBaseZOrder + 2);
     m_prompt->runAction(Platform::Sequence::create(Platform::DelayTime::create(kPromptAfterSec),

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/Label.h"
 #include "platform/scene/Node.h"
 #include "rules/Shogi.h"
 
@@ -34,7 +33,7 @@ public:
     // Seconds after the result until 「タップしてね」 shows.
     static constexpr float kPromptAfterSec = 1.0f;
     // The prompt (a child of the container) while drawn.
-    Platform::Label* GetPrompt() const { return m_prompt; }
+    Platform::Node* GetPrompt() const { return m_prompt; }
 
     Platform::Node* GetContainer() const { return m_container; }
 
@@ -47,6 +46,6 @@ private:
     PirotanShogi::Shogi::Result m_result = PirotanShogi::Shogi::RESULT_NONE;
     bool m_shown = false;
     int m_hints = 0;
-    Platform::Label* m_prompt = nullptr; // child of the container
+    Platform::Node* m_prompt = nullptr; // child of the container: balloon and words
     void Pulse();
 };

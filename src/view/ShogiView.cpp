@@ -244,13 +244,13 @@ void ShogiView::UpdateCheckSign() {
         m_checkSign->Hide();
         return;
     }
-    // By the king, on the side towards the middle of the board, facing its player: the top
-    // player's sign is turned in a game of two players; in a game against the CPU every sign
-    // faces the child.
+    // By the king, on its owner's side of it (the attack comes mostly from the other side, so
+    // the attacker stays in view), facing its player: the top player's sign is turned in a
+    // game of two players; in a game against the CPU every sign faces the child.
     const bool top = m_shogi->Is2PTurn();
     const bool turned = top && GameSettings::GetInstance().mode == GameSettings::VS_2PLAYER;
     Platform::Vec2 at = ShogiPointToPoint(king);
-    at.y += (top ? -0.62f : 0.62f) * static_cast<float>(GRID_HEIGHT);
+    at.y += (top ? 0.56f : -0.56f) * static_cast<float>(GRID_HEIGHT);
     m_checkSign->Show(m_boardSprite, at, turned);
 }
 

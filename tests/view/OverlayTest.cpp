@@ -177,9 +177,9 @@ TEST_F(OverlayTest, ResultBannerNamesTheWinningSide) {
             continue;
         }
         // The prompt waits a second, then pulses until the touch.
-        Platform::Label* prompt = m_view->GetResultView()->GetPrompt();
+        Platform::Node* prompt = m_view->GetResultView()->GetPrompt();
         ASSERT_NE(prompt, nullptr);
-        EXPECT_EQ(prompt->getString(), "タップしてね");
+        EXPECT_EQ(SceneQuery(prompt).byText("タップしてね").size(), 1u);
         EXPECT_FALSE(prompt->isVisible());
         Platform::Headless::step(0.9f);
         EXPECT_FALSE(prompt->isVisible());
