@@ -344,4 +344,28 @@ TEST_F(HandViewTest, TheCheckSignShowsByTheAttackedKingAndGoes) {
     Tap(Point(3, 0));
     CommitMove();
     EXPECT_FALSE(m_view->GetCheckSign()->IsShown());
+
+    // The top king in check: turned for the top player of a two-player game, upright against
+    // the CPU (every sign faces the child), and on the top side of the king.
+    const char* const topInCheck = ". . . . k . . . .\n"
+                                   ". . . . . . . . .\n"
+                                   ". . . . . . . . .\n"
+                                   ". . . . . . . . .\n"
+                                   ". . . . R . . . .\n"
+                                   ". . . . . . . . .\n"
+                                   ". . . . . . . . .\n"
+                                   ". . . . . . . . .\n"
+                                   "K . . . . . . . .\n";
+    for (const auto& [mode, degrees] :
+         {std::pair{GameSettings::VS_2PLAYER, 180.0f}, std::pair{GameSettings::VS_CPU, 0.0f}}) {
+        SCOPED_TRACE(mode);
+        StartPosition(BOARD_9, topInCheck, "", "", 1);
+        GameSettings::GetInstance().mode = mode;
+        m_view->RefreshHaveKoma();
+        const CheckSignView& sign = *m_view->GetCheckSign();
+        ASSERT_TRUE(sign.IsShown());
+        EXPECT_FLOAT_EQ(sign.GetSign()->getRotation(), degrees);
+        EXPECT_GT(sign.GetSign()->getPosition().y, m_view->ShogiPointToPoint(Point(4, 8)).y);
+        EXPECT_EQ(PlayedEffects(), std::vector<std::string>{"sound/se/se_oute.wav"});
+    }
 }
