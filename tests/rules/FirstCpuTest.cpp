@@ -148,8 +148,9 @@ struct RateCase {
 };
 
 // The rates a beginner meets, over 200 whole games per pairing, half of them with the CPU
-// moving first. Fixed seeds: the same games every run (docs/rules.md lists the rates).
-TEST(FirstCpuTest, BeginnersBeatItAndLevelOneAlmostAlways) {
+// moving first. Fixed seeds: the same games every run (docs/rules.md lists the rates). About a
+// second in the optimised build, half a minute under the sanitizers, which leave it out.
+TEST(FirstCpuTest, BeginnersBeatItAndLevelOneAlmostAlwaysSlow) {
     const RateCase kCases[] = {
         {"random player 4x4", BOARD_4, Opponent::RandomTakingKing, 40},
         {"random player 5x5", BOARD_5, Opponent::RandomTakingKing, 40},
