@@ -49,6 +49,11 @@ GameScene::~GameScene() {
     m_stateManager.Finalize();
 }
 
+GameScene::CpuSeeds& GameScene::Seeds() {
+    static CpuSeeds seeds;
+    return seeds;
+}
+
 GameScene* GameScene::From(Platform::Node* scene) {
     if (scene == nullptr) {
         return nullptr;
@@ -106,7 +111,8 @@ bool GameScene::InitializeGame(bool resume) {
     GameSettings& settings = GameSettings::GetInstance();
     if (!resume) {
         // A new game's first CPU plays its own way; a resumed one keeps its stored seed.
-        settings.cpuSeed = std::random_device()();
+        CpuSeeds& seeds = Seeds();
+        settings.cpuSeed = seeds.counted ? seeds.next++ : std::random_device()();
     }
     m_menuView.Initialize();
     ShogiEngine::CShogiEngine::GetInstance().Initialize(resume, settings.boardType);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "dialogs/IGameSceneActions.h"
 #include "dialogs/KifuPlayerView.h"
 #include "flow/StateManager.h"
@@ -69,6 +71,15 @@ public:
 
     // The game scene inside a scene made by scene(); null for any other scene.
     static GameScene* From(Platform::Node* scene);
+
+    // Where a new game's first-CPU seed comes from: drawn at random, or counted 1, 2, 3, ...
+    // when `counted` (a scripted run on its virtual clock, which must play the same way each
+    // time). Process-wide, set once at start.
+    struct CpuSeeds {
+        bool counted = false;
+        uint32_t next = 1;
+    };
+    static CpuSeeds& Seeds();
 
 private:
     // Built in this order; the states, views and the record keep pointers to the others.

@@ -3,6 +3,7 @@
 #include "DesktopOptions.h"
 #include "DirectGame.h"
 #include "game/AITurnState.h"
+#include "game/GameScene.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Application.h"
 #include "scenes/AppDelegate.h"
@@ -17,6 +18,8 @@ static const Platform::ApplicationRegistration
         PirotanShogi::CpuTurnTiming& timing = PirotanShogi::AITurnState::Timing();
         timing.limitSec = options.cpuLimitSec;
         timing.waitInFrame = !options.scriptFile.empty() && !options.realtime;
+        // The same goes for the first CPU's choices: its seeds are counted, not drawn.
+        GameScene::Seeds().counted = timing.waitInFrame;
         const Desktop::DirectGame& game = options.game;
         if (game.requested) {
             return std::make_unique<Desktop::DirectGameDelegate>(game);
