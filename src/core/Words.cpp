@@ -1,6 +1,7 @@
 #include "core/Words.h"
 
 #include <atomic>
+#include <iterator>
 
 namespace PirotanShogi::Words {
 
@@ -16,9 +17,7 @@ struct Pair {
 // By Id.
 const Pair kTexts[] = {
     {"おうて！", "おうて！"}, // a child reads it in either script
-    {"勝ったね！", "かったね！"},     {"負けちゃった…", "まけちゃった…"},
-    {"タップしてね", "タップしてね"}, {"考え中", "かんがえちゅう"},
-    {"ひらがな", "ひらがな"},
+    {"タップしてね", "タップしてね"},
 };
 
 // The pictures whose words have a kana twin: the same name with "_kana" before the extension.
@@ -101,6 +100,10 @@ std::string SquareName(int file, int rank) {
 
 std::string MoveNumber(int n) {
     return IsKana() ? std::to_string(n) + " てめ" : std::to_string(n) + "手目";
+}
+
+std::vector<std::string> PicturesWithTwins() {
+    return std::vector<std::string>(std::begin(kTwinned), std::end(kTwinned));
 }
 
 std::string Picture(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/Koma.h"
 
@@ -14,11 +15,7 @@ namespace Words {
 
 enum Id : int32_t {
     Check,     // the sign by a king in check
-    YouWon,    // a one-player game won
-    YouLost,   // a one-player game lost
     TapPrompt, // the prompt that waits for a touch after the result
-    Thinking,  // the CPU is still thinking
-    Kana,      // the name of the kana switch
 };
 
 void SetKana(bool kana);
@@ -41,6 +38,8 @@ std::string MoveNumber(int n);
 // is chosen
 // and the picture carries words that have one, else `name` itself.
 std::string Picture(const std::string& name);
+// The pictures that have a kana twin, by their kanji names.
+std::vector<std::string> PicturesWithTwins();
 
 } // namespace Words
 
