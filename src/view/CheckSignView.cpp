@@ -2,6 +2,7 @@
 
 #include "core/Words.h"
 #include "framework/Fonts.h"
+#include "platform/scene/Actions.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Sprite.h"
@@ -40,6 +41,10 @@ void CheckSignView::Show(Platform::Node* board, const Platform::Vec2& position, 
     m_position = position;
     m_upsideDown = upsideDown;
     if (!wasShown) {
+        // A new check: the sign pops up with its sound, so that the child notices it.
+        m_sign->setScale(0.5f);
+        m_sign->runAction(
+            Platform::EaseElasticOut::create(Platform::ScaleTo::create(0.5f, 1.0f), 0.4f));
         SoundManager::getInstance()->playSE(SoundManager::CHECK);
     }
 }

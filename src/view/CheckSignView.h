@@ -9,8 +9,8 @@ class Node;
 namespace PirotanShogi {
 
 // The sign 「おうて！」 by a king in check: a small balloon with red words, drawn inside the
-// board sprite over the pieces, facing the player it warns. Showing it plays a short sound
-// once; it stays until hidden (the king is safe again).
+// board sprite over the pieces, facing the player it warns. Showing it pops it up with a short
+// sound once; it stays until hidden (the king is safe again).
 class CheckSignView {
 public:
     CheckSignView() = default;

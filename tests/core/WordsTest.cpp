@@ -26,8 +26,8 @@ TEST(Words, EachWordInKanjiAndInKana) {
         {"move number", [] { return Words::MoveNumber(12); }, "12手目", "12 てめ"},
         {"check", [] { return Words::Text(Words::Check); }, "おうて！", "おうて！"},
         {"banner", [] { return Words::Picture("start.png"); }, "start.png", "start_kana.png"},
-        {"menu button", [] { return Words::Picture("button/touryo1.png"); },
-         "button/touryo1.png", "button/touryo1_kana.png"},
+        {"menu button", [] { return Words::Picture("button/touryo1.png"); }, "button/touryo1.png",
+         "button/touryo1_kana.png"},
         {"no words", [] { return Words::Picture("game_back.png"); }, "game_back.png",
          "game_back.png"},
     };
