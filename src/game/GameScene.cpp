@@ -2,9 +2,12 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <random>
+#include <string>
 
-#include "core/GameSettings.h"
+#include "core/MoveText.h"
+#include "core/Words.h"
 #include "engine/CShogiEngine.h"
 #include "game/AITurnState.h"
 #include "game/DecideState.h"
@@ -24,8 +27,8 @@
 
 using namespace PirotanShogi;
 
-Platform::Scene* GameScene::scene() {
-    auto* layer = new (std::nothrow) GameScene();
+Platform::Scene* GameScene::scene(const GameSetup& setup, const CpuTurnTiming& timing) {
+    auto* layer = new (std::nothrow) GameScene(setup, timing);
     if (layer == nullptr) {
         return nullptr;
     }
@@ -39,19 +42,15 @@ Platform::Scene* GameScene::scene() {
     return scene;
 }
 
-GameScene::GameScene()
-    : m_ai(m_shogi), m_shogiView(&m_shogi, &m_stateManager), m_menuView(this, &m_stateManager),
+GameScene::GameScene(const GameSetup& setup, const CpuTurnTiming& timing)
+    : m_setup(setup), m_timing(timing), m_shogiView(&m_shogi, &m_stateManager),
+      m_menuView(this, &m_stateManager),
       m_kifuPlayerView(this, m_stateManager, m_kifuPlayer, *this),
-      m_hint(m_shogi, m_shogiView, m_stateManager, m_kifuRecorder) {}
+      m_hint(m_shogi, m_shogiView, m_stateManager, m_kifuRecorder, timing) {}
 
 GameScene::~GameScene() {
     // The states go first: they point at the views and the record.
     m_stateManager.Finalize();
-}
-
-GameScene::CpuSeeds& GameScene::Seeds() {
-    static CpuSeeds seeds;
-    return seeds;
 }
 
 GameScene* GameScene::From(Platform::Node* scene) {
@@ -86,8 +85,9 @@ void GameScene::InitializeScene() {
     m_stateManager.AddState(
         GameStateEnum::MoveKoma,
         std::make_unique<MoveKomaState>(manager, &m_shogi, &m_shogiView, &m_menuView));
-    m_stateManager.AddState(
-        AITurn, std::make_unique<AITurnState>(manager, &m_shogi, &m_ai, &m_shogiView, &m_menuView));
+    m_stateManager.AddState(AITurn,
+                            std::make_unique<AITurnState>(manager, &m_shogi, &m_ai, &m_shogiView,
+                                                          &m_menuView, m_timing));
     m_stateManager.AddState(GameOver,
                             std::make_unique<GameOverState>(manager, &m_shogi, &m_shogiView, this));
     m_stateManager.AddState(Finalize, std::make_unique<FinalizeState>(this));
@@ -98,6 +98,22 @@ void GameScene::InitializeScene() {
                                                               &m_kifuPlayerView, &m_shogi,
                                                               &m_shogiView));
 
+    // The replay names the move shown as the balloon does: "7六歩" (kana "7の6 ふ"), from the
+    // square it went to and the piece that stands there once it is made.
+    m_kifuPlayerView.SetMoveNamer([this](int index) -> std::string {
+        if (index < 0 || index >= static_cast<int>(m_kifuPlayer.moves.size())) {
+            return "";
+        }
+        const std::optional<MoveText::Parts> move = MoveText::Parse(m_kifuPlayer.moves[index]);
+        if (!move) {
+            return "";
+        }
+        const Point to = Point::FromUsiSquare(move->to);
+        const Koma piece = m_shogi.GetKoma(to);
+        return Words::SquareName(move->to.file, move->to.rank) + (Words::IsKana() ? " " : "") +
+               Words::PieceName(piece.type, !piece.isSente);
+    });
+
     // Every ply is stored as it ends.
     m_shogi.SetSuspendStore(SaveDataManager::getInstance());
     m_stateManager.ChangeState(Init, 0);
@@ -107,24 +123,38 @@ void GameScene::InitializeScene() {
     sound->playBGM(SoundManager::GAME);
 }
 
-bool GameScene::InitializeGame(bool resume) {
-    GameSettings& settings = GameSettings::GetInstance();
+namespace {
+
+// The first CPU's seed of a new game: drawn at random, or counted 1, 2, ... over the run when
+// the run must play the same way each time.
+uint32_t NewGameSeed(const CpuTurnTiming& timing) {
+    static uint32_t counted = 0;
+    return timing.countedSeeds ? ++counted : std::random_device()();
+}
+
+} // namespace
+
+bool GameScene::InitializeGame(bool resume, const GameSetup& setup) {
+    m_setup = setup;
     if (!resume) {
         // A new game's first CPU plays its own way; a resumed one keeps its stored seed.
-        CpuSeeds& seeds = Seeds();
-        settings.cpuSeed = seeds.counted ? seeds.next++ : std::random_device()();
+        m_setup.cpuSeed = NewGameSeed(m_timing);
     }
-    m_menuView.Initialize();
-    ShogiEngine::CShogiEngine::GetInstance().Initialize(resume, settings.boardType);
-    m_shogi.Initialize(resume);
-    m_ai.Initialize(settings.level, false, resume);
-    m_ai.SetSeed(settings.cpuSeed);
+    m_menuView.Initialize(setup.TwoPlayers());
+    if (!resume) {
+        // A resumed game's engine was set up from the stored game as it was resumed.
+        const ShogiEngine::EngineGame game{
+            setup.boardType, setup.handicap, setup.FirstSide(), {}, std::nullopt};
+        (void)ShogiEngine::CShogiEngine::GetInstance().SetUp(game, setup.level);
+    }
+    m_shogi.Initialize(m_setup, resume);
+    m_ai.Initialize(m_setup.level, m_setup.cpuSeed);
     m_shogiView.init(this);
     m_shogiView.draw();
     m_kifuPlayer.Initialize(m_shogi, m_shogiView);
     m_kifuPlayer.Sync();
     m_kifuRecorder.OnGameStarted(resume);
-    m_hint.Initialize(this, settings.mode == GameSettings::VS_2PLAYER);
+    m_hint.Initialize(this, setup.TwoPlayers());
     m_stateManager.ChangeState(StartGame, resume ? 1 : 0);
     return true;
 }
@@ -168,7 +198,7 @@ void GameScene::KifuPlayer() {
 }
 
 bool GameScene::CanRetract() {
-    if (GameSettings::GetInstance().mode == GameSettings::VS_CPU && m_shogi.Is2PTurn()) {
+    if (!m_setup.TwoPlayers() && m_shogi.Is2PTurn()) {
         return false;
     }
     m_kifuPlayer.Initialize(m_shogi, m_shogiView);
@@ -181,6 +211,6 @@ void GameScene::Retract() {
     m_kifuPlayer.Initialize(m_shogi, m_shogiView);
     if (m_kifuPlayer.Retract()) {
         // The stored game follows, so a restart does not bring the taken-back moves back.
-        SaveDataManager::getInstance()->suspendGame(m_shogi.turn);
+        SaveDataManager::getInstance()->suspendGame(m_setup, m_shogi.turn);
     }
 }

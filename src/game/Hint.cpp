@@ -3,10 +3,10 @@
 #include "core/ShogiUtil.h"
 #include "flow/GameStateEnum.h"
 #include "flow/StateManager.h"
-#include "game/AITurnState.h"
 #include "game/KifuRecorder.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Application.h"
+#include "rules/AI.h"
 #include "rules/Shogi.h"
 #include "view/DestinationView.h"
 #include "view/ShogiView.h"
@@ -49,7 +49,7 @@ void Hint::Finalize() {
 
 bool Hint::MayAsk(int side) const {
     if (m_manager->GetState() != InGame || m_shogi->result != Shogi::RESULT_NONE ||
-        m_worker.IsThinking() || m_requested >= 0 || m_hintView.IsMoveShown()) {
+        m_worker.IsBusy() || m_requested >= 0 || m_hintView.IsMoveShown()) {
         return false;
     }
     if (!m_twoPlayers && side != 0) {
@@ -66,8 +66,8 @@ void Hint::OnPress(int side) {
 
 void Hint::Dismiss() {
     m_requested = -1;
-    if (m_worker.IsThinking()) {
-        m_worker.CancelThinking();
+    if (m_worker.IsBusy()) {
+        m_worker.Cancel();
         m_view->ShowThinking(false);
     }
     if (m_hintView.IsMoveShown()) {
@@ -82,7 +82,7 @@ void Hint::Dismiss() {
 void Hint::Update(float dt) {
     const bool inGame = m_manager->GetState() == InGame;
     if (!inGame || m_shogi->turn != m_ply) {
-        if (m_worker.IsThinking() || m_hintView.IsMoveShown()) {
+        if (m_worker.IsBusy() || m_hintView.IsMoveShown()) {
             Dismiss();
         }
     }
@@ -91,12 +91,12 @@ void Hint::Update(float dt) {
         m_requested = -1;
         m_ply = m_shogi->turn;
         m_searched = 0.0f;
-        m_worker.StartThinking(kDepth);
+        StartSearch();
     }
-    if (m_worker.IsThinking()) {
+    if (m_worker.IsBusy()) {
         m_searched += dt;
         // A virtual clock waits for the answer, so that a scripted run is the same every time.
-        if (AITurnState::Timing().waitInFrame) {
+        if (m_timing.waitInFrame) {
             m_worker.WaitForAnswer();
         }
         if (m_worker.IsAnswerReady()) {
@@ -111,13 +111,37 @@ void Hint::Update(float dt) {
     }
 }
 
+void Hint::StartSearch() {
+    ShogiEngine::GameSearch search;
+    if (!AI::PrepareSearch(search)) {
+        // No game to search: the answer is no move.
+        m_worker.Start([](const std::atomic<bool>&) { return ShogiEngine::SearchOutcome(); });
+        return;
+    }
+    ShogiEngine::SearchLimits limits;
+    limits.depth = kDepth;
+    m_worker.Start(search.Position(), search.SideToMove(), limits);
+}
+
 void Hint::Show(const ShogiEngine::SearchOutcome& outcome) {
     Point from;
     Point to;
     KomaType kind = None;
     const bool sente = m_shogi->IsSenteTurn();
-    if (outcome.found) {
-        const ShogiEngine::Te& te = outcome.best;
+    // A won position shows the king's capture when one stands, else the first move of the
+    // forced win; a lost one shows nothing.
+    const bool won = outcome.result == ShogiEngine::SideToMoveWins;
+    const bool capture = won && m_shogi->FindKingCapture(from, to);
+    const bool hasMove = outcome.found || (won && outcome.win.to != 0);
+    if (!capture && !hasMove) {
+        Platform::logf(kTag, "no move to suggest (%s)",
+                       outcome.result == ShogiEngine::SideToMoveLoses ? "the side to move has lost"
+                       : won ? "the search found the win but no move"
+                             : "the search gave no move");
+        return;
+    }
+    if (!capture) {
+        const ShogiEngine::Te& te = outcome.found ? outcome.best : outcome.win;
         to = Point::FromEngineSquare(te.to);
         if (te.utu != 0) {
             from = Point::None();
@@ -129,11 +153,6 @@ void Hint::Show(const ShogiEngine::SearchOutcome& outcome) {
         } else {
             from = Point::FromEngineSquare(te.from);
         }
-    } else if (outcome.result != ShogiEngine::SideToMoveWins ||
-               !m_shogi->FindKingCapture(from, to)) {
-        Platform::logf(kTag, "no move to suggest (the side to move %s)",
-                       outcome.result == ShogiEngine::SideToMoveLoses ? "has lost" : "has no move");
-        return;
     }
     if (!from.IsNone()) {
         if (!m_shogi->IsSelfKoma(from) || !m_shogi->CanMove(from, to)) {
@@ -144,7 +163,7 @@ void Hint::Show(const ShogiEngine::SearchOutcome& outcome) {
     }
     m_hintView.ShowMove(m_side, from, kind, to);
     if (DestinationView* balloon = m_view->GetDestinationView()) {
-        balloon->ShowBalloon(to, kind);
+        balloon->ShowBalloon(to, kind, true);
     }
     ++m_used;
     m_view->SetHintsUsed(m_used);

@@ -1,7 +1,8 @@
 #include "view/DestinationView.h"
 
-#include "core/Words.h"
+#include <algorithm>
 
+#include "core/Words.h"
 #include <cstdio>
 
 #include "framework/Fonts.h"
@@ -87,7 +88,7 @@ void DestinationView::DrawKomaPosBalloon(const Platform::Vec2& point) {
     ShowBalloon(square, kind);
 }
 
-void DestinationView::ShowBalloon(const PirotanShogi::Point& square, KomaType kind) {
+void DestinationView::ShowBalloon(const PirotanShogi::Point& square, KomaType kind, bool hint) {
     HideKomaPosBalloon();
     if (m_layer == nullptr || m_shogi == nullptr || square.IsNone()) {
         return;
@@ -98,11 +99,16 @@ void DestinationView::ShowBalloon(const PirotanShogi::Point& square, KomaType ki
                              PirotanShogi::Words::PieceName(kind, m_shogi->Is2PTurn()) + ")";
 
     const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
-    const float offsetY = PirotanShogi::ShogiViewHelper::GetBoardOffsetPosition().y;
+    const float offsetY =
+        PirotanShogi::ShogiViewHelper::GetBoardOffsetPosition(m_shogi->Setup().TwoPlayers()).y;
     const bool top = m_shogi->Is2PTurn();
     const float boardY = visible.height / 2 + offsetY;
     const bool roomAbove = boardY + kBalloonDistance + kBalloonHalfHeight <= visible.height;
-    const float y = !top && roomAbove ? boardY + kBalloonDistance : boardY - kBalloonDistance;
+    float y = !top && roomAbove ? boardY + kBalloonDistance : boardY - kBalloonDistance;
+    if (top && hint) {
+        // Beyond the top hand, or as high as the window lets it stand.
+        y = std::min(boardY + kBalloonDistance, visible.height - kBalloonHalfHeight);
+    }
     const Platform::Vec2 position(static_cast<float>(static_cast<int>(visible.width / 2)),
                                   static_cast<float>(static_cast<int>(y)));
 

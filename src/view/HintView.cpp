@@ -39,9 +39,9 @@ void HintView::Initialize(Platform::Node* scene, ShogiView* view, bool twoPlayer
     if (m_scene == nullptr) {
         return;
     }
-    // Below the bottom menu button; the top one below its turn sign, 76 under its menu button.
-    const Platform::Vec2 bottom = LayoutData::GetMenuButtonPosition() + Platform::Vec2(0, -46);
-    const Platform::Vec2 top = LayoutData::GetTopMenuButtonPosition() + Platform::Vec2(6, -76);
+    // At the window's edge beyond each player's menu button.
+    const Platform::Vec2 bottom = LayoutData::GetStackPosition(0, LayoutData::HintSlot);
+    const Platform::Vec2 top = LayoutData::GetStackPosition(1, LayoutData::HintSlot);
     for (int side = 0; side < (twoPlayers ? 2 : 1); ++side) {
         Platform::MenuItemImage* item = Platform::MenuItemImage::create(
             kNormalPicture, kPressedPicture, [side, onPress](Platform::MenuItem*) {
@@ -76,6 +76,14 @@ bool HintView::IsEnabled(int side) const {
     return side >= 0 && side <= 1 && m_items[side] != nullptr && m_enabled[side];
 }
 
+void HintView::SetVisible(bool visible) {
+    for (Platform::Menu* menu : m_menus) {
+        if (menu != nullptr) {
+            menu->setVisible(visible);
+        }
+    }
+}
+
 void HintView::ShowMove(int side, const Point& from, KomaType handKind, const Point& to) {
     HideMove();
     if (m_view == nullptr || m_view->GetBoardSprite() == nullptr) {
@@ -83,8 +91,8 @@ void HintView::ShowMove(int side, const Point& from, KomaType handKind, const Po
     }
     Platform::Sprite* board = m_view->GetBoardSprite();
     if (!from.IsNone()) {
-        m_marks.push_back(
-            ShogiViewHelper::AddSquareMark(board, kMark, m_view->ShogiPointToPoint(from)));
+        m_marks.push_back(ShogiViewHelper::AddSquareMark(board, m_view->Look(), kMark,
+                                                         m_view->ShogiPointToPoint(from)));
     } else if (const PlayerView* hand = m_view->GetPlayerView(side)) {
         for (const auto& info : hand->GetHaveKomaInfos()) {
             if (info->koma.type == handKind && info->sprite != nullptr && m_scene != nullptr) {
@@ -99,7 +107,8 @@ void HintView::ShowMove(int side, const Point& from, KomaType handKind, const Po
             }
         }
     }
-    m_marks.push_back(ShogiViewHelper::AddSquareMark(board, kMark, m_view->ShogiPointToPoint(to)));
+    m_marks.push_back(ShogiViewHelper::AddSquareMark(board, m_view->Look(), kMark,
+                                                     m_view->ShogiPointToPoint(to)));
     std::vector<Platform::Sprite*> shown;
     for (Platform::Sprite* mark : m_marks) {
         if (mark != nullptr) {

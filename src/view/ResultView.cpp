@@ -1,6 +1,5 @@
 #include "view/ResultView.h"
 
-#include "core/GameSettings.h"
 #include "core/Words.h"
 #include "framework/Fonts.h"
 #include "framework/UI.h"
@@ -19,16 +18,15 @@ ResultView::~ResultView() {
     hide();
 }
 
-std::string ResultView::GetBannerFrameName(PirotanShogi::Shogi::Result result) {
-    const PirotanShogi::GameSettings& settings = PirotanShogi::GameSettings::GetInstance();
+std::string ResultView::GetBannerFrameName(PirotanShogi::Shogi::Result result, bool topMovedFirst,
+                                           bool againstCpu) {
     // Against the CPU the result names the child: a win, or a calm picture of its own.
-    if (settings.mode == PirotanShogi::GameSettings::VS_CPU &&
-        result != PirotanShogi::Shogi::RESULT_NONE) {
+    if (againstCpu && result != PirotanShogi::Shogi::RESULT_NONE) {
         return PirotanShogi::Words::Picture(
             result == PirotanShogi::Shogi::RESULT_1P_WIN ? "win1p.png" : "lose1p.png");
     }
     // The bottom player is gote when the top side moves first.
-    const bool bottomIsGote = settings.TopMovesFirst();
+    const bool bottomIsGote = topMovedFirst;
     switch (result) {
     case PirotanShogi::Shogi::RESULT_1P_WIN:
         return PirotanShogi::Words::Picture(bottomIsGote ? "gotewin.png" : "sentewin.png");
@@ -39,10 +37,13 @@ std::string ResultView::GetBannerFrameName(PirotanShogi::Shogi::Result result) {
     }
 }
 
-void ResultView::Initialize(Platform::Node* scene, PirotanShogi::Shogi::Result result) {
+void ResultView::Initialize(Platform::Node* scene, PirotanShogi::Shogi::Result result,
+                            bool topMovedFirst, bool againstCpu) {
     hide();
     m_scene = scene;
     m_result = result;
+    m_topMovedFirst = topMovedFirst;
+    m_againstCpu = againstCpu;
     m_shown = false;
     // Kept off the release pool until Draw adds it, so it survives between the two calls.
     m_pending.reset(new Platform::Node());
@@ -59,7 +60,7 @@ void ResultView::Draw() {
         m_scene->addChild(m_pending.release(), kDisplayZOrder);
     }
     SoundManager::getInstance()->playSE(SoundManager::RESULT);
-    const std::string frame = GetBannerFrameName(m_result);
+    const std::string frame = GetBannerFrameName(m_result, m_topMovedFirst, m_againstCpu);
     if (frame.empty()) {
         return;
     }

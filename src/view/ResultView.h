@@ -15,9 +15,12 @@ public:
     ResultView() = default;
     ~ResultView() override;
 
-    // Remembers the scene and the result and prepares an empty container at the window centre;
-    // a display still on screen is removed first. Clears the shown flag.
-    void Initialize(Platform::Node* scene, PirotanShogi::Shogi::Result result);
+    // Remembers the scene and the result (`topMovedFirst`: the top side made the first move,
+    // so the bottom player is gote; `againstCpu`: a game of one player) and prepares an empty
+    // container at the window centre; a display still on screen is removed first. Clears the
+    // shown flag.
+    void Initialize(Platform::Node* scene, PirotanShogi::Shogi::Result result, bool topMovedFirst,
+                    bool againstCpu);
     // Adds the container to the scene at z-order 201, plays the result sound and, for a win,
     // adds the banner. Sets the shown flag.
     void Draw();
@@ -27,9 +30,10 @@ public:
     void hide();
     bool IsShown() const { return m_shown; }
 
-    // The banner's frame for a result under the current settings and script: in a game
-    // against the CPU the child's win or loss, else the winning side; "" for no winner.
-    static std::string GetBannerFrameName(PirotanShogi::Shogi::Result result);
+    // The banner's frame for a result in the chosen script: in a game against the CPU the
+    // child's win or loss, else the winning side; "" for no winner.
+    static std::string GetBannerFrameName(PirotanShogi::Shogi::Result result, bool topMovedFirst,
+                                          bool againstCpu);
     // Seconds after the result until 「タップしてね」 shows.
     static constexpr float kPromptAfterSec = 1.0f;
     // The prompt (a child of the container) while drawn.
@@ -44,6 +48,8 @@ private:
     Platform::Node* m_container = nullptr;     // owned by the scene graph once drawn
     std::unique_ptr<Platform::Node> m_pending; // the container until Draw adds it
     PirotanShogi::Shogi::Result m_result = PirotanShogi::Shogi::RESULT_NONE;
+    bool m_topMovedFirst = false;
+    bool m_againstCpu = false;
     bool m_shown = false;
     int m_hints = 0;
     Platform::Node* m_prompt = nullptr; // child of the container: balloon and words

@@ -1,10 +1,12 @@
 #include "view/ShogiView.h"
 
-#include "core/GameSettings.h"
+#include <algorithm>
+
 #include "dialogs/ConfirmDialogs.h"
 #include "dialogs/ContinueUI.h"
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
 #include "rules/Shogi.h"
 #include "sound/SoundManager.h"
@@ -36,8 +38,8 @@ Platform::Size VisibleSize() {
 int ShogiView::GRID_WIDTH = 60;
 int ShogiView::GRID_HEIGHT = 64;
 
-std::string GetBoardFileName() {
-    const BoardLook* look = LookOf(GameSettings::GetInstance().boardType);
+std::string GetBoardFileName(BoardType type) {
+    const BoardLook* look = LookOf(type);
     return look != nullptr ? look->picture : "";
 }
 
@@ -65,12 +67,13 @@ void ShogiView::InitializeScene(Platform::Node* scene) {
 }
 
 void ShogiView::CreateBoardSprite() {
-    m_look = LookOf(GameSettings::GetInstance().boardType);
+    const BoardType type = m_shogi->Setup().boardType;
+    m_look = LookOf(type);
     if (m_look != nullptr) {
         GRID_WIDTH = m_look->pitchX;
         GRID_HEIGHT = m_look->pitchY;
     }
-    const std::string picture = GetBoardFileName();
+    const std::string picture = GetBoardFileName(type);
     m_boardSprite =
         picture.empty() ? nullptr : Platform::Sprite::createWithSpriteFrameName(picture);
     m_lastMoveMark = nullptr;
@@ -104,7 +107,7 @@ void ShogiView::init(Platform::Node* scene) {
     m_thinking->Initialize(m_scene);
 
     const Platform::Size visible = VisibleSize();
-    const float offsetY = ShogiViewHelper::GetBoardOffsetPosition().y;
+    const float offsetY = ShogiViewHelper::GetBoardOffsetPosition(m_shogi->Setup().TwoPlayers()).y;
     if (m_boardSprite != nullptr) {
         m_boardSprite->setPosition(
             static_cast<float>(static_cast<int>(visible.width / 2)),
@@ -166,10 +169,12 @@ void ShogiView::ShowThinking(bool show, int side) {
     if (hand == nullptr) {
         return;
     }
-    // The far end of the hand row from its first slot, turned towards that player.
+    // The far end of the hand row from its first slot, turned towards that player; against
+    // the CPU it faces the child.
     const float half = VisibleSize().width / 2;
     const float x = static_cast<float>(static_cast<int>(side == 1 ? half - 192 : half + 192));
-    m_thinking->Show(Platform::Vec2(x, hand->GetHaveKomaPositionY()), side == 1);
+    const bool twoPlayers = m_shogi->Setup().TwoPlayers();
+    m_thinking->Show(Platform::Vec2(x, hand->GetHaveKomaPositionY()), side == 1 && twoPlayers);
 }
 
 PlayerView* ShogiView::GetPlayerView(int index) const {
@@ -187,7 +192,7 @@ void ShogiView::DrawKoma(const Point& square) {
     if (koma.type == None) {
         return;
     }
-    Platform::Sprite* sprite = KomaView::CreateSprite(koma);
+    Platform::Sprite* sprite = KomaView::CreateSprite(koma, m_shogi->Setup().boardType);
     if (sprite == nullptr) {
         return;
     }
@@ -248,7 +253,7 @@ void ShogiView::UpdateCheckSign() {
     // the attacker stays in view), facing its player: the top player's sign is turned in a
     // game of two players; in a game against the CPU every sign faces the child.
     const bool top = m_shogi->Is2PTurn();
-    const bool turned = top && GameSettings::GetInstance().mode == GameSettings::VS_2PLAYER;
+    const bool turned = top && m_shogi->Setup().TwoPlayers();
     Platform::Vec2 at = ShogiPointToPoint(king);
     at.y += (top ? 0.56f : -0.56f) * static_cast<float>(GRID_HEIGHT);
     m_checkSign->Show(m_boardSprite, at, turned);
@@ -280,8 +285,9 @@ void ShogiView::DrawLastMovePosition() {
     if (m_boardSprite == nullptr || m_shogi->lastMovePoint.IsNone()) {
         return;
     }
-    m_lastMoveMark = ShogiViewHelper::AddSquareMark(m_boardSprite, "mark_last_move_position.png",
-                                                    ShogiPointToPoint(m_shogi->lastMovePoint));
+    m_lastMoveMark =
+        ShogiViewHelper::AddSquareMark(m_boardSprite, m_look, "mark_last_move_position.png",
+                                       ShogiPointToPoint(m_shogi->lastMovePoint));
 }
 
 void ShogiView::RemoveLastMovePosition() {
@@ -383,7 +389,8 @@ void ShogiView::OnTouchEnded(const Platform::Vec2& point) {
 // --- overlays -----------------------------------------------------------------------------
 
 void ShogiView::ShowResult() {
-    m_result->Initialize(m_scene, m_shogi->result);
+    m_result->Initialize(m_scene, m_shogi->result, m_shogi->Setup().TopMovesFirst(),
+                         !m_shogi->Setup().TwoPlayers());
     m_result->SetHintsUsed(m_hintsUsed);
     m_result->Draw();
 }
@@ -411,12 +418,49 @@ void ShogiView::HideContinue() {
 
 void ShogiView::ShowCheckNari() {
     m_nari->Initialize(m_scene);
-    // In a game of two players the question faces the one who is asked, as the menu does.
-    const bool topPlayer =
-        GameSettings::GetInstance().mode == GameSettings::VS_2PLAYER && m_shogi->Is2PTurn();
-    if (Platform::Node* root = m_nari->GetRootNode()) {
-        root->setRotation(topPlayer ? 180.0f : 0.0f);
+    Platform::Node* root = m_nari->GetRootNode();
+    if (root == nullptr) {
+        return;
     }
+    // Off the board, so that the piece and its destination stay in view: between the board
+    // and the asked player's edge of the window, right of that player's buttons. In a game of
+    // two players it faces the one who is asked, as the menu does.
+    const bool topPlayer = m_shogi->Setup().TwoPlayers() && m_shogi->Is2PTurn();
+    const Platform::Size visible = VisibleSize();
+    const float boardEdge = m_boardSprite != nullptr ? m_boardSprite->getPosition().y -
+                                                           m_boardSprite->getContentSize().height *
+                                                               m_boardSprite->getScaleY() / 2
+                                                     : visible.height / 2;
+    const float x = visible.width / 2 + 50.0f;
+    const float y = std::max(boardEdge / 2, NariYesNoDialog::kHeight / 2 + 4.0f);
+    root->setPosition(topPlayer ? Platform::Vec2(visible.width - x, visible.height - y)
+                                : Platform::Vec2(x, y));
+    root->setRotation(topPlayer ? 180.0f : 0.0f);
+    // What the piece becomes on each button: promoted on yes, as it is on no.
+    const Koma piece = m_shogi->GetKoma(m_shogi->selectFrom);
+    Koma promoted = piece;
+    promoted.Nari();
+    PutPicture(m_nari->GetYesButton(), promoted);
+    PutPicture(m_nari->GetNoButton(), piece);
+}
+
+void ShogiView::PutPicture(Platform::MenuItemImage* button, Koma piece) const {
+    if (button == nullptr) {
+        return;
+    }
+    piece.isSente = true; // drawn upright on the button, which turns with the question
+    Platform::Sprite* picture = KomaView::CreateSprite(piece, m_shogi->Setup().boardType);
+    if (picture == nullptr) {
+        return;
+    }
+    // In the button's upper part, above its word, half the button's height at most.
+    const Platform::Size room = button->getContentSize();
+    const Platform::Size size = picture->getContentSize();
+    if (size.height > 0) {
+        picture->setScale(room.height * 0.46f / size.height);
+    }
+    picture->setPosition(room.width / 2, room.height * 0.6f);
+    button->addChild(picture, 1);
 }
 
 void ShogiView::HideCheckNari() {

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "core/Koma.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/GameSettings.h"
 #include "core/Point.h"
 #include "framework/BackGround.h"
 #include "platform/base/Geometry.h"
 #include "rules/IKifuView.h"
 
 namespace Platform {
+class MenuItemImage;
 class Node;
 class Sprite;
 } // namespace Platform
@@ -31,7 +35,7 @@ class ThinkingView;
 class CheckSignView;
 
 // The sheet frame of the current board type's picture; "" outside the four boards.
-std::string GetBoardFileName();
+std::string GetBoardFileName(BoardType type);
 
 // The board on screen: the board picture with its pieces, the last-move mark, the touch-to-
 // square mapping, and the views over the board it owns (the two hand views, the destination
@@ -125,6 +129,9 @@ public:
     // Hand view 0 (bottom) or 1 (top); null before init.
     PlayerView* GetPlayerView(int index) const;
     DestinationView* GetDestinationView() const { return m_destination.get(); }
+    // The look of the game's board (its picture, pitch and piece scale); null before the
+    // board is built.
+    const BoardLook* Look() const { return m_look; }
     ResultView* GetResultView() const { return m_result.get(); }
     ThinkingView* GetThinkingView() const { return m_thinking.get(); }
     CheckSignView* GetCheckSign() const { return m_checkSign.get(); }
@@ -154,6 +161,8 @@ private:
     std::unique_ptr<ResultView> m_result;
     std::unique_ptr<ContinueUI> m_continue;
     std::unique_ptr<NariYesNoDialog> m_nari;
+    // Puts the picture of `piece` on a button of the promotion question.
+    void PutPicture(Platform::MenuItemImage* button, Koma piece) const;
     std::unique_ptr<DestinationView> m_destination;
     std::unique_ptr<ThinkingView> m_thinking;
     std::unique_ptr<CheckSignView> m_checkSign;

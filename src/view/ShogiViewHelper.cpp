@@ -1,11 +1,9 @@
 #include "view/ShogiViewHelper.h"
 
-#include "core/GameSettings.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
 #include "rules/Shogi.h"
 #include "view/BoardLook.h"
-#include "view/KomaView.h"
 #include "view/ShogiView.h"
 
 namespace PirotanShogi {
@@ -23,8 +21,10 @@ ShogiViewHelper::ShogiViewHelper(const Shogi* shogi, const Platform::Sprite* boa
                                  const ShogiView* view)
     : m_shogi(shogi), m_boardSprite(boardSprite), m_view(view) {}
 
-Platform::Vec2 ShogiViewHelper::GetBoardOffsetPosition() {
-    return Platform::Vec2(0.0f, 60.0f);
+Platform::Vec2 ShogiViewHelper::GetBoardOffsetPosition(bool twoPlayers) {
+    // Against the CPU the board stands 60 above the centre, leaving the child's side the
+    // room; two players share the room alike, each with its own button stack.
+    return Platform::Vec2(0.0f, twoPlayers ? 0.0f : 60.0f);
 }
 
 int ShogiViewHelper::ColumnCorrection(int x) {
@@ -42,7 +42,8 @@ Point ShogiViewHelper::GetGridPoint(const Platform::Vec2& point) const {
     }
     const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     const Platform::Size content = m_boardSprite->getContentSize();
-    const float offsetY = GetBoardOffsetPosition().y;
+    const float offsetY =
+        GetBoardOffsetPosition(m_shogi != nullptr && m_shogi->Setup().TwoPlayers()).y;
     // The board's centre stands at (W / 2, H / 2 + 60); its 1.05 scale is left to the
     // column corrections.
     const int lx = static_cast<int>(point.x - visible.width / 2 + content.width / 2);
@@ -71,6 +72,7 @@ Platform::Vec2 ShogiViewHelper::GetGridDrawPosition(const Point& square) const {
 }
 
 Platform::Sprite* ShogiViewHelper::AddSquareMark(Platform::Sprite* boardSprite,
+                                                 const BoardLook* look,
                                                  const std::string& frameName,
                                                  const Platform::Vec2& position) {
     Platform::Sprite* mark = Platform::Sprite::createWithSpriteFrameName(frameName);
@@ -78,8 +80,7 @@ Platform::Sprite* ShogiViewHelper::AddSquareMark(Platform::Sprite* boardSprite,
         return nullptr;
     }
     boardSprite->addChild(mark, 10);
-    const float scale = KomaView::GetScale();
-    const BoardLook* look = LookOf(GameSettings::GetInstance().boardType);
+    const float scale = look != nullptr ? look->pieceScale : 0.0f;
     mark->setScale(scale * (look != nullptr ? look->markStretch : 1.0f), scale);
     mark->setPosition(position);
     mark->setOpacity(128);

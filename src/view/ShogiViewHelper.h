@@ -11,6 +11,8 @@ class Sprite;
 
 namespace PirotanShogi {
 
+struct BoardLook;
+
 class Shogi;
 class ShogiView;
 
@@ -20,8 +22,8 @@ class ShogiViewHelper {
 public:
     ShogiViewHelper(const Shogi* shogi, const Platform::Sprite* boardSprite, const ShogiView* view);
 
-    // The board's centre from the window centre: (0, 60).
-    static Platform::Vec2 GetBoardOffsetPosition();
+    // The board's centre from the window centre: (0, 60) against the CPU, (0, 0) for two.
+    static Platform::Vec2 GetBoardOffsetPosition(bool twoPlayers);
 
     // The square under a scene point, or (-1, -1). Rows are scanned from the bottom, columns
     // from the left; the first square whose touch window holds the point wins. Wall squares
@@ -31,9 +33,10 @@ public:
     Platform::Vec2 GetGridDrawPosition(const Point& square) const;
 
     // A half-transparent mark of the sheet frame `frameName` added to the board sprite at
-    // `position` (z-order 10), as big as a piece, a little wider on the 4 x 4 board, whose
-    // squares are wider than the pieces; null when the frame is not loaded.
-    static Platform::Sprite* AddSquareMark(Platform::Sprite* boardSprite,
+    // `position` (z-order 10), as big as a piece of the board's look `look`, a little wider on
+    // the 4 x 4 board, whose squares are wider than the pieces; null when the frame is not
+    // loaded.
+    static Platform::Sprite* AddSquareMark(Platform::Sprite* boardSprite, const BoardLook* look,
                                            const std::string& frameName,
                                            const Platform::Vec2& position);
 

@@ -7,6 +7,7 @@
 #include "core/GameSettings.h"
 #include "core/Point.h"
 #include "flow/GameStateEnum.h"
+#include "game/AITurnState.h"
 #include "game/GameScene.h"
 #include "platform/base/Geometry.h"
 #include "support/game/GameScreenTest.h"
@@ -39,8 +40,10 @@ extern const char* const kSoundButton;
 extern const char* const kCloseButton;
 extern const char* const kDoButton;   // "suru": the yes of the menu's questions
 extern const char* const kDontButton; // "sinai"
-extern const char* const kYesButton;  // promotion and back-to-title questions
+extern const char* const kYesButton;  // the back-to-title questions
 extern const char* const kNoButton;
+extern const char* const kPromoteButton; // the promotion question: 「なる」
+extern const char* const kStayButton;    // 「ならない」
 extern const char* const kCheckKifuButton;
 extern const char* const kBackTitleButton;
 extern const char* const kNextButton;
@@ -57,6 +60,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 // touch and reads what is shown.
 class GameSceneTest : public TestSupport::GameScreenTest {
 protected:
+    // How the CPU of the scenes opened from now on meets the clock.
+    PirotanShogi::CpuTurnTiming m_timing;
+
     // Writes the settings and runs a fresh game scene with a new game (a stored game is
     // discarded first, as the title's question does).
     void Open(const GameChoice& choice = GameChoice());
@@ -69,6 +75,11 @@ protected:
     void OpenAndStart(const GameChoice& choice = GameChoice());
 
     GameScene& Scene() const { return *m_scene; }
+    // The CPU's turn of the scene, with its worker.
+    PirotanShogi::AITurnState& CpuTurn() const {
+        return *static_cast<PirotanShogi::AITurnState*>(
+            m_scene->GetStateManager().Find(GameStateEnum::AITurn));
+    }
     PirotanShogi::Shogi& Board() const { return m_scene->GetShogi(); }
     GameStateEnum State() const { return m_scene->GetStateManager().GetState(); }
 

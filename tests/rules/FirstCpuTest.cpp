@@ -52,9 +52,8 @@ bool BottomWins(BoardType board, Opponent opponent, bool cpuFirst, uint32_t seed
     setup.level = 0;
     Shogi shogi;
     EXPECT_TRUE(Testing::SetBoardFromMoves(shogi, setup, {}));
-    AI cpu(shogi);
-    cpu.Initialize(0, false, false);
-    cpu.SetSeed(seed);
+    AI cpu;
+    cpu.Initialize(0, seed);
     Testing::RecordingTurnFlow flow;
     for (int ply = 0; ply < kMaxPlies && shogi.result == Shogi::RESULT_NONE; ++ply) {
         Testing::Ply played;

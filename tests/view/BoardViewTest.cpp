@@ -36,21 +36,20 @@ TEST_F(BoardViewTest, EachBoardTypeUsesItsPicturePitchAndSquareCentres) {
         SCOPED_TRACE(c.picture);
         m_view->Finalize();
         StartGame(c.type);
-        EXPECT_EQ(GetBoardFileName(), c.picture);
+        EXPECT_EQ(GetBoardFileName(c.type), c.picture);
         ASSERT_NE(m_view->GetBoardSprite(), nullptr);
         EXPECT_EQ(m_view->GetBoardSprite()->getSpriteFrameName(), c.picture);
         EXPECT_EQ(ShogiView::GRID_WIDTH, c.gridWidth);
         EXPECT_EQ(ShogiView::GRID_HEIGHT, c.gridHeight);
-        EXPECT_FLOAT_EQ(KomaView::GetScale(), c.pieceScale);
+        EXPECT_FLOAT_EQ(KomaView::GetScale(m_shogi.Setup().boardType), c.pieceScale);
         EXPECT_EQ(m_view->GetKomaPosition(c.first), c.firstAt);
         EXPECT_EQ(m_view->GetKomaPosition(c.last), c.lastAt);
-        // The board stands at the window centre raised by 60, enlarged by 1.05.
-        EXPECT_EQ(m_view->GetBoardPosition(), Platform::Vec2(320, 540));
+        // Two players: the board stands at the window centre, enlarged by 1.05.
+        EXPECT_EQ(m_view->GetBoardPosition(), Platform::Vec2(320, 480));
         EXPECT_FLOAT_EQ(m_view->GetBoardSprite()->getScale(), 1.05f);
         EXPECT_EQ(m_view->GetBoardLayer()->getLocalZOrder(), 2);
     }
-    GameSettings::GetInstance().boardType = static_cast<BoardType>(7);
-    EXPECT_EQ(GetBoardFileName(), "");
+    EXPECT_EQ(GetBoardFileName(static_cast<BoardType>(7)), "");
 }
 
 // Every piece of the model, and nothing else, is drawn on its square: tagged x * 100 + y,
@@ -75,7 +74,7 @@ TEST_F(BoardViewTest, StartPositionsDrawEveryPieceOnItsSquare) {
                 EXPECT_EQ(sprite->getSpriteFrameName(), KomaView::GetSpriteFrameName(koma));
                 EXPECT_EQ(sprite->getTag(), x * 100 + y);
                 EXPECT_EQ(sprite->getLocalZOrder(), 11);
-                EXPECT_FLOAT_EQ(sprite->getScale(), KomaView::GetScale());
+                EXPECT_FLOAT_EQ(sprite->getScale(), KomaView::GetScale(m_shogi.Setup().boardType));
                 const Point centre = m_view->GetKomaPosition(square);
                 EXPECT_FLOAT_EQ(sprite->getPositionX(), centre.x);
                 EXPECT_FLOAT_EQ(sprite->getPositionY(), centre.y + (koma.isSente ? 1 : 2));
@@ -91,13 +90,14 @@ TEST_F(BoardViewTest, StartPositionsDrawEveryPieceOnItsSquare) {
 TEST_F(BoardViewTest, KingsAndPiecesUseTheirFrames) {
     EXPECT_EQ(KomaView::GetSpriteFrameName(Koma(Ou, true)), "sgl11.png");
     EXPECT_EQ(KomaView::GetSpriteFrameName(Koma(Ou, false)), "sgl01.png");
-    EXPECT_EQ(KomaView::CreateSprite(Koma(Wall, false)), nullptr);
+    EXPECT_EQ(KomaView::CreateSprite(Koma(Wall, false), BOARD_9), nullptr);
 }
 
 // Scene points worked out from the 9 x 9 picture (580 x 616) on the 640 x 960 window: a point
-// (lx, ly) of the unscaled board picture is touched at (lx + 30, ly + 232).
+// (lx, ly) of the unscaled board picture is touched at (lx + 30, ly + 232) against the CPU,
+// where the board stands 60 above the centre; for two players it stands at the centre.
 TEST_F(BoardViewTest, TouchWindowsOfTheFullBoard) {
-    StartGame(BOARD_9);
+    StartGame(BOARD_9, {}, GameSettings::VS_CPU);
     struct Case {
         int lx, ly;
         Point expected;
@@ -119,7 +119,16 @@ TEST_F(BoardViewTest, TouchWindowsOfTheFullBoard) {
         EXPECT_EQ(helper.GetGridPoint(point), c.expected) << c.lx << "," << c.ly;
     }
     EXPECT_EQ(helper.GetGridPoint(Platform::Vec2(320, 540)), Point(4, 4));
-    EXPECT_EQ(ShogiViewHelper::GetBoardOffsetPosition(), Platform::Vec2(0, 60));
+    EXPECT_EQ(ShogiViewHelper::GetBoardOffsetPosition(false), Platform::Vec2(0, 60));
+
+    m_view->Finalize();
+    StartGame(BOARD_9);
+    const ShogiViewHelper twoPlayers(&m_shogi, m_view->GetBoardSprite(), m_view.get());
+    EXPECT_EQ(ShogiViewHelper::GetBoardOffsetPosition(true), Platform::Vec2(0, 0));
+    for (const Case& c : cases) {
+        const Platform::Vec2 point(static_cast<float>(c.lx + 30), static_cast<float>(c.ly + 172));
+        EXPECT_EQ(twoPlayers.GetGridPoint(point), c.expected) << c.lx << "," << c.ly;
+    }
 }
 
 // On every board a touch on a piece as the player sees it finds the piece's square.
@@ -184,7 +193,7 @@ TEST_F(BoardViewTest, LastMoveMarkFollowsTheLastMove) {
         EXPECT_EQ(mark->getLocalZOrder(), 10);
         EXPECT_EQ(mark->getOpacity(), 128);
         EXPECT_EQ(mark->getPosition(), m_view->ShogiPointToPoint(square));
-        const float scale = KomaView::GetScale();
+        const float scale = KomaView::GetScale(m_shogi.Setup().boardType);
         EXPECT_FLOAT_EQ(mark->getScaleX(), type == BOARD_4 ? scale * 1.08f : scale);
         EXPECT_FLOAT_EQ(mark->getScaleY(), scale);
         m_view->RemoveLastMovePosition();

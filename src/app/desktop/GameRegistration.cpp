@@ -2,8 +2,7 @@
 // with a game chosen on the command line, straight into that game.
 #include "DesktopOptions.h"
 #include "DirectGame.h"
-#include "game/AITurnState.h"
-#include "game/GameScene.h"
+#include "game/CpuTurnTiming.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Application.h"
 #include "scenes/AppDelegate.h"
@@ -15,14 +14,14 @@ static const Platform::ApplicationRegistration
         const Desktop::DesktopOptions& options = Desktop::currentOptions();
         // A script on its virtual clock waits in the frame for the CPU's answer, so that every
         // run is the same; on the wall clock the frames go on while the CPU thinks.
-        PirotanShogi::CpuTurnTiming& timing = PirotanShogi::AITurnState::Timing();
+        PirotanShogi::CpuTurnTiming timing;
         timing.limitSec = options.cpuLimitSec;
         timing.waitInFrame = !options.scriptFile.empty() && !options.realtime;
         // The same goes for the first CPU's choices: its seeds are counted, not drawn.
-        GameScene::Seeds().counted = timing.waitInFrame;
+        timing.countedSeeds = timing.waitInFrame;
         const Desktop::DirectGame& game = options.game;
         if (game.requested) {
-            return std::make_unique<Desktop::DirectGameDelegate>(game);
+            return std::make_unique<Desktop::DirectGameDelegate>(game, timing);
         }
-        return std::make_unique<AppDelegate>();
+        return std::make_unique<AppDelegate>(timing);
     });
