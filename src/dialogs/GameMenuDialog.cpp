@@ -7,7 +7,6 @@
 #include "framework/UI.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
-#include "platform/scene/Sprite.h"
 #include "save/SaveDataManager.h"
 #include "sound/SoundManager.h"
 
