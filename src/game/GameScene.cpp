@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <random>
 #include <string>
 
 #include "engine/CShogiEngine.h"
@@ -95,15 +96,13 @@ void GameScene::InitializeScene() {
                                                               &m_kifuPlayerView, &m_shogi,
                                                               &m_shogiView));
 
-    // The replay names the move shown as the balloon does: "７六歩" style, from the square
-    // it went to and the piece that stands there once it is made.
+    // The replay names the move shown as the balloon does: "7六歩" (kana "7の6 ふ"), from the
+    // square it went to and the piece that stands there once it is made.
     m_kifuPlayerView.SetMoveNamer([this](int index) -> std::string {
-        const DestinationView* balloon = m_shogiView.GetDestinationView();
-        if (balloon == nullptr || index < 0 ||
-            index >= static_cast<int>(m_kifuPlayer.moves.size())) {
+        if (index < 0 || index >= static_cast<int>(m_kifuPlayer.moves.size())) {
             return "";
         }
-        return balloon->NameOfMadeMove(m_kifuPlayer.moves[index]);
+        return DestinationView::NameOfMadeMove(m_shogi, m_kifuPlayer.moves[index]);
     });
 
     // Every ply is stored as it ends.
@@ -115,8 +114,23 @@ void GameScene::InitializeScene() {
     sound->playBGM(SoundManager::GAME);
 }
 
+namespace {
+
+// The first CPU's seed of a new game: drawn at random, or counted 1, 2, ... over the run when
+// the run must play the same way each time.
+uint32_t NewGameSeed(const CpuTurnTiming& timing) {
+    static uint32_t counted = 0;
+    return timing.countedSeeds ? ++counted : std::random_device()();
+}
+
+} // namespace
+
 bool GameScene::InitializeGame(bool resume, const GameSetup& setup) {
     m_setup = setup;
+    if (!resume) {
+        // A new game's first CPU plays its own way; a resumed one keeps its stored seed.
+        m_setup.cpuSeed = NewGameSeed(m_timing);
+    }
     m_menuView.Initialize(setup.TwoPlayers());
     if (!resume) {
         // A resumed game's engine was set up from the stored game as it was resumed.
@@ -124,8 +138,8 @@ bool GameScene::InitializeGame(bool resume, const GameSetup& setup) {
             setup.boardType, setup.handicap, setup.FirstSide(), {}, std::nullopt};
         (void)ShogiEngine::CShogiEngine::GetInstance().SetUp(game, setup.level);
     }
-    m_shogi.Initialize(setup, resume);
-    m_ai.Initialize(setup.level);
+    m_shogi.Initialize(m_setup, resume);
+    m_ai.Initialize(m_setup.level, m_setup.cpuSeed);
     m_shogiView.init(this);
     m_shogiView.draw();
     m_kifuPlayer.Initialize(m_shogi, m_shogiView);

@@ -4,6 +4,7 @@
 
 #include "engine/CShogiEngine.h"
 #include "engine/SearchThreads.h"
+#include "rules/FirstCpu.h"
 
 namespace PirotanShogi {
 
@@ -30,12 +31,24 @@ ShogiEngine::SearchLimits AI::Limits() const {
     return limits;
 }
 
+ShogiEngine::SearchWorker::Job AI::Job(const ShogiEngine::GameSearch& search) const {
+    if (level == 0) {
+        return [position = search.Position(), side = search.SideToMove(), seed = seed](
+                   const std::atomic<bool>&) { return FirstCpu::Choose(position, side, seed); };
+    }
+    return [game = search, limits = Limits()](const std::atomic<bool>& stop) mutable {
+        limits.stop = &stop;
+        return game.Run(limits);
+    };
+}
+
 bool AI::Think(std::vector<Point>& moves) {
     ShogiEngine::GameSearch search;
     if (!PrepareSearch(search)) {
         return false;
     }
-    return TakeAnswer(search.Run(Limits()), moves);
+    const std::atomic<bool> noStop{false};
+    return TakeAnswer(Job(search)(noStop), moves);
 }
 
 bool AI::TakeAnswer(const ShogiEngine::SearchOutcome& outcome, std::vector<Point>& moves) const {

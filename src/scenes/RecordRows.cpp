@@ -4,6 +4,8 @@
 
 #include "core/MoveText.h"
 #include "core/PieceCode.h"
+#include "core/ShogiUtil.h"
+#include "core/Words.h"
 #include "rules/BoardRules.h"
 
 namespace {
@@ -13,11 +15,6 @@ using PirotanShogi::GameSettings;
 // What a handicap takes off, in the mode selection's words.
 const char* const kTakenOff[] = {"",      "きょう", "かく",  "ひしゃ", "ひしゃ　きょう",
                                  "2まい", "4まい",  "6まい", "8まい",  "10まい"};
-
-const char* const kDigits[] = {"", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
-const char* const kRanks[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
-const char* const kNames[] = {"",   "歩", "香",   "桂",   "銀",   "金", "角", "飛",
-                              "玉", "と", "成香", "成桂", "成銀", "",   "馬", "竜"};
 
 } // namespace
 
@@ -53,20 +50,23 @@ RecordRowText RowTextOf(const PirotanShogi::KifGame& game) {
 }
 
 std::string MoveNameOf(const ShogiEngine::Kyokumen& before, const ShogiEngine::Te& move) {
+    namespace Words = PirotanShogi::Words;
     const PirotanShogi::UsiSquare to = PirotanShogi::UsiSquare::FromCell(move.to);
     if (!to.IsValid()) {
         return std::string();
     }
-    const int kind =
-        move.utu ? move.koma : PirotanShogi::PieceCode::OwnCode(before.board[move.from]);
-    if (kind < 1 || kind > 15) {
+    const int code = move.utu ? move.koma : before.board[move.from];
+    const PirotanShogi::KomaType kind = PirotanShogi::ShogiUtil::ToShogiViewKomaType(code);
+    const std::string piece = Words::PieceName(kind, PirotanShogi::PieceCode::SideOf(code) == 1);
+    if (piece.empty()) {
         return std::string();
     }
-    std::string name = std::string(kDigits[to.file]) + kRanks[to.rank] + kNames[kind];
+    const bool kana = Words::IsKana();
+    std::string name = Words::SquareName(to.file, to.rank) + (kana ? " " : "") + piece;
     if (move.utu) {
-        name += "打";
+        name += kana ? " うち" : "打";
     } else if (move.nari) {
-        name += "成";
+        name += kana ? " なり" : "成";
     }
     return name;
 }

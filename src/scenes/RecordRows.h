@@ -18,6 +18,7 @@ struct RecordRowText {
 
 RecordRowText RowTextOf(const PirotanShogi::KifGame& game);
 
-// A move as the balloon names it, "７六歩" ("打" on a drop, "成" on a promotion), from the
-// bottom player's side of the board; `before` is the position it is made in.
+// A move as the balloon names it, "7六歩" ("打" on a drop, "成" on a promotion; in kana
+// "7の6 ふ", "うち", "なり"), from the bottom player's side of the board; `before` is the
+// position it is made in.
 std::string MoveNameOf(const ShogiEngine::Kyokumen& before, const ShogiEngine::Te& move);

@@ -444,12 +444,11 @@ bool RecordsScene::OpenRecord(size_t index) {
     replay.controls.SetAskBeforeBack(false);
     // The move shown is named as in the game's replay: its square and the piece on it.
     replay.controls.SetMoveNamer([&replay](int index) -> std::string {
-        const DestinationView* balloon = replay.view.GetDestinationView();
-        if (balloon == nullptr || index < 0 ||
-            index >= static_cast<int>(replay.record.moves.size())) {
+        if (index < 0 || index >= static_cast<int>(replay.record.moves.size())) {
             return "";
         }
-        return balloon->NameOfMadeMove(replay.record.moves[static_cast<size_t>(index)]);
+        return DestinationView::NameOfMadeMove(replay.shogi,
+                                               replay.record.moves[static_cast<size_t>(index)]);
     });
     // A child's finger needs them bigger than the result screen has room for.
     replay.controls.SetButtonScale(kControlsScale);

@@ -46,10 +46,10 @@ public:
     // Removes the layer from the scene and forgets everything.
     void Finalize();
 
-    // A move of the record as the replay names it, "7六歩": the square it went to and the
-    // piece that stands there once it is made (the board model must show the position after
+    // A move of the record as the replay names it, "7六歩" (kana "7の6 ふ"): the square it went
+    // to and the piece that stands there once it is made (`shogi` must show the position after
     // it); "" for a text that is no move.
-    std::string NameOfMadeMove(const std::string& usiMove) const;
+    static std::string NameOfMadeMove(const PirotanShogi::Shogi& shogi, const std::string& usiMove);
 
     // Rank names 1..9 as kanji numerals; "" outside.
     static std::string ToKanji(int n);

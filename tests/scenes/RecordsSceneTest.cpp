@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ShogiUtil.h"
+#include "core/Words.h"
 #include "engine/GameSearch.h"
 #include "game/KifuRecorder.h"
 #include "kifu/KifFolder.h"
@@ -264,6 +265,12 @@ TEST_F(RecordsSceneTest, ThePictureFillsAndATouchOnItGoesToItsMove) {
     EXPECT_EQ(replay->record.currentIndex, 2);
     EXPECT_EQ(replay->shogi.GetKomaType(PirotanShogi::Point(7, 7)), PirotanShogi::Uma);
     EXPECT_EQ(replay->controls.MoveLine(), "3手目 2二馬");
+    // The move names follow the kana switch.
+    PirotanShogi::Words::SetKana(true);
+    scene->GoToMove(2);
+    EXPECT_NE(replay->controls.MoveLine().find("2の2 "), std::string::npos)
+        << replay->controls.MoveLine();
+    PirotanShogi::Words::SetKana(false);
     // Sliding the finger along the picture follows it.
     Platform::Headless::drag(replay->graph.ColumnCentreInScene(0),
                              replay->graph.ColumnCentreInScene(5), 5);
