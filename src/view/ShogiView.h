@@ -114,7 +114,6 @@ public:
 
     // --- parts ------------------------------------------------------------------------
     Shogi* GetShogi() const { return m_shogi; }
-    Platform::Node* GetScene() const { return m_scene; }
     Platform::Node* GetBoardLayer() const { return m_boardLayer; }
     Platform::Sprite* GetBoardSprite() const { return m_boardSprite; }
     Platform::Sprite* GetLastMoveMark() const { return m_lastMoveMark; }
@@ -127,7 +126,6 @@ public:
     const BoardLook* Look() const { return m_look; }
     ResultView* GetResultView() const { return m_result.get(); }
     ThinkingView* GetThinkingView() const { return m_thinking.get(); }
-    ContinueUI* GetContinueUI() const { return m_continue.get(); }
     NariYesNoDialog* GetNariDialog() const { return m_nari.get(); }
 
 private:

@@ -68,9 +68,8 @@ std::vector<std::string> PrincipalVariation(const Kyokumen& root,
 void InfoPrinter::OnIteration(const ShogiEngine::SearchIteration& it) {
     const bool hasMove = it.score > Search::SCORE_LOSS && it.best.to != 0;
     std::ostringstream text;
-    text << "info depth " << it.depth << " score " << ScoreText(it.score) << " nodes "
-         << it.nodes << " time " << static_cast<int64_t>(it.timeMs) << " nps "
-         << Nps(it.nodes, it.timeMs);
+    text << "info depth " << it.depth << " score " << ScoreText(it.score) << " nodes " << it.nodes
+         << " time " << static_cast<int64_t>(it.timeMs) << " nps " << Nps(it.nodes, it.timeMs);
     m_last.clear();
     if (hasMove) {
         m_last = m_line(it);
