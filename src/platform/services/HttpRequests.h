@@ -13,8 +13,7 @@
 namespace Platform::detail {
 
 // The body bytes the requests hold so far.
-template <class Requests>
-size_t BufferedBytes(const Requests& requests) {
+template <class Requests> size_t BufferedBytes(const Requests& requests) {
     size_t bytes = 0;
     for (const auto& entry : requests)
         bytes += entry.second->response.body.size();
@@ -23,8 +22,7 @@ size_t BufferedBytes(const Requests& requests) {
 
 // Takes the finished requests out first, since their handlers may start or cancel requests,
 // then calls each handler once; a failure is logged.
-template <class Requests>
-void DeliverFinished(Requests& requests) {
+template <class Requests> void DeliverFinished(Requests& requests) {
     using Request = typename Requests::mapped_type::element_type;
     std::vector<std::unique_ptr<Request>> finished;
     for (auto it = requests.begin(); it != requests.end();) {
