@@ -4,6 +4,7 @@
 
 #include "engine/BenchPositions.h"
 #include "engine/CShogiEngine.h"
+#include "engine/GameSearch.h"
 #include "rules/BoardRules.h"
 #include "usi/UsiText.h"
 
@@ -34,8 +35,11 @@ void UsiLoop::Bench(int level) {
             Say("info string bench position " + std::to_string(index) + " does not replay");
             continue;
         }
+        ShogiEngine::SearchLimits limits;
+        limits.depth = engine.maxDepth;
+        limits.threads = m_threads;
         const auto start = std::chrono::steady_clock::now();
-        const bool found = engine.CommandGo();
+        const bool found = engine.CommandGo(limits);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();

@@ -16,7 +16,10 @@ namespace {
 
 using PirotanShogi::GameSettings;
 
+constexpr int kMinLevel = GameSettings::LEVEL_MIN;
 constexpr int kMaxLevel = GameSettings::LEVEL_MAX;
+// The most threads a search splits over.
+constexpr int kMaxThreads = 8;
 constexpr int kDefaultBenchLevel = 4;
 
 } // namespace
@@ -138,11 +141,13 @@ bool UsiLoop::HandleLine(const std::string& line) {
 void UsiLoop::Usi() {
     Say("id name PirotanShogi");
     Say("id author PirotanShogi developers");
-    Say("option name Level type spin default 5 min 1 max " + std::to_string(kMaxLevel));
+    Say("option name Level type spin default 5 min " + std::to_string(kMinLevel) + " max " +
+        std::to_string(kMaxLevel));
     Say("option name BoardType type spin default 3 min 0 max 3");
     Say("option name Handicap type spin default 0 min 0 max " +
         std::to_string(GameSettings::HANDICAP_COUNT - 1));
     Say("option name FirstSide type spin default 0 min 0 max 1");
+    Say("option name Threads type spin default 1 min 1 max " + std::to_string(kMaxThreads));
     Say("usiok");
 }
 
@@ -153,7 +158,8 @@ void UsiLoop::SetOption(const std::vector<std::string>& words) {
         ++valueAt;
     }
     if (words.size() < 3 || words[1] != "name" || valueAt == 2) {
-        Say("info string usage: setoption name <Level|BoardType|Handicap|FirstSide> value <N>");
+        Say("info string usage: setoption name <Level|BoardType|Handicap|FirstSide|Threads> "
+            "value <N>");
         return;
     }
     std::string name = words[2];
@@ -164,7 +170,8 @@ void UsiLoop::SetOption(const std::vector<std::string>& words) {
     if (name.rfind("USI_", 0) == 0) {
         return;
     }
-    if (name != "Level" && name != "BoardType" && name != "Handicap" && name != "FirstSide") {
+    if (name != "Level" && name != "BoardType" && name != "Handicap" && name != "FirstSide" &&
+        name != "Threads") {
         Say("info string unknown option: " + Shown(name));
         return;
     }
@@ -175,12 +182,22 @@ void UsiLoop::SetOption(const std::vector<std::string>& words) {
     }
     int v = 0;
     if (name == "Level") {
-        if (!ParseInt(value, 1, kMaxLevel, v)) {
-            Say("info string Level must be 1.." + std::to_string(kMaxLevel) + ", not " +
-                Shown(value));
+        if (!ParseInt(value, kMinLevel, kMaxLevel, v)) {
+            Say("info string Level must be " + std::to_string(kMinLevel) + ".." +
+                std::to_string(kMaxLevel) + ", not " + Shown(value));
             return;
         }
         m_level = v;
+        return;
+    }
+    if (name == "Threads") {
+        // The moves stay the same on any number of threads; only the node counts differ.
+        if (!ParseInt(value, 1, kMaxThreads, v)) {
+            Say("info string Threads must be 1.." + std::to_string(kMaxThreads) + ", not " +
+                Shown(value));
+            return;
+        }
+        m_threads = v;
         return;
     }
     if (name == "BoardType") {

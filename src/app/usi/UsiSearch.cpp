@@ -7,6 +7,7 @@
 #include "engine/CShogiEngine.h"
 #include "engine/GameSearch.h"
 #include "engine/Search.h"
+#include "rules/FirstCpu.h"
 #include "usi/PrincipalVariation.h"
 #include "usi/StandardShogi.h"
 
@@ -17,6 +18,13 @@ using ShogiEngine::Kyokumen;
 using ShogiEngine::Search;
 using ShogiEngine::Te;
 using ShogiEngine::USI;
+
+namespace {
+
+// The first CPU's seed: a GUI game has no stored game, so every game plays the same way.
+constexpr uint32_t kFirstCpuSeed = 0;
+
+} // namespace
 
 void UsiLoop::StartWorker(Hold hold, long long clockLimitMs, std::function<void()> work) {
     {
@@ -37,6 +45,10 @@ void UsiLoop::SearchWork(int depth, uint64_t nodes) {
     const int side = engine.sideToMove;
     // The root as the search starts from it, for the lines and the legality of the answers.
     const Kyokumen root = engine.Position();
+    if (depth == 0) {
+        FirstCpuWork(root, side);
+        return;
+    }
     InfoPrinter printer([this](const std::string& line) { Say(line); },
                         [this, &root, side](const ShogiEngine::SearchIteration& it) {
                             return PrincipalVariation(root, m_searchGame, side, it.depth, it.best,
@@ -52,6 +64,7 @@ void UsiLoop::SearchWork(int depth, uint64_t nodes) {
     limits.nodes = nodes;
     limits.stop = &m_stop;
     limits.excludedRootMoves = RootFouls(scratch, side);
+    limits.threads = m_threads;
     const bool found = engine.CommandGo(limits, &printer);
     m_watchdog.Finish();
     // The answer, with the reply the line expects when it has one.
@@ -73,6 +86,28 @@ void UsiLoop::SearchWork(int depth, uint64_t nodes) {
     } else {
         lines.push_back("bestmove resign");
     }
+    Deliver(lines);
+}
+
+void UsiLoop::FirstCpuWork(const Kyokumen& root, int side) {
+    // Level 0 searches nothing: the first CPU chooses among the moves standard shogi allows.
+    Kyokumen scratch = root;
+    const ShogiEngine::SearchOutcome choice =
+        PirotanShogi::FirstCpu::Choose(root, side, kFirstCpuSeed, [&scratch, side](const Te& te) {
+            return !StandardForbids(scratch, side, te);
+        });
+    std::vector<std::string> lines;
+    if (choice.found) {
+        lines.push_back("bestmove " +
+                        AsRecorded(m_searchGame, m_searchGame.moves, USI::TeToUsi(choice.best)));
+    } else if (choice.result == ShogiEngine::SideToMoveWins) {
+        const std::optional<Te> win = WinningMove(root, side, std::nullopt);
+        lines.push_back("info string forced win");
+        lines.push_back(win ? "bestmove " + USI::TeToUsi(*win) : std::string("bestmove resign"));
+    } else {
+        lines.push_back("bestmove resign");
+    }
+    m_watchdog.Finish();
     Deliver(lines);
 }
 
