@@ -134,7 +134,6 @@ public:
     ResultView* GetResultView() const { return m_result.get(); }
     ThinkingView* GetThinkingView() const { return m_thinking.get(); }
     CheckSignView* GetCheckSign() const { return m_checkSign.get(); }
-    ContinueUI* GetContinueUI() const { return m_continue.get(); }
     NariYesNoDialog* GetNariDialog() const { return m_nari.get(); }
 
 private:
