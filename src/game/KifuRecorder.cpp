@@ -146,9 +146,8 @@ bool KifuRecorder::WriteRecord() {
                       "cannot write the game record (" + why + "); the game goes on without it");
         return false;
     }
-    m_lastWritten = file;
     Platform::KeyValueStore::notifyFilesChanged();
-    Platform::log(kTag, "the game record is in " + m_lastWritten);
+    Platform::log(kTag, "the game record is in " + file);
     return true;
 }
 
