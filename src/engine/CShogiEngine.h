@@ -42,6 +42,9 @@ struct SearchIteration {
     // The root's move of this iteration; meaningful only when the score is above a loss and
     // the root did not simply take the king (then no move was searched).
     Te best;
+    // The line the search found, `best` first, when the search keeps one (the strong
+    // levels); empty otherwise.
+    std::vector<Te> pv;
 };
 
 // Told what a search does, on the thread that runs it. What reaches the user (a protocol line,

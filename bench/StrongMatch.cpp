@@ -1,0 +1,518 @@
+// strong_match: games between two CPU players, every move checked by the game's own rules.
+//
+//   strong_match A B [--games N] [--first G] [--board 4|5|56|9] [--ms-scale F] [--kif DIR]
+//                    [--openings K]
+//
+// A and B are players: "L1".."L5" (the exact levels, cut at the game's 8 s as the game cuts
+// them), "L6".."L8" (the strong levels at their budgets, times F when --ms-scale is given),
+// "S:ms" (the strong search at ms a move) or "fsf:SKILL:MS" (Debian's fairy-stockfish over
+// USI at that Skill Level and "go movetime MS"; 9x9 only, standard shogi, so pawn-drop
+// mates are left out of the other side's choices).
+//
+// Game G (G = --first .. --first + N - 1) begins with K (default 2) random plies from
+// seed G / 2 and gives A the first move when G is even: each opening is played twice, once
+// with each player first. A move the referee (PirotanShogi::CheckRecord, the check of a stored
+// game, and a move the engine's reader takes) refuses loses the game for its player. A game
+// ends when the side to move can take the king (it wins), has no move that keeps its king or
+// resigns (it loses), when it declares a forced king capture (it wins, as the game ends such a
+// game), at the fourth repetition of a position or after 320 plies (a draw).
+//
+// One line per game: "game G first=A|B winner=A|B|draw plies=P reason=... ms=..."; last, the
+// totals "total A=wins B=wins draw=d". With --kif, each game's record in KIF (FormatKif).
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/GameSettings.h"
+#include "engine/CShogiEngine.h"
+#include "engine/GameSearch.h"
+#include "engine/StrongSearch.h"
+#include "engine/USI.h"
+#include "kifu/KifFormat.h"
+#include "rules/RecordCheck.h"
+
+using namespace ShogiEngine;
+using PirotanShogi::GameSettings;
+
+namespace {
+
+constexpr int kMaxPlies = 320;
+constexpr double kExactCapSec = 8.0;
+
+struct Answer {
+    enum Kind { Move, Wins, Loses } kind = Loses;
+    std::string move;
+    uint64_t nodes = 0;
+    int depth = 0;
+};
+
+// A game as the players see it.
+struct MatchGame {
+    BoardType board = BOARD_9;
+    std::vector<std::string> moves;
+    int SideToMove() const { return static_cast<int>(moves.size() % 2); }
+    EngineGame Engine() const {
+        EngineGame g;
+        g.boardType = board;
+        g.moves = moves;
+        return g;
+    }
+};
+
+// The pawn drops of the side to move that leave the opponent no move keeping its king.
+std::vector<Te> MatingPawnDrops(const MatchGame& game) {
+    StrongSearch probe;
+    if (!probe.SetUp(game.Engine())) {
+        return {};
+    }
+    std::vector<Te> out;
+    for (const Te& te : probe.LegalMoves()) {
+        if (!te.utu || te.koma != SFU) {
+            continue;
+        }
+        MatchGame after = game;
+        after.moves.push_back(USI::TeToUsi(te));
+        StrongSearch reply;
+        if (!reply.SetUp(after.Engine())) {
+            continue;
+        }
+        // Every reply leaves the king to be taken: LegalMoves then lists all of them, and
+        // each one does.
+        bool escapes = false;
+        for (const Te& r : reply.LegalMoves()) {
+            MatchGame next = after;
+            next.moves.push_back(USI::TeToUsi(r));
+            StrongSearch check;
+            if (check.SetUp(next.Engine())) {
+                const SearchOutcome o = check.Run(StrongLimits{0, 0, 1, nullptr});
+                if (o.result != SideToMoveWins) {
+                    escapes = true;
+                    break;
+                }
+            }
+        }
+        if (!escapes) {
+            out.push_back(te);
+        }
+    }
+    return out;
+}
+
+class Player {
+public:
+    virtual ~Player() = default;
+    virtual Answer Play(const MatchGame& game, bool standardRules) = 0;
+    virtual void NewGame() {}
+};
+
+class ExactPlayer : public Player {
+public:
+    explicit ExactPlayer(int level) : m_level(level) {}
+    Answer Play(const MatchGame& game, bool) override {
+        GameSearch search;
+        Answer a;
+        if (!search.SetUp(game.Engine())) {
+            return a;
+        }
+        std::atomic<bool> stop{false};
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool done = false;
+        std::thread timer([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!cv.wait_for(lock, std::chrono::duration<double>(kExactCapSec - 0.1),
+                             [&] { return done; })) {
+                stop = true;
+            }
+        });
+        const SearchOutcome o = search.Run(m_level, &stop);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        cv.notify_all();
+        timer.join();
+        a.nodes = o.nodes;
+        a.depth = o.depthCompleted;
+        if (o.found) {
+            a.kind = Answer::Move;
+            a.move = USI::TeToUsi(o.best);
+        } else {
+            a.kind = o.result == SideToMoveWins ? Answer::Wins : Answer::Loses;
+        }
+        return a;
+    }
+
+private:
+    int m_level;
+};
+
+class StrongPlayer : public Player {
+public:
+    explicit StrongPlayer(int ms) : m_ms(ms) {}
+    void NewGame() override { m_search.Clear(); }
+    Answer Play(const MatchGame& game, bool standardRules) override {
+        Answer a;
+        if (!m_search.SetUp(game.Engine())) {
+            return a;
+        }
+        m_search.SetExcludedRootMoves(standardRules ? MatingPawnDrops(game) : std::vector<Te>{});
+        StrongLimits limits;
+        limits.timeMs = m_ms;
+        const SearchOutcome o = m_search.Run(limits);
+        a.nodes = o.nodes;
+        a.depth = o.depthCompleted;
+        if (o.found) {
+            a.kind = Answer::Move;
+            a.move = USI::TeToUsi(o.best);
+        } else {
+            a.kind = o.result == SideToMoveWins ? Answer::Wins : Answer::Loses;
+        }
+        return a;
+    }
+
+private:
+    int m_ms;
+    StrongSearch m_search;
+};
+
+// fairy-stockfish in USI mode through two pipes.
+class FairyPlayer : public Player {
+public:
+    FairyPlayer(int skill, int ms) : m_ms(ms) {
+        int toChild[2];
+        int fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+            std::perror("pipe");
+            std::exit(2);
+        }
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(toChild[0], 0);
+            dup2(fromChild[1], 1);
+            close(toChild[1]);
+            close(fromChild[0]);
+            execl("/usr/games/fairy-stockfish", "fairy-stockfish", static_cast<char*>(nullptr));
+            std::perror("exec fairy-stockfish");
+            _exit(127);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        m_in = fdopen(toChild[1], "w");
+        m_out = fdopen(fromChild[0], "r");
+        Send("usi");
+        WaitFor("usiok");
+        Send("setoption name Threads value 1");
+        Send("setoption name Skill Level value " + std::to_string(skill));
+        Send("isready");
+        WaitFor("readyok");
+    }
+    ~FairyPlayer() override {
+        Send("quit");
+        fclose(m_in);
+        fclose(m_out);
+        waitpid(m_pid, nullptr, 0);
+    }
+    void NewGame() override {
+        Send("usinewgame");
+        Send("isready");
+        WaitFor("readyok");
+    }
+    Answer Play(const MatchGame& game, bool) override {
+        std::string command = "position startpos";
+        if (!game.moves.empty()) {
+            command += " moves";
+            for (const std::string& m : game.moves) {
+                command += " " + m;
+            }
+        }
+        Send(command);
+        Send("go movetime " + std::to_string(m_ms));
+        Answer a;
+        for (;;) {
+            const std::string line = ReadLine();
+            if (line.empty() && std::feof(m_out)) {
+                return a;
+            }
+            if (line.rfind("bestmove ", 0) == 0) {
+                std::istringstream words(line.substr(9));
+                std::string move;
+                words >> move;
+                if (move == "resign" || move == "(none)" || move == "win") {
+                    a.kind = move == "win" ? Answer::Wins : Answer::Loses;
+                } else {
+                    a.kind = Answer::Move;
+                    a.move = move;
+                }
+                return a;
+            }
+            std::istringstream words(line);
+            std::string w;
+            while (words >> w) {
+                if (w == "depth") {
+                    words >> a.depth;
+                } else if (w == "nodes") {
+                    words >> a.nodes;
+                }
+            }
+        }
+    }
+
+private:
+    void Send(const std::string& line) {
+        std::fputs((line + "\n").c_str(), m_in);
+        std::fflush(m_in);
+    }
+    std::string ReadLine() {
+        std::string line;
+        int c = 0;
+        while ((c = std::fgetc(m_out)) != EOF && c != '\n') {
+            line += static_cast<char>(c);
+        }
+        return line;
+    }
+    void WaitFor(const std::string& word) {
+        for (;;) {
+            const std::string line = ReadLine();
+            if (line == word || std::feof(m_out)) {
+                return;
+            }
+        }
+    }
+
+    int m_ms;
+    pid_t m_pid = -1;
+    FILE* m_in = nullptr;
+    FILE* m_out = nullptr;
+};
+
+std::unique_ptr<Player> MakePlayer(const std::string& spec, double msScale, bool& fairy) {
+    if (spec.size() == 2 && spec[0] == 'L' && spec[1] >= '1' && spec[1] <= '8') {
+        const int level = spec[1] - '0';
+        if (IsStrongLevel(level)) {
+            return std::make_unique<StrongPlayer>(
+                static_cast<int>(StrongBudgetMs(level) * msScale));
+        }
+        return std::make_unique<ExactPlayer>(level);
+    }
+    if (spec.rfind("S:", 0) == 0) {
+        return std::make_unique<StrongPlayer>(std::atoi(spec.c_str() + 2));
+    }
+    if (spec.rfind("fsf:", 0) == 0) {
+        int skill = 0;
+        int ms = 0;
+        if (std::sscanf(spec.c_str(), "fsf:%d:%d", &skill, &ms) == 2) {
+            fairy = true;
+            return std::make_unique<FairyPlayer>(skill, ms);
+        }
+    }
+    std::cerr << "unknown player " << spec << "\n";
+    std::exit(2);
+}
+
+uint32_t NextRandom(uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+
+// The referee: whether `move` may follow `moves` on `board` by the game's rules.
+bool Accepts(BoardType board, const std::vector<std::string>& moves, const std::string& move,
+             std::string& why) {
+    GameSettings& settings = GameSettings::GetInstance();
+    settings.boardType = board;
+    settings.handicap = GameSettings::HIRATE;
+    settings.mode = GameSettings::VS_2PLAYER;
+    settings.turn = GameSettings::SENTE;
+    CShogiEngine& engine = CShogiEngine::GetInstance();
+    engine.Initialize(false, board);
+    std::vector<std::string> all = moves;
+    all.push_back(move);
+    return PirotanShogi::CheckRecord(all, 0, &why);
+}
+
+// The side to move can take the opposing king at once.
+bool KingCapturable(const MatchGame& game) {
+    StrongSearch probe;
+    if (!probe.SetUp(game.Engine())) {
+        return false;
+    }
+    return probe.Run(StrongLimits{0, 0, 1, nullptr}).result == SideToMoveWins;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr << "usage: strong_match A B [--games N] [--first G] [--board 4|5|56|9] "
+                     "[--ms-scale F] [--kif DIR] [--openings K]\n";
+        return 2;
+    }
+    const std::string specA = argv[1];
+    const std::string specB = argv[2];
+    int games = 2;
+    int first = 0;
+    int openings = 2;
+    double msScale = 1.0;
+    BoardType board = BOARD_9;
+    std::string kifDir;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        const std::string value = argv[i + 1];
+        if (key == "--games") {
+            games = std::atoi(value.c_str());
+        } else if (key == "--first") {
+            first = std::atoi(value.c_str());
+        } else if (key == "--ms-scale") {
+            msScale = std::atof(value.c_str());
+        } else if (key == "--openings") {
+            openings = std::atoi(value.c_str());
+        } else if (key == "--kif") {
+            kifDir = value;
+        } else if (key == "--board") {
+            board = value == "4" ? BOARD_4 : value == "5" ? BOARD_5 : value == "56" ? BOARD_56 : BOARD_9;
+        } else {
+            std::cerr << "unknown option " << key << "\n";
+            return 2;
+        }
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    bool fairy = false;
+    std::unique_ptr<Player> a = MakePlayer(specA, msScale, fairy);
+    std::unique_ptr<Player> b = MakePlayer(specB, msScale, fairy);
+    const bool standardRules = fairy;
+    int winsA = 0;
+    int winsB = 0;
+    int draws = 0;
+    for (int g = first; g < first + games; ++g) {
+        const auto gameStart = std::chrono::steady_clock::now();
+        MatchGame game;
+        game.board = board;
+        Player* side[2] = {g % 2 == 0 ? a.get() : b.get(), g % 2 == 0 ? b.get() : a.get()};
+        a->NewGame();
+        b->NewGame();
+        uint32_t state = static_cast<uint32_t>(g / 2) * 2654435761u + 7u;
+        int winnerSide = -1;
+        std::string reason = "plies";
+        std::map<std::string, int> seen;
+        uint64_t nodes[2] = {0, 0};
+        int depths[2] = {0, 0};
+        int searched[2] = {0, 0};
+        for (int ply = 0; ply < kMaxPlies; ++ply) {
+            const int mover = game.SideToMove();
+            if (KingCapturable(game)) {
+                winnerSide = mover;
+                reason = "king";
+                break;
+            }
+            std::string move;
+            if (ply < openings) {
+                StrongSearch probe;
+                if (!probe.SetUp(game.Engine())) {
+                    reason = "replay";
+                    break;
+                }
+                const std::vector<Te> legal = probe.LegalMoves();
+                move = USI::TeToUsi(legal[NextRandom(state) % legal.size()]);
+            } else {
+                const Answer ans = side[mover]->Play(game, standardRules);
+                nodes[mover] += ans.nodes;
+                depths[mover] += ans.depth;
+                ++searched[mover];
+                if (ans.kind == Answer::Wins) {
+                    // A forced king capture seen ahead ends the game as the game ends it.
+                    winnerSide = mover;
+                    reason = "declared";
+                    break;
+                }
+                if (ans.kind == Answer::Loses) {
+                    winnerSide = 1 - mover;
+                    reason = "resigns";
+                    break;
+                }
+                move = ans.move;
+            }
+            std::string why;
+            if (!Accepts(board, game.moves, move, why)) {
+                std::cerr << "game " << g << ": refused " << move << ": " << why << "\n";
+                winnerSide = 1 - mover;
+                reason = "illegal";
+                break;
+            }
+            game.moves.push_back(move);
+            // Repetition: the position after the move (the record's start is fixed, so the
+            // engine's position text names it).
+            StrongSearch probe;
+            if (probe.SetUp(game.Engine())) {
+                const Kyokumen& k = probe.Position();
+                std::string key(reinterpret_cast<const char*>(k.board), sizeof k.board);
+                key.append(reinterpret_cast<const char*>(k.haveKoma), sizeof k.haveKoma);
+                key += static_cast<char>(probe.SideToMove());
+                if (++seen[key] >= 4) {
+                    reason = "repetition";
+                    break;
+                }
+            }
+        }
+        const double ms = std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - gameStart)
+                              .count();
+        const Player* winner = winnerSide < 0 ? nullptr : side[winnerSide];
+        std::string winnerName = "draw";
+        if (winner == a.get()) {
+            ++winsA;
+            winnerName = "A";
+        } else if (winner == b.get()) {
+            ++winsB;
+            winnerName = "B";
+        } else {
+            ++draws;
+        }
+        const int aSide = g % 2 == 0 ? 0 : 1;
+        auto avg = [](uint64_t total, int count) {
+            return count > 0 ? static_cast<double>(total) / count : 0.0;
+        };
+        std::printf("game %d first=%s winner=%s plies=%zu reason=%s ms=%.0f A_nodes=%.0f "
+                    "A_depth=%.1f B_nodes=%.0f B_depth=%.1f\n",
+                    g, g % 2 == 0 ? "A" : "B", winnerName.c_str(), game.moves.size(),
+                    reason.c_str(), ms, avg(nodes[aSide], searched[aSide]),
+                    avg(static_cast<uint64_t>(depths[aSide]), searched[aSide]),
+                    avg(nodes[1 - aSide], searched[1 - aSide]),
+                    avg(static_cast<uint64_t>(depths[1 - aSide]), searched[1 - aSide]));
+        std::fflush(stdout);
+        if (!kifDir.empty()) {
+            PirotanShogi::KifGame kif;
+            kif.boardType = board;
+            kif.mode = GameSettings::VS_2PLAYER;
+            const std::time_t now = std::time(nullptr);
+            kif.start = *std::localtime(&now);
+            kif.moves = game.moves;
+            kif.ending = reason == "king"       ? PirotanShogi::KifEnding::KingTaken
+                         : reason == "resigns" ? PirotanShogi::KifEnding::Resigned
+                         : reason == "declared" ? PirotanShogi::KifEnding::Declared
+                                                : PirotanShogi::KifEnding::None;
+            kif.winner = winnerSide;
+            std::ofstream file(kifDir + "/game-" + std::to_string(g) + ".kif");
+            file << PirotanShogi::FormatKif(kif);
+        }
+    }
+    std::printf("total A=%d B=%d draw=%d\n", winsA, winsB, draws);
+    return 0;
+}
