@@ -77,45 +77,6 @@ struct MatchGame {
     }
 };
 
-// The pawn drops of the side to move that leave the opponent no move keeping its king.
-std::vector<Te> MatingPawnDrops(const MatchGame& game) {
-    StrongSearch probe;
-    if (!probe.SetUp(game.Engine())) {
-        return {};
-    }
-    std::vector<Te> out;
-    for (const Te& te : probe.LegalMoves()) {
-        if (!te.utu || te.koma != SFU) {
-            continue;
-        }
-        MatchGame after = game;
-        after.moves.push_back(USI::TeToUsi(te));
-        StrongSearch reply;
-        if (!reply.SetUp(after.Engine())) {
-            continue;
-        }
-        // Every reply leaves the king to be taken: LegalMoves then lists all of them, and
-        // each one does.
-        bool escapes = false;
-        for (const Te& r : reply.LegalMoves()) {
-            MatchGame next = after;
-            next.moves.push_back(USI::TeToUsi(r));
-            StrongSearch check;
-            if (check.SetUp(next.Engine())) {
-                const SearchOutcome o = check.Run(StrongLimits{0, 0, 1, nullptr});
-                if (o.result != SideToMoveWins) {
-                    escapes = true;
-                    break;
-                }
-            }
-        }
-        if (!escapes) {
-            out.push_back(te);
-        }
-    }
-    return out;
-}
-
 class Player {
 public:
     virtual ~Player() = default;
@@ -167,14 +128,15 @@ private:
 
 class StrongPlayer : public Player {
 public:
-    explicit StrongPlayer(int ms) : m_ms(ms) {}
+    StrongPlayer(int ms, const StrongParams& params) : m_ms(ms), m_params(params) {}
     void NewGame() override { m_search.Clear(); }
     Answer Play(const MatchGame& game, bool standardRules) override {
         Answer a;
         if (!m_search.SetUp(game.Engine())) {
             return a;
         }
-        m_search.SetExcludedRootMoves(standardRules ? MatingPawnDrops(game) : std::vector<Te>{});
+        m_search.SetPawnDropMateAllowed(!standardRules);
+        m_search.Params() = m_params;
         StrongLimits limits;
         limits.timeMs = m_ms;
         const SearchOutcome o = m_search.Run(limits);
@@ -191,6 +153,7 @@ public:
 
 private:
     int m_ms;
+    StrongParams m_params;
     StrongSearch m_search;
 };
 
@@ -304,17 +267,61 @@ private:
     FILE* m_out = nullptr;
 };
 
+// Weights of the evaluation by name, for variants "S:ms:name=value,name=value".
+bool SetParam(StrongParams& p, const std::string& name, int value) {
+    const std::pair<const char*, int*> fields[] = {
+        {"pawnAdvance", &p.pawnAdvance}, {"silverAdvance", &p.silverAdvance},
+        {"guardNear", &p.guardNear},     {"guardFar", &p.guardFar},
+        {"attackNear", &p.attackNear},   {"attackFar", &p.attackFar},
+        {"handThreat", &p.handThreat},   {"kingLeave", &p.kingLeave},
+        {"slideMobility", &p.slideMobility}, {"tempo", &p.tempo},
+    };
+    for (const auto& [key, field] : fields) {
+        if (name == key) {
+            *field = value;
+            return true;
+        }
+    }
+    if (name.size() == 6 && name.rfind("piece", 0) == 0) {
+        p.piece[name[5] - 'a'] = value;
+        return true;
+    }
+    if (name.size() == 5 && name.rfind("hand", 0) == 0) {
+        p.hand[name[4] - '0'] = value;
+        return true;
+    }
+    return false;
+}
+
+StrongParams ParseParams(const std::string& text) {
+    StrongParams p;
+    std::istringstream items(text);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        const size_t eq = item.find('=');
+        if (eq == std::string::npos ||
+            !SetParam(p, item.substr(0, eq), std::atoi(item.c_str() + eq + 1))) {
+            std::cerr << "unknown weight " << item << "\n";
+            std::exit(2);
+        }
+    }
+    return p;
+}
+
 std::unique_ptr<Player> MakePlayer(const std::string& spec, double msScale, bool& fairy) {
     if (spec.size() == 2 && spec[0] == 'L' && spec[1] >= '1' && spec[1] <= '8') {
         const int level = spec[1] - '0';
         if (IsStrongLevel(level)) {
             return std::make_unique<StrongPlayer>(
-                static_cast<int>(StrongBudgetMs(level) * msScale));
+                static_cast<int>(StrongBudgetMs(level) * msScale), StrongParams());
         }
         return std::make_unique<ExactPlayer>(level);
     }
     if (spec.rfind("S:", 0) == 0) {
-        return std::make_unique<StrongPlayer>(std::atoi(spec.c_str() + 2));
+        const size_t colon = spec.find(':', 2);
+        return std::make_unique<StrongPlayer>(
+            std::atoi(spec.c_str() + 2),
+            ParseParams(colon == std::string::npos ? "" : spec.substr(colon + 1)));
     }
     if (spec.rfind("fsf:", 0) == 0) {
         int skill = 0;

@@ -59,7 +59,10 @@ public:
         GOTE_10,
     };
 
-    static constexpr int LEVEL_MAX = 5;
+    // Levels 1..EXACT_LEVEL_MAX search a fixed depth (the level); the levels above, up to
+    // LEVEL_MAX, play a stronger search for a time.
+    static constexpr int EXACT_LEVEL_MAX = 5;
+    static constexpr int LEVEL_MAX = 8;
     static constexpr int HANDICAP_COUNT = 19;
 
     static GameSettings& GetInstance();

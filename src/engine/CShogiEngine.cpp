@@ -1,10 +1,13 @@
 #include "engine/CShogiEngine.h"
 
+#include <algorithm>
+
 #include "core/MoveText.h"
 #include "core/ShogiUtil.h"
 #include "engine/GameSearch.h"
 #include "engine/Kyokumen.h"
 #include "engine/Search.h"
+#include "engine/StrongSearch.h"
 #include "engine/USI.h"
 
 namespace ShogiEngine {
@@ -62,9 +65,10 @@ void CShogiEngine::Initialize(bool keepHistory, BoardType type) {
     }
     firstSide = FirstSideFromSettings();
     m_start.reset();
-    const int level = GameSettings::GetInstance().level;
-    if (level >= 1 && level <= GameSettings::LEVEL_MAX) {
-        maxDepth = level;
+    const int settingsLevel = GameSettings::GetInstance().level;
+    if (settingsLevel >= 1 && settingsLevel <= GameSettings::LEVEL_MAX) {
+        level = settingsLevel;
+        maxDepth = std::min(settingsLevel, static_cast<int>(GameSettings::EXACT_LEVEL_MAX));
     }
 }
 
@@ -136,6 +140,7 @@ void CShogiEngine::TakeOutcome(const SearchOutcome& outcome) {
     startPly = 0;
     depth = outcome.depthCompleted + 1;
     stopped = outcome.stopped;
+    nodes = outcome.nodes;
     result = outcome.result;
     if (outcome.depthCompleted > 0) {
         score = outcome.score;
@@ -145,7 +150,27 @@ void CShogiEngine::TakeOutcome(const SearchOutcome& outcome) {
     }
 }
 
+CShogiEngine::CShogiEngine() = default;
+CShogiEngine::~CShogiEngine() = default;
+
 bool CShogiEngine::CommandGo() {
+    if (IsStrongLevel(level)) {
+        if (!m_strong) {
+            m_strong = std::make_unique<StrongSearch>();
+        }
+        if (!m_strong->SetUp(Game())) {
+            TakeOutcome(SearchOutcome());
+            return false;
+        }
+        m_strong->SetPawnDropMateAllowed(pawnDropMateAllowed);
+        StrongLimits limits;
+        limits.timeMs = strongTimeMs.value_or(StrongBudgetMs(level));
+        limits.nodes = strongNodes;
+        limits.stop = m_stop;
+        const SearchOutcome outcome = m_strong->Run(limits, m_listener);
+        TakeOutcome(outcome);
+        return outcome.found;
+    }
     const SearchOutcome outcome =
         Deepen(Kyokumen::GetInstance(), sideToMove, maxDepth, m_stop, m_listener);
     TakeOutcome(outcome);

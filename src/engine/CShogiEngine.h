@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace ShogiEngine {
 
 struct SearchOutcome;
+class StrongSearch;
 
 // What a search that gives no move says about the side to move. The numbers are kept by the
 // stored game's engine fields.
@@ -121,6 +123,8 @@ public:
     // (or, while it is set, the search's node limit is reached) during an iteration after the
     // first, that iteration is abandoned and the answer is that of the last completed one
     // (`stopped` true).
+    // At a strong level (6..8) the strong search plays instead, for `strongTimeMs`, with the
+    // node limit `strongNodes` (0: none) and the stop flag; see StrongSearch::Run.
     bool CommandGo();
 
     // A flag that stops CommandGo (see there); null for none. Not owned: it must outlive
@@ -148,6 +152,16 @@ public:
     int32_t startPly = 0;
     int32_t depth = 0;
     int32_t maxDepth = 0;
+    // The CPU level taken by Initialize: 1..5 search maxDepth plies, 6..8 the strong search.
+    int32_t level = 1;
+    // The strong levels' think time in ms: unset for the level's own, 0 for none (until the
+    // stop flag rises).
+    std::optional<int64_t> strongTimeMs;
+    uint64_t strongNodes = 0;
+    // The nodes of the last CommandGo at a strong level.
+    uint64_t nodes = 0;
+    // The strong search may mate by a pawn drop (the game's rule; standard shogi forbids it).
+    bool pawnDropMateAllowed = true;
     int32_t alpha = 0;
     int32_t beta = 0;
     int32_t score = 0;
@@ -160,12 +174,14 @@ public:
     // The last CommandGo was cut short by the stop flag.
     bool stopped = false;
 
+    ~CShogiEngine();
     CShogiEngine(const CShogiEngine&) = delete;
     CShogiEngine& operator=(const CShogiEngine&) = delete;
 
 private:
-    CShogiEngine() = default;
+    CShogiEngine();
 
+    std::unique_ptr<StrongSearch> m_strong; // made on first use
     SearchListener* m_listener = nullptr;
     const std::atomic<bool>* m_stop = nullptr;
     std::optional<StartPosition> m_start;

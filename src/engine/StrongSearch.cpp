@@ -664,6 +664,7 @@ struct StrongSearch::Impl {
     Kyokumen start;
     int startSide = 0;
     std::vector<Move> excluded;
+    bool pawnDropMateAllowed = true;
 
     // Keys of the game's positions before the root, the root last.
     std::vector<uint64_t> history;
@@ -1015,6 +1016,23 @@ struct StrongSearch::Impl {
         return best;
     }
 
+    // Whether the side to move has a move that keeps its king; the moves are written above
+    // `stackTop`.
+    bool HasLegalMove(int stackTop) {
+        Move* moves = &moveStack[static_cast<size_t>(stackTop)];
+        const int n = Gen().Generate(board, moves, false, true);
+        const int us = board.side;
+        for (int i = 0; i < n; ++i) {
+            board.Make(moves[i]);
+            const bool keeps = !board.InCheck(us);
+            board.Unmake(moves[i]);
+            if (keeps) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void UpdateHistory(Move m, int bonus) {
         int& h = historyScore[board.side][CodeOfMove(m)][To(m)];
         h += bonus - h * std::abs(bonus) / 16384;
@@ -1065,6 +1083,10 @@ void StrongSearch::SetPosition(const Kyokumen& position, int side, BoardType typ
     m->geometry = GeometryOf(type);
     m->board.Load(position, side);
     m->history.assign(1, m->board.key);
+}
+
+void StrongSearch::SetPawnDropMateAllowed(bool allowed) {
+    m->pawnDropMateAllowed = allowed;
 }
 
 void StrongSearch::SetExcludedRootMoves(const std::vector<Te>& moves) {
@@ -1157,9 +1179,13 @@ SearchOutcome StrongSearch::Run(const StrongLimits& limits, SearchListener* list
             continue;
         }
         b.Make(mv);
-        const bool keepsKing = !b.InCheck(us);
+        bool keep = !b.InCheck(us);
+        if (keep && !s.pawnDropMateAllowed && IsDrop(mv) && PC::OwnCode(CodeOfMove(mv)) == SFU &&
+            b.InCheck(b.side)) {
+            keep = s.HasLegalMove(generated);
+        }
         b.Unmake(mv);
-        if (keepsKing) {
+        if (keep) {
             root.push_back(mv);
         }
     }

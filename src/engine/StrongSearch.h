@@ -79,8 +79,11 @@ public:
     // Searches from `position` on board `type`, `side` to move, with no history.
     void SetPosition(const Kyokumen& position, int side, BoardType type);
 
-    // Root moves left out as if they were not legal (a pawn-drop mate under standard rules).
+    // Root moves left out as if they were not legal.
     void SetExcludedRootMoves(const std::vector<Te>& moves);
+    // Standard shogi forbids a mate by a pawn drop, the game does not: false leaves such a
+    // drop out of the root's moves (the default is the game's rule).
+    void SetPawnDropMateAllowed(bool allowed);
 
     // Searches the position set up. As the exact search: `found` with the move, or no move
     // with SideToMoveWins (the opposing king can be taken now) or SideToMoveLoses (every

@@ -147,7 +147,7 @@ bool AITurnState::Move() {
         Platform::logf(kTag,
                        "the CPU's search was cut at the %.1f s limit: level %d, the move of "
                        "depth %d, played %.2f s after the search began",
-                       Timing().limitSec, Engine().maxDepth, outcome.depthCompleted, after);
+                       Timing().limitSec, Engine().level, outcome.depthCompleted, after);
     }
     m_cut = false;
     if (!found) {

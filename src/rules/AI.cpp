@@ -40,6 +40,30 @@ void AI::StartThinking(int depth) {
     if (!m_replayed) {
         return;
     }
+    if (depth < 1 && ShogiEngine::IsStrongLevel(engine.level)) {
+        if (!m_strong) {
+            m_strong = std::make_unique<ShogiEngine::StrongSearch>();
+        }
+        if (!m_strong->SetUp(engine.Game())) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+            m_replayed = false;
+            return;
+        }
+        ShogiEngine::StrongLimits limits;
+        limits.timeMs = ShogiEngine::StrongBudgetMs(engine.level);
+        limits.stop = &m_stop;
+        m_worker = std::thread([this, limits]() {
+            const ShogiEngine::SearchOutcome outcome = m_strong->Run(limits);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_answer = outcome;
+                m_done = true;
+            }
+            m_answered.notify_all();
+        });
+        return;
+    }
     if (depth < 1) {
         depth = engine.maxDepth;
     }

@@ -3,12 +3,14 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "core/Point.h"
 #include "engine/GameSearch.h"
+#include "engine/StrongSearch.h"
 
 namespace PirotanShogi {
 
@@ -45,7 +47,8 @@ public:
     bool Think(std::vector<Point>& moves);
 
     // Starts the search for the CPU's move on the worker, on a copy of the facade's game at
-    // the facade's depth; a search still out is stopped and thrown away first. The game is
+    // the facade's depth (at a strong level, the strong search for the level's time); a
+    // search still out is stopped and thrown away first. The game is
     // the game's own (a stored one is checked before it is resumed), so a game the engine
     // cannot replay is a bug: then no search starts and TakeAnswer answers no move. A `depth`
     // from 1 searches that deep instead (a hint at a level of its own).
@@ -81,6 +84,9 @@ private:
     // The board model of the same game; not used by the search itself.
     Shogi* m_shogi;
 
+    // The strong levels' search, kept from move to move (its table and history help the
+    // next move). Touched by the worker only while a search runs.
+    std::unique_ptr<ShogiEngine::StrongSearch> m_strong;
     std::thread m_worker;
     std::atomic<bool> m_stop{false};
     bool m_thinking = false; // main thread only

@@ -86,15 +86,16 @@ public:
 private:
     // Every field of the facade but its move history, which the check does not touch.
     struct Fields {
-        int32_t firstSide, sideToMove, startPly, depth, maxDepth, alpha, beta, score;
+        int32_t firstSide, sideToMove, startPly, depth, maxDepth, level, alpha, beta, score;
         ShogiEngine::SearchResult result;
         int32_t movesApplied;
         ShogiEngine::Te bestTe;
         BoardType boardType;
 
         static Fields Capture(const ShogiEngine::CShogiEngine& e) {
-            return {e.firstSide, e.sideToMove, e.startPly, e.depth,        e.maxDepth, e.alpha,
-                    e.beta,      e.score,      e.result,   e.movesApplied, e.bestTe,   e.boardType};
+            return {e.firstSide, e.sideToMove, e.startPly,     e.depth,  e.maxDepth,
+                    e.level,     e.alpha,      e.beta,         e.score,  e.result,
+                    e.movesApplied, e.bestTe,  e.boardType};
         }
         void Apply(ShogiEngine::CShogiEngine& e) const {
             e.firstSide = firstSide;
@@ -102,6 +103,7 @@ private:
             e.startPly = startPly;
             e.depth = depth;
             e.maxDepth = maxDepth;
+            e.level = level;
             e.alpha = alpha;
             e.beta = beta;
             e.score = score;

@@ -48,13 +48,19 @@ TEST(CShogiEngine, InitializeKeepsOrClearsTheList) {
     EXPECT_EQ(Engine().moveHistory.size(), 1u);
     EXPECT_EQ(Engine().result, NoResult);
     EXPECT_EQ(Engine().maxDepth, 3);
-    for (int level : {0, 6}) {
+    for (int level : {0, 9}) {
         s.level = level;
         Engine().Initialize(false, BOARD_5);
         EXPECT_TRUE(Engine().moveHistory.empty());
         EXPECT_EQ(Engine().maxDepth, 3);
+        EXPECT_EQ(Engine().level, 3);
         EXPECT_EQ(Engine().boardType, BOARD_5);
     }
+    // A strong level plays the strong search; the depth stays an exact level's.
+    s.level = 7;
+    Engine().Initialize(false, BOARD_5);
+    EXPECT_EQ(Engine().level, 7);
+    EXPECT_EQ(Engine().maxDepth, 5);
     Engine().Initialize(false, static_cast<BoardType>(7));
     EXPECT_EQ(Engine().boardType, BOARD_5); // no layout for 7: the board stays
     std::vector<std::string> list = {"1e1d"};

@@ -11,6 +11,7 @@
 #include "engine/BenchPositions.h"
 #include "engine/CShogiEngine.h"
 #include "engine/Search.h"
+#include "engine/StrongSearch.h"
 #include "rules/BoardRules.h"
 #include "rules/RecordCheck.h"
 
@@ -25,6 +26,8 @@ using ShogiEngine::Te;
 using ShogiEngine::USI;
 
 constexpr int kMaxLevel = GameSettings::LEVEL_MAX;
+// "go depth" names an exact level, the depth it searches.
+constexpr int kMaxDepth = GameSettings::EXACT_LEVEL_MAX;
 constexpr int kMaxPerftDepth = 8;
 constexpr int kDefaultBenchLevel = 4;
 // What a clock-based search keeps back of the time it may use: at least this much, or a
@@ -104,13 +107,21 @@ const char* BoardName(int type) {
     return IsValidBoardType(type) ? PirotanShogi::RulesOf(static_cast<BoardType>(type)).name : "?";
 }
 
-// The score as USI writes it: a won or lost position is a mate of unknown length.
+// The score as USI writes it: a won or lost position is a mate of unknown length, or of the
+// plies the strong search counted (its wins score SCORE_WIN less the plies).
 std::string ScoreText(int score) {
+    constexpr int kCounted = 1000;
     if (score == Search::SCORE_WIN) {
         return "mate +";
     }
     if (score == Search::SCORE_LOSS) {
         return "mate -";
+    }
+    if (score > Search::SCORE_WIN - kCounted) {
+        return "mate " + std::to_string(Search::SCORE_WIN - score);
+    }
+    if (score < Search::SCORE_LOSS + kCounted) {
+        return "mate -" + std::to_string(score - Search::SCORE_LOSS);
     }
     return "cp " + std::to_string(score);
 }
@@ -273,7 +284,7 @@ bool ReadGoLimits(const std::vector<std::string>& words, GoLimits& limits, std::
         const std::string value = i + 1 < words.size() ? words[++i] : std::string();
         long long v = 0;
         if (w == "depth" || w == "perft") {
-            const int high = w == "depth" ? kMaxLevel : kMaxPerftDepth;
+            const int high = w == "depth" ? kMaxDepth : kMaxPerftDepth;
             if (!ParseInt(value, 1, high, v)) {
                 why = w + " must be 1.." + std::to_string(high) + ", not '" + Shown(value) + "'";
                 return false;
@@ -609,6 +620,16 @@ void UsiLoop::Go(const std::vector<std::string>& words) {
     GameSettings::GetInstance().level = limits.depth.value_or(m_level);
     Restore();
     const SearchBound bound = BoundOf(limits, CShogiEngine::GetInstance().sideToMove);
+    // A strong level thinks for its own time, less when the clocks leave less, and until
+    // stopped when the answer waits for stop or ponderhit (the clocks' watch then stops it).
+    CShogiEngine& engine = CShogiEngine::GetInstance();
+    const long long budget = ShogiEngine::StrongBudgetMs(engine.level);
+    engine.strongTimeMs.reset();
+    if (hold != Hold::None) {
+        engine.strongTimeMs = 0;
+    } else if (bound.clockMs > 0 && bound.clockMs < budget) {
+        engine.strongTimeMs = bound.clockMs;
+    }
     // 3. Its start.
     StartWorker(hold, bound.clockMs, [this, nodes = bound.nodes] { SearchWork(nodes); });
 }
@@ -638,7 +659,7 @@ void UsiLoop::SearchWork(uint64_t nodes) {
     const int side = engine.sideToMove;
     InfoPrinter printer([this](const std::string& line) { Say(line); },
                         [this, side](const ShogiEngine::SearchIteration& it) {
-                            return PrincipalVariation(side, it.depth, it.best);
+                            return PrincipalVariation(side, it);
                         });
     engine.SetSearchListener(&printer);
     engine.SetStopFlag(&m_stop);
@@ -661,7 +682,11 @@ void UsiLoop::SearchWork(uint64_t nodes) {
     const std::vector<Te> fouls = RootFouls(side);
     Search::SetExcludedRootMoves(fouls.data(), static_cast<int>(fouls.size()));
     Search::SetNodeLimit(nodes);
+    engine.strongNodes = nodes;
+    engine.pawnDropMateAllowed = false;
     const bool found = engine.CommandGo();
+    engine.pawnDropMateAllowed = true;
+    engine.strongNodes = 0;
     Search::SetNodeLimit(0);
     Search::SetExcludedRootMoves(nullptr, 0);
     {
@@ -694,10 +719,16 @@ void UsiLoop::SearchWork(uint64_t nodes) {
     Deliver(lines);
 }
 
-std::vector<std::string> UsiLoop::PrincipalVariation(int side, int depth, const Te& first) {
-    std::vector<Te> line(static_cast<size_t>(std::max(depth, 1)));
-    int length = Search::PrincipalVariation(side, depth, first, line.data(),
+std::vector<std::string> UsiLoop::PrincipalVariation(int side,
+                                                     const ShogiEngine::SearchIteration& it) {
+    // The strong search keeps its line; the exact one's is worked out.
+    std::vector<Te> line = it.pv;
+    int length = static_cast<int>(line.size());
+    if (line.empty()) {
+        line.resize(static_cast<size_t>(std::max(it.depth, 1)));
+        length = Search::PrincipalVariation(side, it.depth, it.best, line.data(),
                                             static_cast<int>(line.size()), &m_stop);
+    }
     // Cut at the first move standard shogi forbids.
     int mover = side;
     int legal = 0;
@@ -832,6 +863,7 @@ void UsiLoop::Bench(int level) {
     CShogiEngine& engine = CShogiEngine::GetInstance();
     uint64_t totalNodes = 0;
     double totalMs = 0;
+    double slowestMs = 0;
     int index = 0;
     for (const ShogiEngine::BenchPosition& p : positions) {
         ++index;
@@ -846,8 +878,10 @@ void UsiLoop::Bench(int level) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
-        const uint64_t nodes = Search::NodeCount();
+        const uint64_t nodes =
+            ShogiEngine::IsStrongLevel(engine.level) ? engine.nodes : Search::NodeCount();
         totalNodes += nodes;
+        slowestMs = std::max(slowestMs, ms);
         totalMs += ms;
         Say("  bestmove " +
             (found ? USI::TeToUsi(engine.bestTe)
@@ -856,6 +890,11 @@ void UsiLoop::Bench(int level) {
             " time_ms " + std::to_string(static_cast<int64_t>(ms)));
     }
     Restore();
+    if (ShogiEngine::IsStrongLevel(level)) {
+        // The strong levels play for time: their budget, and the slowest move against it.
+        Say("bench budget_ms " + std::to_string(ShogiEngine::StrongBudgetMs(level)) +
+            " slowest_ms " + std::to_string(static_cast<int64_t>(slowestMs)));
+    }
     Say("bench nodes " + std::to_string(totalNodes) + " time_ms " +
         std::to_string(static_cast<int64_t>(totalMs)) + " nps " +
         std::to_string(Nps(totalNodes, totalMs)));

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/CShogiEngine.h"
 #include "engine/USI.h"
 
 namespace ShogiUsi {
@@ -109,9 +110,10 @@ private:
     // the small boards the engine may wish a promotion the rules do not allow (or miss a
     // forced one); the other form is answered then, so that the GUI can send the move back.
     std::string AsRecorded(const std::vector<std::string>& record, const std::string& text) const;
-    // The principal variation of `first` (a move of `side` best at `depth`) on the searched
-    // position, as the game records each move, up to the first move standard shogi forbids.
-    std::vector<std::string> PrincipalVariation(int side, int depth, const ShogiEngine::Te& first);
+    // The principal variation of an iteration of `side`'s search on the searched position
+    // (the line the strong search kept, or the exact search's line of its best move), as the
+    // game records each move, up to the first move standard shogi forbids.
+    std::vector<std::string> PrincipalVariation(int side, const ShogiEngine::SearchIteration& it);
     // Writes the answer now, or keeps it until it is released.
     void Deliver(const std::vector<std::string>& lines);
 
