@@ -436,7 +436,7 @@ int main(int argc, char** argv) {
                     reason = "replay";
                     break;
                 }
-                const std::vector<Te> legal = probe.LegalMoves();
+                const std::vector<Te> legal = probe.LegalMoves(true);
                 move = USI::TeToUsi(legal[NextRandom(state) % legal.size()]);
             } else {
                 const Answer ans = side[mover]->Play(game, standardRules);

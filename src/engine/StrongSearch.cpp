@@ -1124,7 +1124,7 @@ int StrongSearch::Evaluate() const {
     return m->Eval();
 }
 
-std::vector<Te> StrongSearch::LegalMoves() const {
+std::vector<Te> StrongSearch::LegalMoves(bool keepingTheKing) const {
     std::vector<Move> moves(kMaxMoves);
     Board b = m->board;
     const int n = Generator(m->geometry).Generate(b, moves.data(), false, true);
@@ -1138,7 +1138,7 @@ std::vector<Te> StrongSearch::LegalMoves() const {
         }
         b.Unmake(moves[static_cast<size_t>(i)]);
     }
-    return keep.empty() ? all : keep;
+    return keep.empty() || !keepingTheKing ? all : keep;
 }
 
 SearchOutcome StrongSearch::Run(const StrongLimits& limits, SearchListener* listener) {

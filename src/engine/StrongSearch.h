@@ -95,9 +95,10 @@ public:
     // The principal variation of the last completed depth of Run.
     const std::vector<Te>& PrincipalVariation() const;
 
-    // The legal moves of the position set up, by the game's rules, in generation order: the
-    // moves that keep the mover's king (all of them when none does).
-    std::vector<Te> LegalMoves() const;
+    // The moves of the position set up by the game's rules, in generation order, every
+    // promotion form included; with `keepingTheKing`, only those that keep the mover's king
+    // (all of them when none does).
+    std::vector<Te> LegalMoves(bool keepingTheKing) const;
 
     // The evaluation of the position set up from the side to move's view.
     int Evaluate() const;
