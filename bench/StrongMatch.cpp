@@ -128,7 +128,8 @@ private:
 
 class StrongPlayer : public Player {
 public:
-    StrongPlayer(int ms, const StrongParams& params) : m_ms(ms), m_params(params) {}
+    StrongPlayer(const StrongLimits& limits, const StrongParams& params)
+        : m_limits(limits), m_params(params) {}
     void NewGame() override { m_search.Clear(); }
     Answer Play(const MatchGame& game, bool standardRules) override {
         Answer a;
@@ -137,9 +138,7 @@ public:
         }
         m_search.SetPawnDropMateAllowed(!standardRules);
         m_search.Params() = m_params;
-        StrongLimits limits;
-        limits.timeMs = m_ms;
-        const SearchOutcome o = m_search.Run(limits);
+        const SearchOutcome o = m_search.Run(m_limits);
         a.nodes = o.nodes;
         a.depth = o.depthCompleted;
         if (o.found) {
@@ -152,7 +151,7 @@ public:
     }
 
 private:
-    int m_ms;
+    StrongLimits m_limits;
     StrongParams m_params;
     StrongSearch m_search;
 };
@@ -312,15 +311,18 @@ std::unique_ptr<Player> MakePlayer(const std::string& spec, double msScale, bool
     if (spec.size() == 2 && spec[0] == 'L' && spec[1] >= '1' && spec[1] <= '8') {
         const int level = spec[1] - '0';
         if (IsStrongLevel(level)) {
-            return std::make_unique<StrongPlayer>(
-                static_cast<int>(StrongBudgetMs(level) * msScale), StrongParams());
+            StrongLimits limits = StrongLimitsOf(level);
+            limits.timeMs = static_cast<int64_t>(static_cast<double>(limits.timeMs) * msScale);
+            return std::make_unique<StrongPlayer>(limits, StrongParams());
         }
         return std::make_unique<ExactPlayer>(level);
     }
     if (spec.rfind("S:", 0) == 0) {
         const size_t colon = spec.find(':', 2);
+        StrongLimits limits;
+        limits.timeMs = std::atoi(spec.c_str() + 2);
         return std::make_unique<StrongPlayer>(
-            std::atoi(spec.c_str() + 2),
+            limits,
             ParseParams(colon == std::string::npos ? "" : spec.substr(colon + 1)));
     }
     if (spec.rfind("fsf:", 0) == 0) {

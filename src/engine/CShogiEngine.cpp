@@ -163,8 +163,8 @@ bool CShogiEngine::CommandGo() {
             return false;
         }
         m_strong->SetPawnDropMateAllowed(pawnDropMateAllowed);
-        StrongLimits limits;
-        limits.timeMs = strongTimeMs.value_or(StrongBudgetMs(level));
+        StrongLimits limits = StrongLimitsOf(level);
+        limits.timeMs = strongTimeMs.value_or(limits.timeMs);
         limits.nodes = strongNodes;
         limits.stop = m_stop;
         const SearchOutcome outcome = m_strong->Run(limits, m_listener);

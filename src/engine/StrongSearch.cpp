@@ -17,6 +17,15 @@ int StrongBudgetMs(int level) {
     return IsStrongLevel(level) ? (level - kFirstStrongLevel + 1) * 1000 : 0;
 }
 
+StrongLimits StrongLimitsOf(int level) {
+    StrongLimits limits;
+    limits.timeMs = StrongBudgetMs(level);
+    // The lower two levels also stop at a depth, so that each level stays clearly above the
+    // one below whatever the device's speed; the top one goes as deep as its time allows.
+    limits.maxDepth = level == kFirstStrongLevel ? 6 : level == kFirstStrongLevel + 1 ? 8 : 0;
+    return limits;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -828,9 +837,15 @@ struct StrongSearch::Impl {
         for (int i = 0; i < n; ++i) {
             PickNext(moves, scores, i, n);
             const Move m = moves[i];
-            if (!evasions && Captured(m) != EMPTY && !Promotes(m) &&
-                best + PieceWorth(Captured(m)) + 200 < alpha) {
-                continue;
+            if (!evasions && Captured(m) != EMPTY && !Promotes(m)) {
+                // Too little to reach alpha, or a bigger piece taking a defended smaller one.
+                if (best + PieceWorth(Captured(m)) + 200 < alpha) {
+                    continue;
+                }
+                if (!IsDrop(m) && PieceWorth(CodeOfMove(m)) > PieceWorth(Captured(m)) + 50 &&
+                    board.Attacked(To(m), 1 - us)) {
+                    continue;
+                }
             }
             board.Make(m);
             if (board.InCheck(us)) {

@@ -32,6 +32,10 @@ struct StrongLimits {
     const std::atomic<bool>* stop = nullptr; // not owned; the answer is that of the last depth
 };
 
+// How a strong level searches: its time (StrongBudgetMs) and, below the top level, a
+// deepest iteration. Empty limits for other levels.
+StrongLimits StrongLimitsOf(int level);
+
 // The weights of the evaluation (centipawn-like units, side 0's view). Tuned by self-play
 // matches of variants (bench/strong_match); the defaults are the winners.
 struct StrongParams {

@@ -50,8 +50,7 @@ void AI::StartThinking(int depth) {
             m_replayed = false;
             return;
         }
-        ShogiEngine::StrongLimits limits;
-        limits.timeMs = ShogiEngine::StrongBudgetMs(engine.level);
+        ShogiEngine::StrongLimits limits = ShogiEngine::StrongLimitsOf(engine.level);
         limits.stop = &m_stop;
         m_worker = std::thread([this, limits]() {
             const ShogiEngine::SearchOutcome outcome = m_strong->Run(limits);
