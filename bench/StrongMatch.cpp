@@ -82,11 +82,14 @@ public:
     virtual ~Player() = default;
     virtual Answer Play(const MatchGame& game, bool standardRules) = 0;
     virtual void NewGame() {}
+    // The exact levels' engine, whose promotion zones are the 9x9 board's on every board.
+    virtual bool ZonesOfTheFullBoard() const { return false; }
 };
 
 class ExactPlayer : public Player {
 public:
     explicit ExactPlayer(int level) : m_level(level) {}
+    bool ZonesOfTheFullBoard() const override { return true; }
     Answer Play(const MatchGame& game, bool) override {
         GameSearch search;
         Answer a;
@@ -459,7 +462,20 @@ int main(int argc, char** argv) {
                 move = ans.move;
             }
             std::string why;
-            if (!Accepts(board, game.moves, move, why)) {
+            if (!Accepts(board, game.moves, move, why) && ply >= openings &&
+                side[mover]->ZonesOfTheFullBoard() && move.find('*') == std::string::npos) {
+                // On the small boards the exact levels' engine may wish a promotion the rules
+                // do not offer (or miss a forced one) when it plays the bottom side: the game
+                // and the USI tool play the other form then, and so does the match.
+                const std::string other =
+                    move.back() == '+' ? move.substr(0, move.size() - 1) : move + "+";
+                std::string otherWhy;
+                if (Accepts(board, game.moves, other, otherWhy)) {
+                    move = other;
+                    why.clear();
+                }
+            }
+            if (!why.empty()) {
                 std::cerr << "game " << g << ": refused " << move << ": " << why << "\n";
                 winnerSide = 1 - mover;
                 reason = "illegal";

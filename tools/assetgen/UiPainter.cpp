@@ -267,7 +267,7 @@ void value(const Entry& e, Canvas& c, TextRenderer& t) {
     c.fill(body, kWhite);
     c.fill(outline(grow(body, -2.0f), 4.0f), accent);
     TextStyle style;
-    style.size = h * 0.62f;
+    style.size = h * static_cast<float>(e.number("textsize", 0.62));
     style.color = accent.shade(0.8f);
     style.embolden = h * 0.035f;
     style.maxWidth = w * 0.84f;
