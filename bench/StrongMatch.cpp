@@ -272,10 +272,10 @@ private:
 // Weights of the evaluation by name, for variants "S:ms:name=value,name=value".
 bool SetParam(StrongParams& p, const std::string& name, int value) {
     const std::pair<const char*, int*> fields[] = {
-        {"pawnAdvance", &p.pawnAdvance}, {"silverAdvance", &p.silverAdvance},
-        {"guardNear", &p.guardNear},     {"guardFar", &p.guardFar},
-        {"attackNear", &p.attackNear},   {"attackFar", &p.attackFar},
-        {"handThreat", &p.handThreat},   {"kingLeave", &p.kingLeave},
+        {"pawnAdvance", &p.pawnAdvance},     {"silverAdvance", &p.silverAdvance},
+        {"guardNear", &p.guardNear},         {"guardFar", &p.guardFar},
+        {"attackNear", &p.attackNear},       {"attackFar", &p.attackFar},
+        {"handThreat", &p.handThreat},       {"kingLeave", &p.kingLeave},
         {"slideMobility", &p.slideMobility}, {"tempo", &p.tempo},
     };
     for (const auto& [key, field] : fields) {
@@ -325,8 +325,7 @@ std::unique_ptr<Player> MakePlayer(const std::string& spec, double msScale, bool
         StrongLimits limits;
         limits.timeMs = std::atoi(spec.c_str() + 2);
         return std::make_unique<StrongPlayer>(
-            limits,
-            ParseParams(colon == std::string::npos ? "" : spec.substr(colon + 1)));
+            limits, ParseParams(colon == std::string::npos ? "" : spec.substr(colon + 1)));
     }
     if (spec.rfind("fsf:", 0) == 0) {
         int skill = 0;
@@ -399,7 +398,10 @@ int main(int argc, char** argv) {
         } else if (key == "--kif") {
             kifDir = value;
         } else if (key == "--board") {
-            board = value == "4" ? BOARD_4 : value == "5" ? BOARD_5 : value == "56" ? BOARD_56 : BOARD_9;
+            board = value == "4"    ? BOARD_4
+                    : value == "5"  ? BOARD_5
+                    : value == "56" ? BOARD_56
+                                    : BOARD_9;
         } else {
             std::cerr << "unknown option " << key << "\n";
             return 2;
@@ -496,9 +498,9 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        const double ms = std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - gameStart)
-                              .count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gameStart)
+                .count();
         const Player* winner = winnerSide < 0 ? nullptr : side[winnerSide];
         std::string winnerName = "draw";
         if (winner == a.get()) {
@@ -530,7 +532,7 @@ int main(int argc, char** argv) {
             kif.start = *std::localtime(&now);
             kif.moves = game.moves;
             kif.ending = reason == "king"       ? PirotanShogi::KifEnding::KingTaken
-                         : reason == "resigns" ? PirotanShogi::KifEnding::Resigned
+                         : reason == "resigns"  ? PirotanShogi::KifEnding::Resigned
                          : reason == "declared" ? PirotanShogi::KifEnding::Declared
                                                 : PirotanShogi::KifEnding::None;
             kif.winner = winnerSide;

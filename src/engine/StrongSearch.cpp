@@ -432,8 +432,8 @@ public:
                       bool promotionOnly, Move* out, int& n) const {
         const int s = b.side;
         const int own = PC::OwnCode(code);
-        const bool promotable = PC::CanPromote(code) &&
-                                (InZone(s, RowOf(from)) || InZone(s, RowOf(to)));
+        const bool promotable =
+            PC::CanPromote(code) && (InZone(s, RowOf(from)) || InZone(s, RowOf(to)));
         const bool must = MustPromote(s, own, RowOf(to));
         if (promotable) {
             out[n++] = MakeMove(from, to, true, false, code, capture);
@@ -743,7 +743,8 @@ struct StrongSearch::Impl {
     }
 
     int Eval() const {
-        const int e = EvaluateBoard(board, geometry, params) + (board.side == 0 ? params.tempo : -params.tempo);
+        const int e = EvaluateBoard(board, geometry, params) +
+                      (board.side == 0 ? params.tempo : -params.tempo);
         return board.side == 0 ? e : -e;
     }
 
@@ -756,7 +757,8 @@ struct StrongSearch::Impl {
         if (cap != EMPTY || Promotes(m)) {
             int gain = cap != EMPTY ? PieceWorth(cap) * 16 - PieceWorth(CodeOfMove(m)) / 16 : 0;
             if (Promotes(m)) {
-                gain += (PieceWorth(CodeOfMove(m) + kPromoteOffset) - PieceWorth(CodeOfMove(m))) * 8;
+                gain +=
+                    (PieceWorth(CodeOfMove(m) + kPromoteOffset) - PieceWorth(CodeOfMove(m))) * 8;
             }
             return (1 << 24) + gain;
         }
@@ -766,8 +768,7 @@ struct StrongSearch::Impl {
         if (m == killers[ply][1]) {
             return 1 << 23;
         }
-        return historyScore[board.side][CodeOfMove(m) + (IsDrop(m) ? 0 : 0)][To(m)] +
-               (IsDrop(m) ? -64 : 0);
+        return historyScore[board.side][CodeOfMove(m)][To(m)] + (IsDrop(m) ? -64 : 0);
     }
 
     static void PickNext(Move* moves, int* scores, int i, int n) {
@@ -981,8 +982,8 @@ struct StrongSearch::Impl {
                     }
                     reduction = std::min(reduction, newDepth - 1);
                 }
-                score = -AlphaBeta(-alpha - 1, -alpha, newDepth - reduction, ply + 1, true,
-                                   childTop);
+                score =
+                    -AlphaBeta(-alpha - 1, -alpha, newDepth - reduction, ply + 1, true, childTop);
                 if (score > alpha && reduction > 0) {
                     score = -AlphaBeta(-alpha - 1, -alpha, newDepth, ply + 1, true, childTop);
                 }
@@ -1164,7 +1165,10 @@ SearchOutcome StrongSearch::Run(const StrongLimits& limits, SearchListener* list
     s.stopped = false;
     s.startTime = Clock::now();
     s.hasDeadline = limits.timeMs > 0;
-    s.hardDeadline = s.startTime + std::chrono::milliseconds(limits.timeMs);
+    // The last depth is cut a little before the budget, so that the answer, set up and handed
+    // over, still comes within it.
+    const int64_t margin = std::min<int64_t>(50, limits.timeMs / 10);
+    s.hardDeadline = s.startTime + std::chrono::milliseconds(limits.timeMs - margin);
     s.lastPv.clear();
     ++s.age;
     for (auto& side : s.historyScore) {
@@ -1282,7 +1286,8 @@ SearchOutcome StrongSearch::Run(const StrongLimits& limits, SearchListener* list
         const bool cut = s.stopped;
         if (cut) {
             // A move of the cut depth that beat the first one with a whole search counts.
-            if (iterationBest != kNoMove && iterationBest != root[0] && iterationScore > bestScore) {
+            if (iterationBest != kNoMove && iterationBest != root[0] &&
+                iterationScore > bestScore) {
                 best = iterationBest;
                 s.lastPv = iterationPv;
             }

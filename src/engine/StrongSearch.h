@@ -26,9 +26,9 @@ int StrongBudgetMs(int level);
 
 // What bounds one strong search; zero for no bound. It always completes depth 1.
 struct StrongLimits {
-    int64_t timeMs = 0;  // wall-clock time for the whole move
-    uint64_t nodes = 0;  // nodes for the whole move
-    int maxDepth = 0;    // deepest iteration
+    int64_t timeMs = 0;                      // wall-clock time for the whole move
+    uint64_t nodes = 0;                      // nodes for the whole move
+    int maxDepth = 0;                        // deepest iteration
     const std::atomic<bool>* stop = nullptr; // not owned; the answer is that of the last depth
 };
 

@@ -93,9 +93,9 @@ private:
         BoardType boardType;
 
         static Fields Capture(const ShogiEngine::CShogiEngine& e) {
-            return {e.firstSide, e.sideToMove, e.startPly,     e.depth,  e.maxDepth,
-                    e.level,     e.alpha,      e.beta,         e.score,  e.result,
-                    e.movesApplied, e.bestTe,  e.boardType};
+            return {e.firstSide,    e.sideToMove, e.startPly, e.depth, e.maxDepth,
+                    e.level,        e.alpha,      e.beta,     e.score, e.result,
+                    e.movesApplied, e.bestTe,     e.boardType};
         }
         void Apply(ShogiEngine::CShogiEngine& e) const {
             e.firstSide = firstSide;

@@ -37,8 +37,8 @@ TEST(StrongSearch, FindsAndScoresTheKingCapture) {
          Search::SCORE_WIN - 1},
         {"the same on the 5x5 board", "k4/5/P4/5/4K", "b", "G", true, NoResult, "G*5b",
          Search::SCORE_WIN - 1},
-        {"the king can be taken now", "4k4/4G4/9/9/9/9/9/9/4K4", "b", "-", false,
-         SideToMoveWins, "", Search::SCORE_WIN},
+        {"the king can be taken now", "4k4/4G4/9/9/9/9/9/9/4K4", "b", "-", false, SideToMoveWins,
+         "", Search::SCORE_WIN},
         {"mated: every move loses the king", "4k4/4G4/4G4/9/9/9/9/9/4K4", "w", "-", false,
          SideToMoveLoses, "", Search::SCORE_LOSS},
     };

@@ -15,8 +15,8 @@
 
 #include "engine/CShogiEngine.h"
 #include "engine/Kyokumen.h"
-#include "platform/services/KeyValueStore.h"
 #include "engine/USI.h"
+#include "platform/services/KeyValueStore.h"
 #include "rules/AI.h"
 #include "rules/RecordCheck.h"
 #include "rules/Shogi.h"

@@ -139,7 +139,8 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
                 game.twoPlayers = choice == 1;
             } else if (arg == "--first" && parseChoice(text, {"player", "cpu"}, choice)) {
                 game.cpuFirst = choice == 1;
-            } else if (arg == "--level" && parseChoice(text, {"1", "2", "3", "4", "5", "6", "7", "8"}, choice)) {
+            } else if (arg == "--level" &&
+                       parseChoice(text, {"1", "2", "3", "4", "5", "6", "7", "8"}, choice)) {
                 game.level = choice + 1;
             } else {
                 const char* expected = arg == "--board"     ? "4x4, 5x5, 5x6 or 9x9"
