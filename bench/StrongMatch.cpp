@@ -107,7 +107,10 @@ public:
                 stop = true;
             }
         });
-        const SearchOutcome o = search.Run(m_level, &stop);
+        SearchLimits limits;
+        limits.depth = m_level;
+        limits.stop = &stop;
+        const SearchOutcome o = search.Run(limits);
         {
             std::lock_guard<std::mutex> lock(mutex);
             done = true;
@@ -347,16 +350,11 @@ uint32_t NextRandom(uint32_t& state) {
 // The referee: whether `move` may follow `moves` on `board` by the game's rules.
 bool Accepts(BoardType board, const std::vector<std::string>& moves, const std::string& move,
              std::string& why) {
-    GameSettings& settings = GameSettings::GetInstance();
-    settings.boardType = board;
-    settings.handicap = GameSettings::HIRATE;
-    settings.mode = GameSettings::VS_2PLAYER;
-    settings.turn = GameSettings::SENTE;
-    CShogiEngine& engine = CShogiEngine::GetInstance();
-    engine.Initialize(false, board);
-    std::vector<std::string> all = moves;
-    all.push_back(move);
-    return PirotanShogi::CheckRecord(all, 0, &why);
+    EngineGame game;
+    game.boardType = board;
+    game.moves = moves;
+    game.moves.push_back(move);
+    return PirotanShogi::CheckRecord(game, &why);
 }
 
 // The side to move can take the opposing king at once.

@@ -1,7 +1,5 @@
 #include "engine/CShogiEngine.h"
 
-#include <algorithm>
-
 #include "core/MoveText.h"
 #include "core/ShogiUtil.h"
 #include "engine/GameSearch.h"
@@ -48,11 +46,6 @@ CShogiEngine& CShogiEngine::GetInstance() {
     return instance;
 }
 
-int CShogiEngine::FirstSideFromSettings() {
-    const GameSettings& s = GameSettings::GetInstance();
-    return s.TopMovesFirst() ? 1 : 0;
-}
-
 void CShogiEngine::Initialize(bool keepHistory, BoardType type) {
     result = NoResult;
     if (IsValidBoardType(type)) {
@@ -63,27 +56,14 @@ void CShogiEngine::Initialize(bool keepHistory, BoardType type) {
     if (!keepHistory) {
         moveHistory.clear();
     }
-    firstSide = FirstSideFromSettings();
+    firstSide = m_gameFirstSide;
     m_start.reset();
-    const int settingsLevel = GameSettings::GetInstance().level;
-    if (settingsLevel >= 1 && settingsLevel <= GameSettings::LEVEL_MAX) {
-        level = settingsLevel;
-        maxDepth = std::min(settingsLevel, static_cast<int>(GameSettings::EXACT_LEVEL_MAX));
-    }
 }
 
-bool CShogiEngine::SetUp(const EngineGame& game) {
-    GameSettings& settings = GameSettings::GetInstance();
-    settings.boardType = game.boardType;
-    settings.handicap = static_cast<GameSettings::Handicap>(game.handicap);
-    if (FirstSideFromSettings() != game.firstSide) {
-        if (game.firstSide == 1) {
-            settings.mode = GameSettings::VS_CPU;
-            settings.turn = GameSettings::GOTE;
-        } else {
-            settings.turn = GameSettings::SENTE;
-        }
-    }
+bool CShogiEngine::SetUp(const EngineGame& game, int depth) {
+    m_handicap = game.handicap;
+    m_gameFirstSide = game.firstSide;
+    maxDepth = depth;
     Initialize(false, game.boardType);
     m_start = game.start;
     moveHistory = game.moves;
@@ -127,8 +107,8 @@ bool CShogiEngine::CommandPositionByUSIString(std::vector<std::string>& moves) {
 EngineGame CShogiEngine::Game() const {
     EngineGame game;
     game.boardType = boardType;
-    game.handicap = GameSettings::GetInstance().handicap;
-    game.firstSide = FirstSideFromSettings();
+    game.handicap = m_handicap;
+    game.firstSide = m_gameFirstSide;
     game.moves = moveHistory;
     game.start = m_start;
     return game;
@@ -150,11 +130,15 @@ void CShogiEngine::TakeOutcome(const SearchOutcome& outcome) {
     }
 }
 
+bool CShogiEngine::CommandGo() {
+    return CommandGo(LimitsOfLevel(maxDepth));
+}
+
 CShogiEngine::CShogiEngine() = default;
 CShogiEngine::~CShogiEngine() = default;
 
-bool CShogiEngine::CommandGo() {
-    if (IsStrongLevel(level)) {
+bool CShogiEngine::CommandGo(const SearchLimits& limits, SearchListener* listener) {
+    if (limits.strong) {
         if (!m_strong) {
             m_strong = std::make_unique<StrongSearch>();
         }
@@ -162,19 +146,17 @@ bool CShogiEngine::CommandGo() {
             TakeOutcome(SearchOutcome());
             return false;
         }
-        m_strong->SetPawnDropMateAllowed(pawnDropMateAllowed);
-        StrongLimits limits = StrongLimitsOf(level);
-        limits.timeMs = strongTimeMs.value_or(limits.timeMs);
-        limits.nodes = strongNodes;
-        limits.stop = m_stop;
-        const SearchOutcome outcome = m_strong->Run(limits, m_listener);
+        const SearchOutcome outcome = m_strong->Run(limits, listener);
         TakeOutcome(outcome);
         return outcome.found;
     }
-    const SearchOutcome outcome =
-        Deepen(Kyokumen::GetInstance(), sideToMove, maxDepth, m_stop, m_listener);
+    const SearchOutcome outcome = Deepen(Kyokumen::GetInstance(), sideToMove, limits, listener);
     TakeOutcome(outcome);
     return outcome.found;
+}
+
+const Kyokumen& CShogiEngine::Position() const {
+    return Kyokumen::GetInstance();
 }
 
 void CShogiEngine::SetMoveHistory(std::vector<std::string>& moves) {
@@ -213,12 +195,6 @@ bool HandicapFitsBoard(int handicap, BoardType type) {
         }
     }
     return true;
-}
-
-void CShogiEngine::GetHandicapKoma(std::vector<CShogiEngineKomaType>& out, bool sideZeroFirst) {
-    const std::vector<CShogiEngineKomaType> removals =
-        HandicapRemovals(GameSettings::GetInstance().handicap, sideZeroFirst);
-    out.insert(out.end(), removals.begin(), removals.end());
 }
 
 std::string CShogiEngine::CreatePositionCommandString(std::vector<std::string>& moves) {

@@ -17,6 +17,19 @@ int StrongBudgetMs(int level) {
     return IsStrongLevel(level) ? (level - kFirstStrongLevel + 1) * 1000 : 0;
 }
 
+SearchLimits LimitsOfLevel(int level) {
+    SearchLimits limits;
+    if (!IsStrongLevel(level)) {
+        limits.depth = level;
+        return limits;
+    }
+    const StrongLimits strong = StrongLimitsOf(level);
+    limits.strong = true;
+    limits.depth = strong.maxDepth;
+    limits.timeMs = strong.timeMs;
+    return limits;
+}
+
 StrongLimits StrongLimitsOf(int level) {
     StrongLimits limits;
     limits.timeMs = StrongBudgetMs(level);
@@ -1103,6 +1116,16 @@ void StrongSearch::SetPosition(const Kyokumen& position, int side, BoardType typ
 
 void StrongSearch::SetPawnDropMateAllowed(bool allowed) {
     m->pawnDropMateAllowed = allowed;
+}
+
+SearchOutcome StrongSearch::Run(const SearchLimits& limits, SearchListener* listener) {
+    SetExcludedRootMoves(limits.excludedRootMoves);
+    StrongLimits strong;
+    strong.timeMs = limits.timeMs;
+    strong.nodes = limits.nodes;
+    strong.maxDepth = limits.depth;
+    strong.stop = limits.stop;
+    return Run(strong, listener);
 }
 
 void StrongSearch::SetExcludedRootMoves(const std::vector<Te>& moves) {

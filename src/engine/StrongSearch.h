@@ -36,6 +36,10 @@ struct StrongLimits {
 // deepest iteration. Empty limits for other levels.
 StrongLimits StrongLimitsOf(int level);
 
+// The limits of the CPU's search at `level`: the depth of an exact level, or the strong
+// search's limits of a strong one.
+SearchLimits LimitsOfLevel(int level);
+
 // The weights of the evaluation (centipawn-like units, side 0's view). Tuned by self-play
 // matches of variants (bench/strong_match); the defaults are the winners.
 struct StrongParams {
@@ -95,6 +99,9 @@ public:
     // n plies scores Search::SCORE_WIN - n. Each completed depth goes to `listener` with its
     // principal variation.
     SearchOutcome Run(const StrongLimits& limits, SearchListener* listener = nullptr);
+    // The same within the limits of a level (LimitsOfLevel): its depth, time, nodes and stop
+    // flag; its excluded root moves replace those set before.
+    SearchOutcome Run(const SearchLimits& limits, SearchListener* listener = nullptr);
 
     // The principal variation of the last completed depth of Run.
     const std::vector<Te>& PrincipalVariation() const;

@@ -172,7 +172,10 @@ TEST(StrongMoves, WholeGamesOnEveryBoardKeepToTheRules) {
             record.push_back(text);
         }
         std::string why;
-        EXPECT_TRUE(CheckRecord(record, 0, &why)) << why;
+        ShogiEngine::EngineGame game;
+        game.boardType = board;
+        game.moves = record;
+        EXPECT_TRUE(CheckRecord(game, &why)) << why;
         EXPECT_GT(record.size(), 4u);
     }
 }
