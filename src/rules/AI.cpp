@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/CShogiEngine.h"
+#include "engine/SearchThreads.h"
 #include "engine/StrongSearch.h"
 
 namespace PirotanShogi {
@@ -26,7 +27,11 @@ bool AI::PrepareSearch(ShogiEngine::GameSearch& search) {
 }
 
 ShogiEngine::SearchLimits AI::Limits() const {
-    return ShogiEngine::LimitsOfLevel(level);
+    ShogiEngine::SearchLimits limits = ShogiEngine::LimitsOfLevel(level);
+    if (!limits.strong) {
+        limits.threads = ShogiEngine::SearchThreads::ForTheGame();
+    }
+    return limits;
 }
 
 ShogiEngine::SearchWorker::Job AI::StrongJob() const {

@@ -30,6 +30,8 @@ using ShogiEngine::USI;
 constexpr int kMaxLevel = GameSettings::LEVEL_MAX;
 // "go depth" names an exact level, the depth it searches.
 constexpr int kMaxDepth = GameSettings::EXACT_LEVEL_MAX;
+// The most threads a search splits over.
+constexpr int kMaxThreads = 8;
 constexpr int kMaxPerftDepth = 8;
 constexpr int kDefaultBenchLevel = 4;
 // What a clock-based search keeps back of the time it may use: at least this much, or a
@@ -470,6 +472,7 @@ void UsiLoop::Usi() {
     Say("option name Handicap type spin default 0 min 0 max " +
         std::to_string(GameSettings::HANDICAP_COUNT - 1));
     Say("option name FirstSide type spin default 0 min 0 max 1");
+    Say("option name Threads type spin default 1 min 1 max " + std::to_string(kMaxThreads));
     Say("usiok");
 }
 
@@ -480,7 +483,8 @@ void UsiLoop::SetOption(const std::vector<std::string>& words) {
         ++valueAt;
     }
     if (words.size() < 3 || words[1] != "name" || valueAt == 2) {
-        Say("info string usage: setoption name <Level|BoardType|Handicap|FirstSide> value <N>");
+        Say("info string usage: setoption name <Level|BoardType|Handicap|FirstSide|Threads> "
+            "value <N>");
         return;
     }
     std::string name = words[2];
@@ -491,7 +495,8 @@ void UsiLoop::SetOption(const std::vector<std::string>& words) {
     if (name.rfind("USI_", 0) == 0) {
         return;
     }
-    if (name != "Level" && name != "BoardType" && name != "Handicap" && name != "FirstSide") {
+    if (name != "Level" && name != "BoardType" && name != "Handicap" && name != "FirstSide" &&
+        name != "Threads") {
         Say("info string unknown option: " + Shown(name));
         return;
     }
@@ -508,6 +513,16 @@ void UsiLoop::SetOption(const std::vector<std::string>& words) {
             return;
         }
         m_level = v;
+        return;
+    }
+    if (name == "Threads") {
+        // The moves stay the same on any number of threads; only the node counts differ.
+        if (!ParseInt(value, 1, kMaxThreads, v)) {
+            Say("info string Threads must be 1.." + std::to_string(kMaxThreads) + ", not " +
+                Shown(value));
+            return;
+        }
+        m_threads = v;
         return;
     }
     if (name == "BoardType") {
@@ -680,6 +695,7 @@ void UsiLoop::SearchWork(ShogiEngine::SearchLimits limits) {
     Kyokumen scratch = root;
     limits.stop = &m_stop;
     limits.excludedRootMoves = RootFouls(scratch, side);
+    limits.threads = m_threads;
     const bool found = engine.CommandGo(limits, &printer);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -849,8 +865,10 @@ void UsiLoop::Bench(int level) {
             Say("info string bench position " + std::to_string(index) + " does not replay");
             continue;
         }
+        ShogiEngine::SearchLimits limits = ShogiEngine::LimitsOfLevel(level);
+        limits.threads = m_threads;
         const auto start = std::chrono::steady_clock::now();
-        const bool found = engine.CommandGo(ShogiEngine::LimitsOfLevel(level));
+        const bool found = engine.CommandGo(limits);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();

@@ -138,6 +138,7 @@ private:
     int m_handicap = 0;
     int m_firstSide = 0;
     int m_level = 5;
+    int m_threads = 1; // the Threads option
     std::vector<std::string> m_moves;
     // The set-up position of the last "position sfen", if that was the last position.
     std::optional<ShogiEngine::SfenPosition> m_sfen;
