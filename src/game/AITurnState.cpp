@@ -54,12 +54,8 @@ void AITurnState::StartSearch() {
     m_cut = false;
     ShogiEngine::GameSearch search;
     m_searched = m_ai->PrepareSearch(search);
-    ShogiEngine::SearchWorker::Job strong =
-        m_searched && m_ai->Limits().strong ? m_ai->StrongJob() : ShogiEngine::SearchWorker::Job();
-    if (strong) {
-        m_worker.Start(std::move(strong));
-    } else if (m_searched) {
-        m_worker.Start(search.Position(), search.SideToMove(), m_ai->Limits());
+    if (m_searched) {
+        m_worker.Start(m_ai->Job(search));
     } else {
         // No game to search: the turn answers no move at once.
         m_worker.Start([](const std::atomic<bool>&) { return ShogiEngine::SearchOutcome(); });

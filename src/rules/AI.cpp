@@ -7,6 +7,7 @@
 #include "engine/CShogiEngine.h"
 #include "engine/SearchThreads.h"
 #include "engine/StrongSearch.h"
+#include "rules/FirstCpu.h"
 
 namespace PirotanShogi {
 
@@ -47,17 +48,31 @@ ShogiEngine::SearchWorker::Job AI::StrongJob() const {
     };
 }
 
+ShogiEngine::SearchWorker::Job AI::Job(const ShogiEngine::GameSearch& search) const {
+    if (Limits().strong) {
+        ShogiEngine::SearchWorker::Job strong = StrongJob();
+        if (strong) {
+            return strong;
+        }
+        return [](const std::atomic<bool>&) { return ShogiEngine::SearchOutcome(); };
+    }
+    if (level == 0) {
+        return [position = search.Position(), side = search.SideToMove(), seed = seed](
+                   const std::atomic<bool>&) { return FirstCpu::Choose(position, side, seed); };
+    }
+    return [game = search, limits = Limits()](const std::atomic<bool>& stop) mutable {
+        limits.stop = &stop;
+        return game.Run(limits);
+    };
+}
+
 bool AI::Think(std::vector<Point>& moves) {
     ShogiEngine::GameSearch search;
     if (!PrepareSearch(search)) {
         return false;
     }
-    if (Limits().strong) {
-        const ShogiEngine::SearchWorker::Job job = StrongJob();
-        const std::atomic<bool> never{false};
-        return job && TakeAnswer(job(never), moves);
-    }
-    return TakeAnswer(search.Run(Limits()), moves);
+    const std::atomic<bool> noStop{false};
+    return TakeAnswer(Job(search)(noStop), moves);
 }
 
 bool AI::TakeAnswer(const ShogiEngine::SearchOutcome& outcome, std::vector<Point>& moves) const {

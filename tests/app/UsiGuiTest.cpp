@@ -44,7 +44,7 @@ TEST(UsiGui, TheExchangeOfAGuiGame) {
     usi.Send("usi");
     const Lines hello = usi.ReadUntil("usiok");
     EXPECT_TRUE(HasLineStarting(hello, "id name "));
-    EXPECT_TRUE(HasLineStarting(hello, "option name Level type spin default 5 min 1 max 8"));
+    EXPECT_TRUE(HasLineStarting(hello, "option name Level type spin default 5 min 0 max 8"));
     // Options every GUI sends, the new game and the position: no answer but readyok.
     EXPECT_EQ(Joined(usi.Exchange({"setoption name USI_Hash value 256",
                                    "setoption name USI_Ponder value false", "usinewgame",
@@ -88,7 +88,7 @@ TEST(UsiGui, TheExchangeOfAGuiGame) {
 TEST(UsiGui, TheStrongLevelsPlayToTheClocks) {
     UsiChild usi;
     usi.Send("setoption name Level value 9");
-    EXPECT_TRUE(HasLineStarting(usi.Exchange({}), "info string Level must be 1..8"));
+    EXPECT_TRUE(HasLineStarting(usi.Exchange({}), "info string Level must be 0..8"));
     const std::string position = "position startpos moves 7g7f 3c3d 2g2f";
     for (const char* level : {"6", "8"}) {
         usi.Send(std::string("setoption name Level value ") + level);

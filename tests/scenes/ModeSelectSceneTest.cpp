@@ -87,12 +87,16 @@ TEST_F(ModeSelect, SelectorsWrapAroundAndWriteTheSettings) {
         std::string picture;
     };
     const Case cases[] = {
-        {"level back from 1", levelRow, 0, 1, SettingMenu::Level, "tuyosa_level8.png"},
+        {"level back from 1 to the first CPU", levelRow, 0, 1, SettingMenu::Level,
+         "tuyosa_level0.png"},
+        {"level back from the first CPU to 8", levelRow, 0, 1, SettingMenu::Level,
+         "tuyosa_level8.png"},
         {"level back to 6", levelRow, 0, 2, SettingMenu::Level, "tuyosa_level6.png"},
         {"level back to 5", levelRow, 0, 1, SettingMenu::Level, "tuyosa_level5.png"},
         {"level on from 5 to 8", levelRow, 1, 3, SettingMenu::Level, "tuyosa_level8.png"},
-        {"level on from 8", levelRow, 1, 1, SettingMenu::Level, "tuyosa_level1.png"},
-        {"level up to 7", levelRow, 1, 6, SettingMenu::Level, "tuyosa_level7.png"},
+        {"level on from 8 to the first CPU", levelRow, 1, 1, SettingMenu::Level,
+         "tuyosa_level0.png"},
+        {"level up to 7", levelRow, 1, 7, SettingMenu::Level, "tuyosa_level7.png"},
         {"board back from 4x4", boardRow, 0, 1, SettingMenu::Board, "setting_ban_9.png"},
         {"board on from 9x9", boardRow, 1, 1, SettingMenu::Board, "setting_ban_4.png"},
         {"board on to 5x6", boardRow, 1, 2, SettingMenu::Board, "setting_ban_6.png"},

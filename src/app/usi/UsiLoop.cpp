@@ -14,6 +14,7 @@
 #include "engine/Search.h"
 #include "engine/StrongSearch.h"
 #include "rules/BoardRules.h"
+#include "rules/FirstCpu.h"
 #include "rules/RecordCheck.h"
 
 namespace ShogiUsi {
@@ -27,11 +28,14 @@ using ShogiEngine::Search;
 using ShogiEngine::Te;
 using ShogiEngine::USI;
 
+constexpr int kMinLevel = GameSettings::LEVEL_MIN;
 constexpr int kMaxLevel = GameSettings::LEVEL_MAX;
 // "go depth" names an exact level, the depth it searches.
 constexpr int kMaxDepth = GameSettings::EXACT_LEVEL_MAX;
 // The most threads a search splits over.
 constexpr int kMaxThreads = 8;
+// The first CPU's seed: a GUI game has no stored game, so every game plays the same way.
+constexpr uint32_t kFirstCpuSeed = 0;
 constexpr int kMaxPerftDepth = 8;
 constexpr int kDefaultBenchLevel = 4;
 // What a clock-based search keeps back of the time it may use: at least this much, or a
@@ -467,7 +471,8 @@ bool UsiLoop::HandleLine(const std::string& line) {
 void UsiLoop::Usi() {
     Say("id name PirotanShogi");
     Say("id author PirotanShogi developers");
-    Say("option name Level type spin default 5 min 1 max " + std::to_string(kMaxLevel));
+    Say("option name Level type spin default 5 min " + std::to_string(kMinLevel) + " max " +
+        std::to_string(kMaxLevel));
     Say("option name BoardType type spin default 3 min 0 max 3");
     Say("option name Handicap type spin default 0 min 0 max " +
         std::to_string(GameSettings::HANDICAP_COUNT - 1));
@@ -507,9 +512,9 @@ void UsiLoop::SetOption(const std::vector<std::string>& words) {
     }
     int v = 0;
     if (name == "Level") {
-        if (!ParseInt(value, 1, kMaxLevel, v)) {
-            Say("info string Level must be 1.." + std::to_string(kMaxLevel) + ", not " +
-                Shown(value));
+        if (!ParseInt(value, kMinLevel, kMaxLevel, v)) {
+            Say("info string Level must be " + std::to_string(kMinLevel) + ".." +
+                std::to_string(kMaxLevel) + ", not " + Shown(value));
             return;
         }
         m_level = v;
@@ -672,6 +677,10 @@ void UsiLoop::SearchWork(ShogiEngine::SearchLimits limits) {
     const int side = engine.sideToMove;
     // The root as the search starts from it, for the lines and the legality of the answers.
     const Kyokumen root = engine.Position();
+    if (!limits.strong && limits.depth == 0) {
+        FirstCpuWork(root, side);
+        return;
+    }
     InfoPrinter printer([this](const std::string& line) { Say(line); },
                         [this, &root, side](const ShogiEngine::SearchIteration& it) {
                             return PrincipalVariation(root, side, it);
@@ -722,6 +731,31 @@ void UsiLoop::SearchWork(ShogiEngine::SearchLimits limits) {
     } else {
         lines.push_back("bestmove resign");
     }
+    Deliver(lines);
+}
+
+void UsiLoop::FirstCpuWork(const Kyokumen& root, int side) {
+    // Level 0 searches nothing: the first CPU chooses among the moves standard shogi allows.
+    Kyokumen scratch = root;
+    const ShogiEngine::SearchOutcome choice =
+        PirotanShogi::FirstCpu::Choose(root, side, kFirstCpuSeed, [&scratch, side](const Te& te) {
+            return !StandardForbids(scratch, side, te);
+        });
+    std::vector<std::string> lines;
+    if (choice.found) {
+        lines.push_back("bestmove " + AsRecorded(m_searchGame.moves, USI::TeToUsi(choice.best)));
+    } else if (choice.result == ShogiEngine::SideToMoveWins) {
+        const std::optional<Te> win = WinningMove(root, side, std::nullopt);
+        lines.push_back("info string forced win");
+        lines.push_back(win ? "bestmove " + USI::TeToUsi(*win) : std::string("bestmove resign"));
+    } else {
+        lines.push_back("bestmove resign");
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_searchRunning = false;
+    }
+    m_clockChanged.notify_all();
     Deliver(lines);
 }
 

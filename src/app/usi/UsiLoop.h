@@ -108,6 +108,8 @@ private:
     // CommandGo within `limits` (a level's, with the node bound), the clocks watched beside
     // it; moves standard shogi forbids are left out.
     void SearchWork(ShogiEngine::SearchLimits limits);
+    // The answer of level 0, the first CPU, for `side` on `root`, the searched position.
+    void FirstCpuWork(const ShogiEngine::Kyokumen& root, int side);
     void PerftWork(int depth);
     // A move after `record` (from the searched position's start) as the game records it: on
     // the small boards the engine may wish a promotion the rules do not allow (or miss a
