@@ -228,8 +228,15 @@ namespace {
 
 // Writes every board move into a list.
 struct ListSink {
-    int& count;
+    // The count is kept here and written back at the end: stores into the list could
+    // otherwise alias the caller's counter and force it through memory at every move.
+    int& out;
+    int count;
     Te* moves;
+    ListSink(int& c, Te* m) : out(c), count(c), moves(m) {}
+    ListSink(const ListSink&) = delete;
+    ListSink& operator=(const ListSink&) = delete;
+    ~ListSink() { out = count; }
     void operator()(int from, int to, int capture, int koma, int nari) {
         Add(count, moves, from, to, capture, koma, nari);
     }
@@ -454,7 +461,12 @@ void MoveGenerator::GenerateMove(const int32_t* board, int side, int& count, Te*
 void MoveGenerator::GenerateMove(const int32_t* board, int side, const CellSet& pieces, int& count,
                                  Te* moves) {
     ListSink sink{count, moves};
-    GenerateBoardMoves(board, side, pieces, sink);
+    // The side as a constant lets the inlined rules drop its tests.
+    if (side == 0) {
+        GenerateBoardMoves(board, 0, pieces, sink);
+    } else {
+        GenerateBoardMoves(board, 1, pieces, sink);
+    }
 }
 
 void MoveGenerator::GenerateMovePrefix(const int32_t* board, int side, const CellSet& pieces,
@@ -464,7 +476,7 @@ void MoveGenerator::GenerateMovePrefix(const int32_t* board, int side, const Cel
     rest = pieces;
     for (int w = 0; w < 2; ++w) {
         for (; rest.word[w] != 0; rest.word[w] &= rest.word[w] - 1) {
-            if (count - start >= atLeast) {
+            if (sink.count - start >= atLeast) {
                 return;
             }
             const int from = w * 64 + MoveGenerator::LowestBit(rest.word[w]);
