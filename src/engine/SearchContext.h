@@ -456,9 +456,10 @@ inline bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known)
         if (te.utu) {
             return false;
         }
+        // The king's own move is the one from its cell, which shares no line with itself;
+        // without a king (cell 0, a wall) the test in the call answers.
         const int king = ctx.king[side];
-        if (te.koma != SOU && te.koma != EOU &&
-            (king == 0 || MoveGenerator::kRays.ray[king][te.from] < 0)) {
+        if (te.from != king && MoveGenerator::kRays.ray[king][te.from] < 0) {
             return false;
         }
     }
