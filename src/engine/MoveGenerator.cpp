@@ -657,6 +657,7 @@ int MoveGenerator::CountUtu(const int32_t* hand, int side, const CellSet& empty,
     for (int kind = 0; kind < kHandKinds; ++kind) {
         perKind[kind] = 0;
     }
+    const int all = Count(empty);
     if (hand[SFU] > 0) {
         // A column holding an unpromoted pawn of the side takes no pawn.
         const CellSet mine = pawns & kCells.pawnRows[side];
@@ -667,16 +668,21 @@ int MoveGenerator::CountUtu(const int32_t* hand, int side, const CellSet& empty,
             }
         }
         const CellSet free = empty & kCells.pawnRows[side];
-        perKind[SFU] = Count(free) - Count(free & blocked);
+        perKind[SFU] =
+            BitCount(free.word[0] & ~blocked.word[0]) + BitCount(free.word[1] & ~blocked.word[1]);
     }
+    // The rows a lance or a knight keeps off lie in one word: cells below 20 and 30 for
+    // side 0 (word 0), above 89 and 79 for side 1 (word 1, from bit 26 and 16).
+    const uint64_t edge = empty.word[side];
     if (hand[SKY] > 0) {
-        perKind[SKY] = Count(empty & kCells.lance[side]);
+        const uint64_t rows = side == 0 ? (uint64_t{1} << 20) - 1 : ~((uint64_t{1} << 26) - 1);
+        perKind[SKY] = all - BitCount(edge & rows);
     }
     if (hand[SKE] > 0) {
-        perKind[SKE] = Count(empty & kCells.knight[side]);
+        const uint64_t rows = side == 0 ? (uint64_t{1} << 30) - 1 : ~((uint64_t{1} << 16) - 1);
+        perKind[SKE] = all - BitCount(edge & rows);
     }
     int count = perKind[SFU] + perKind[SKY] + perKind[SKE];
-    const int all = Count(empty);
     for (int kind = SGI; kind <= SHI; ++kind) {
         perKind[kind] = hand[kind] > 0 ? all : 0;
         count += perKind[kind];
