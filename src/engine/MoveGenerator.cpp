@@ -808,6 +808,24 @@ bool MoveGenerator::IsAttackedAlong(const int32_t* board, int cell, int bySide, 
     return false;
 }
 
+bool MoveGenerator::IsAttackedAlongAfter(const int32_t* board, int cell, int bySide, int ray,
+                                         int from, int to) {
+    const int d = kDirs[ray];
+    const uint16_t* mask = kAttack.near[bySide] + 1;
+    int at = cell - d;
+    for (int k = 0; k < 9 && InBoard(at); ++k, at -= d) {
+        if (at == to) {
+            return false;
+        }
+        const int code = board[at];
+        if (code != EMPTY && at != from) {
+            return (mask[code] & (1u << ray)) != 0;
+        }
+        mask = kAttack.far[bySide] + 1;
+    }
+    return false;
+}
+
 bool MoveGenerator::Attacks(const int32_t* board, int from, int cell) {
     if (!InBoard(from) || !InBoard(cell)) {
         return false;

@@ -456,11 +456,14 @@ inline bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known)
         if (te.utu) {
             return false;
         }
-        // The king's own move is the one from its cell, which shares no line with itself;
-        // without a king (cell 0, a wall) the test in the call answers.
+        // The king's own move is the one from its cell; another piece can only uncover the
+        // line it leaves, looked along without making the move.
         const int king = ctx.king[side];
-        if (te.from != king && MoveGenerator::kRays.ray[king][te.from] < 0) {
-            return false;
+        if (te.from != king) {
+            const int ray = MoveGenerator::kRays.ray[king][te.from];
+            return ray >= 0 && king != 0 &&
+                   MoveGenerator::IsAttackedAlongAfter(ctx.pos.board, king, 1 - side, ray, te.from,
+                                                       te.to);
         }
     }
     return LeavesKingAttackedByMove(ctx, side, te, known);
