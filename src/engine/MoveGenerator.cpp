@@ -228,8 +228,15 @@ namespace {
 
 // Writes every board move into a list.
 struct ListSink {
-    int& count;
+    // The count is kept here and written back at the end: stores into the list could
+    // otherwise alias the caller's counter and force it through memory at every move.
+    int& out;
+    int count;
     Te* moves;
+    ListSink(int& c, Te* m) : out(c), count(c), moves(m) {}
+    ListSink(const ListSink&) = delete;
+    ListSink& operator=(const ListSink&) = delete;
+    ~ListSink() { out = count; }
     void operator()(int from, int to, int capture, int koma, int nari) {
         Add(count, moves, from, to, capture, koma, nari);
     }
@@ -454,7 +461,12 @@ void MoveGenerator::GenerateMove(const int32_t* board, int side, int& count, Te*
 void MoveGenerator::GenerateMove(const int32_t* board, int side, const CellSet& pieces, int& count,
                                  Te* moves) {
     ListSink sink{count, moves};
-    GenerateBoardMoves(board, side, pieces, sink);
+    // The side as a constant lets the inlined rules drop its tests.
+    if (side == 0) {
+        GenerateBoardMoves(board, 0, pieces, sink);
+    } else {
+        GenerateBoardMoves(board, 1, pieces, sink);
+    }
 }
 
 void MoveGenerator::GenerateMovePrefix(const int32_t* board, int side, const CellSet& pieces,
@@ -464,7 +476,7 @@ void MoveGenerator::GenerateMovePrefix(const int32_t* board, int side, const Cel
     rest = pieces;
     for (int w = 0; w < 2; ++w) {
         for (; rest.word[w] != 0; rest.word[w] &= rest.word[w] - 1) {
-            if (count - start >= atLeast) {
+            if (sink.count - start >= atLeast) {
                 return;
             }
             const int from = w * 64 + MoveGenerator::LowestBit(rest.word[w]);
@@ -645,6 +657,7 @@ int MoveGenerator::CountUtu(const int32_t* hand, int side, const CellSet& empty,
     for (int kind = 0; kind < kHandKinds; ++kind) {
         perKind[kind] = 0;
     }
+    const int all = Count(empty);
     if (hand[SFU] > 0) {
         // A column holding an unpromoted pawn of the side takes no pawn.
         const CellSet mine = pawns & kCells.pawnRows[side];
@@ -655,16 +668,21 @@ int MoveGenerator::CountUtu(const int32_t* hand, int side, const CellSet& empty,
             }
         }
         const CellSet free = empty & kCells.pawnRows[side];
-        perKind[SFU] = Count(free) - Count(free & blocked);
+        perKind[SFU] =
+            BitCount(free.word[0] & ~blocked.word[0]) + BitCount(free.word[1] & ~blocked.word[1]);
     }
+    // The rows a lance or a knight keeps off lie in one word: cells below 20 and 30 for
+    // side 0 (word 0), above 89 and 79 for side 1 (word 1, from bit 26 and 16).
+    const uint64_t edge = empty.word[side];
     if (hand[SKY] > 0) {
-        perKind[SKY] = Count(empty & kCells.lance[side]);
+        const uint64_t rows = side == 0 ? (uint64_t{1} << 20) - 1 : ~((uint64_t{1} << 26) - 1);
+        perKind[SKY] = all - BitCount(edge & rows);
     }
     if (hand[SKE] > 0) {
-        perKind[SKE] = Count(empty & kCells.knight[side]);
+        const uint64_t rows = side == 0 ? (uint64_t{1} << 30) - 1 : ~((uint64_t{1} << 16) - 1);
+        perKind[SKE] = all - BitCount(edge & rows);
     }
     int count = perKind[SFU] + perKind[SKY] + perKind[SKE];
-    const int all = Count(empty);
     for (int kind = SGI; kind <= SHI; ++kind) {
         perKind[kind] = hand[kind] > 0 ? all : 0;
         count += perKind[kind];
@@ -786,6 +804,24 @@ bool MoveGenerator::IsAttackedAlong(const int32_t* board, int cell, int bySide, 
         if (code != EMPTY) {
             return (kAttack.far[bySide][code + 1] & (1u << ray)) != 0;
         }
+    }
+    return false;
+}
+
+bool MoveGenerator::IsAttackedAlongAfter(const int32_t* board, int cell, int bySide, int ray,
+                                         int from, int to) {
+    const int d = kDirs[ray];
+    const uint16_t* mask = kAttack.near[bySide] + 1;
+    int at = cell - d;
+    for (int k = 0; k < 9 && InBoard(at); ++k, at -= d) {
+        if (at == to) {
+            return false;
+        }
+        const int code = board[at];
+        if (code != EMPTY && at != from) {
+            return (mask[code] & (1u << ray)) != 0;
+        }
+        mask = kAttack.far[bySide] + 1;
     }
     return false;
 }

@@ -159,6 +159,10 @@ public:
     // The same test along one ray only: whether a slider of `bySide` reaches `cell` moving
     // along kDirection[ray] across empty cells.
     static bool IsAttackedAlong(const int32_t* board, int cell, int bySide, int ray);
+    // The same after a move from `from` to `to` not made on the board: `from` counts as
+    // empty and `to` as holding a piece of the other side.
+    static bool IsAttackedAlongAfter(const int32_t* board, int cell, int bySide, int ray, int from,
+                                     int to);
 
     // The ray (0..7) on which `other` lies as seen from `cell`, i.e. other = cell -
     // k * kDirection[ray] for some k in 1..8; -1 when the two cells share no line.

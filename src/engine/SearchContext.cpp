@@ -70,8 +70,9 @@ bool CannotAnswerAttack(Context& ctx, int side, const Te& te, int& known) {
     if (te.to == attacker) {
         return false;
     }
-    const int ray = MoveGenerator::RayTowards(king, attacker);
-    if (ray < 0 || MoveGenerator::RayTowards(king, te.to) != ray) {
+    // The king, the attacker and the arrival are cells on the board.
+    const int ray = MoveGenerator::kRays.ray[king][attacker];
+    if (ray < 0 || MoveGenerator::kRays.ray[king][te.to] != ray) {
         return true;
     }
     const int d = MoveGenerator::kDirection[ray];
@@ -104,7 +105,7 @@ bool LeavesKingAttackedByMove(Context& ctx, int side, const Te& te, int& known) 
             return false;
         }
         if (!KingAttackedNow(ctx, side, known)) {
-            ray = MoveGenerator::RayTowards(king, te.from);
+            ray = MoveGenerator::kRays.ray[king][te.from]; // both cells on the board
             if (ray < 0) {
                 return false;
             }

@@ -451,16 +451,26 @@ inline bool KingAttackedNow(Context& ctx, int side, int& known) {
 // without a call.
 bool LeavesKingAttackedByMove(Context& ctx, int side, const Te& te, int& known);
 inline bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known) {
+    if (!te.utu && te.from == ctx.king[side]) {
+        // The king's own move: its arrival is looked at with the cell it leaves empty (what
+        // stands on the arrival does not matter to the test).
+        int32_t* board = ctx.pos.board;
+        board[te.from] = EMPTY;
+        const bool attacked = MoveGenerator::IsAttacked(board, te.to, 1 - side);
+        board[te.from] = te.koma;
+        return attacked;
+    }
     if (known == KING_SAFE) {
-        // Only the king's own move, or a piece leaving a line through the king, can expose it.
+        // Another piece can only uncover the line it leaves, looked along without making the
+        // move; a drop only blocks lines.
         if (te.utu) {
             return false;
         }
         const int king = ctx.king[side];
-        if (te.koma != SOU && te.koma != EOU &&
-            (king == 0 || MoveGenerator::kRays.ray[king][te.from] < 0)) {
-            return false;
-        }
+        const int ray = MoveGenerator::kRays.ray[king][te.from];
+        return ray >= 0 && king != 0 &&
+               MoveGenerator::IsAttackedAlongAfter(ctx.pos.board, king, 1 - side, ray, te.from,
+                                                   te.to);
     }
     return LeavesKingAttackedByMove(ctx, side, te, known);
 }
