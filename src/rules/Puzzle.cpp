@@ -44,13 +44,12 @@ bool SameMove(const Te& a, const Te& b) {
 bool ReadPuzzleLine(const std::string& line, Puzzle& out, std::string& why) {
     const std::vector<std::string> words = Words(line);
     if (words.size() != 5) {
-        why = "a puzzle line has five words (SFEN ANSWER), this one " +
-              std::to_string(words.size());
+        why =
+            "a puzzle line has five words (SFEN ANSWER), this one " + std::to_string(words.size());
         return false;
     }
     Puzzle puzzle;
-    if (!ShogiEngine::USI::ReadSfen(words[0], words[1], words[2], words[3], puzzle.position,
-                                    why)) {
+    if (!ShogiEngine::USI::ReadSfen(words[0], words[1], words[2], words[3], puzzle.position, why)) {
         return false;
     }
     puzzle.sfen = words[0] + " " + words[1] + " " + words[2] + " " + words[3];
@@ -160,8 +159,7 @@ std::string PuzzleFault(const Puzzle& puzzle) {
     }
     if (!answer.utu) {
         for (const Te& te : MovesOf(pos, side)) {
-            if (!te.utu && te.from == answer.from && te.to == answer.to &&
-                te.nari != answer.nari) {
+            if (!te.utu && te.from == answer.from && te.to == answer.to && te.nari != answer.nari) {
                 return "the answer's piece may also " +
                        std::string(answer.nari ? "stay unpromoted" : "promote");
             }

@@ -5,12 +5,14 @@
 #include "core/GameSettings.h"
 #include "framework/SceneManager.h"
 #include "framework/UI.h"
+#include "lessons/LessonsScene.h"
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
+#include "platform/scene/TransitionFade.h"
 #include "platform/services/Device.h"
 #include "promo/OwnAdHelper.h"
 #include "save/Config.h"
@@ -155,9 +157,21 @@ void TitleScene::OnResumeButton(Platform::MenuItem*) {
     SceneManager::GetInstance()->ChangeScene(SceneManager::Game);
 }
 
+// A build with a help address opens that page; otherwise the game's own lessons.
 void TitleScene::OnHelpButton(Platform::MenuItem*) {
-    Platform::Device::openURL(WebPages::HelpPage());
-    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    const std::string help = WebPages::HelpPage();
+    if (!help.empty()) {
+        Platform::Device::openURL(help);
+        SoundManager::getInstance()->playSE(SoundManager::TAP);
+        return;
+    }
+    if (m_sceneChange != 0) {
+        return;
+    }
+    SoundManager::getInstance()->playSE(SoundManager::TAP_START);
+    m_sceneChange = 1;
+    Platform::Director::getInstance()->replaceScene(
+        Platform::TransitionFade::create(SceneManager::kFadeSec, Lessons::LessonsScene::scene()));
 }
 
 void TitleScene::update(float) {

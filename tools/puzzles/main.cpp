@@ -35,9 +35,9 @@ struct Placed {
 };
 
 struct Plan {
-    int size;        // 5 or 9
-    int boardMoves;  // how many puzzles answered by a board move
-    int drops;       // how many answered by a drop
+    int size;       // 5 or 9
+    int boardMoves; // how many puzzles answered by a board move
+    int drops;      // how many answered by a drop
 };
 
 std::string Board(int size, const std::vector<Placed>& pieces) {

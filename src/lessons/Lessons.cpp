@@ -1,0 +1,132 @@
+#include "lessons/Lessons.h"
+
+namespace Lessons {
+
+namespace {
+
+const char* kToStar = "ほしの ところへ うごかそう";
+const char* kToTake = "あいての こまを とろう";
+
+Step Move(const char* sfen, const char* from, const char* target, const char* text) {
+    Step step;
+    step.sfen = sfen;
+    step.from = from;
+    step.targets = {target};
+    step.text = text;
+    return step;
+}
+
+Lesson Piece(const char* key, const char* title, std::vector<Step> steps) {
+    Lesson lesson;
+    lesson.key = key;
+    lesson.button = std::string("images/lessons/") + key + "1.png";
+    lesson.title = title;
+    lesson.kind = Kind::Piece;
+    lesson.steps = std::move(steps);
+    return lesson;
+}
+
+std::vector<Lesson> Build() {
+    std::vector<Lesson> all;
+    // The pieces: each moves two or three times from different places, to a star or onto a
+    // piece of the other side.
+    all.push_back(Piece("fu", "ふ（歩）",
+                        {Move("k4/5/5/2P2/4K b - 1", "3d", "3c", kToStar),
+                         Move("k4/3p1/3P1/5/4K b - 1", "2c", "2b", kToTake),
+                         Move("k4/5/5/1P3/4K b - 1", "4d", "4c", kToStar)}));
+    all.push_back(Piece("kyo", "きょう（香）",
+                        {Move("k4/5/5/5/1L2K b - 1", "4e", "4b", kToStar),
+                         Move("k4/3p1/5/5/3LK b - 1", "2e", "2b", kToTake)}));
+    all.push_back(Piece("kei", "けい（桂）",
+                        {Move("k4/5/5/5/1N2K b - 1", "4e", "3c", kToStar),
+                         Move("k4/5/2s2/5/3NK b - 1", "2e", "3c", kToTake)}));
+    all.push_back(Piece("gin", "ぎん（銀）",
+                        {Move("k4/5/5/2S2/4K b - 1", "3d", "2c", kToStar),
+                         Move("k4/5/2S2/1p3/4K b - 1", "3c", "4d", kToTake),
+                         Move("k4/5/5/2S2/4K b - 1", "3d", "3c", kToStar)}));
+    all.push_back(Piece("kin", "きん（金）",
+                        {Move("k4/5/5/2G2/4K b - 1", "3d", "2d", kToStar),
+                         Move("k4/5/2G2/2p2/4K b - 1", "3c", "3d", kToTake),
+                         Move("k4/5/5/2G2/4K b - 1", "3d", "4c", kToStar)}));
+    all.push_back(Piece("kaku", "かく（角）",
+                        {Move("k4/5/5/5/B3K b - 1", "5e", "2b", kToStar),
+                         Move("k4/5/2B2/5/s3K b - 1", "3c", "5e", kToTake),
+                         Move("k4/5/3B1/5/4K b - 1", "2c", "4a", kToStar)}));
+    all.push_back(Piece("hisha", "ひしゃ（飛）",
+                        {Move("k4/5/5/5/2R1K b - 1", "3e", "3a", kToStar),
+                         Move("k4/5/2R1g/5/4K b - 1", "3c", "1c", kToTake),
+                         Move("k4/5/5/1R3/4K b - 1", "4d", "1d", kToStar)}));
+    all.push_back(Piece("gyoku", "ぎょく（玉）",
+                        {Move("k4/5/2K2/5/5 b - 1", "3c", "4d", kToStar),
+                         Move("k4/5/2Ks1/5/5 b - 1", "3c", "2c", kToTake),
+                         Move("k4/5/5/2K2/5 b - 1", "3d", "3e", kToStar)}));
+
+    // Promotion: the question, the piece that must, and what each one becomes.
+    Lesson promote = Piece("naru", "なる", {});
+    promote.kind = Kind::Rule;
+    Step silver = Move("k4/2S2/5/5/4K b - 1", "3b", "3a",
+                       "いちばん おくへ いくと なれるよ。ぎんを うごかそう");
+    silver.askPromotion = true;
+    Step pawn = Move("k4/3P1/5/5/4K b - 1", "2b", "2a", "ふは いちばん おくで かならず なるよ");
+    pawn.forcedPromotion = true;
+    Step table;
+    table.text = "なると こうなるよ。きんと ぎょくは ならないよ";
+    table.promotionTable = true;
+    promote.steps = {silver, pawn, table};
+    all.push_back(promote);
+
+    // Captures and drops: a taken piece goes to the hand and comes back as a drop.
+    Lesson drops = Piece("utsu", "とって うつ", {});
+    drops.kind = Kind::Rule;
+    Step take = Move("k4/5/2s2/5/2R1K b - 1", "3e", "3c",
+                     "とった こまは じぶんの てごまに なるよ。とろう");
+    Step drop;
+    drop.sfen = "k4/5/5/2P2/4K b P 1";
+    drop.drop = "P";
+    drop.targets = {"4c"};
+    drop.text = "てごまの ふを ほしに うとう。×には うてないよ";
+    drop.showForbidden = true;
+    drops.steps = {take, drop};
+    all.push_back(drops);
+
+    // The goal: taking the king wins, and a king under attack must be answered.
+    Lesson goal = Piece("ou", "おうを とろう", {});
+    goal.kind = Kind::Rule;
+    Step win = Move("k4/1G3/5/5/4K b - 1", "4b", "5a", "おうを とったら かち！");
+    Step escape;
+    escape.sfen = "2r1k/5/5/5/2K2 b - 1";
+    escape.from = "3e";
+    escape.safeTargets = true;
+    escape.text = "おうてだ！ ひしゃに とられない ところへ にげよう";
+    Step capture = Move("k4/5/2r2/3G1/2K2 b - 1", "2d", "3c",
+                        "おうてを かけた こまを とっても いいよ");
+    goal.steps = {win, escape, capture};
+    all.push_back(goal);
+
+    const char* sets[] = {"tsume1", "tsume2", "tsume3"};
+    for (int i = 0; i < 3; ++i) {
+        Lesson set = Piece(sets[i], "1てで かとう", {});
+        set.kind = Kind::Puzzles;
+        set.puzzleSet = i;
+        all.push_back(set);
+    }
+    return all;
+}
+
+} // namespace
+
+const std::vector<Lesson>& AllLessons() {
+    static const std::vector<Lesson> all = Build();
+    return all;
+}
+
+std::string PressedPicture(const std::string& normal) {
+    const std::string suffix = "1.png";
+    if (normal.size() >= suffix.size() &&
+        normal.compare(normal.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        return normal.substr(0, normal.size() - suffix.size()) + "2.png";
+    }
+    return normal;
+}
+
+} // namespace Lessons
