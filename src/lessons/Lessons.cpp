@@ -16,10 +16,12 @@ Step Move(const char* sfen, const char* from, const char* target, const char* te
     return step;
 }
 
-Lesson Piece(const char* key, const char* title, std::vector<Step> steps) {
+Lesson Piece(const char* key, const char* button, const char* pressed, const char* title,
+             std::vector<Step> steps) {
     Lesson lesson;
     lesson.key = key;
-    lesson.button = std::string("images/lessons/") + key + "1.png";
+    lesson.button = button;
+    lesson.buttonPressed = pressed;
     lesson.title = title;
     lesson.kind = Kind::Piece;
     lesson.steps = std::move(steps);
@@ -30,39 +32,43 @@ std::vector<Lesson> Build() {
     std::vector<Lesson> all;
     // The pieces: each moves two or three times from different places, to a star or onto a
     // piece of the other side.
-    all.push_back(Piece("fu", "ふ（歩）",
+    all.push_back(Piece("fu", "images/lessons/fu1.png", "images/lessons/fu2.png", "ふ（歩）",
                         {Move("k4/5/5/2P2/4K b - 1", "3d", "3c", kToStar),
                          Move("k4/3p1/3P1/5/4K b - 1", "2c", "2b", kToTake),
                          Move("k4/5/5/1P3/4K b - 1", "4d", "4c", kToStar)}));
-    all.push_back(Piece("kyo", "きょう（香）",
+    all.push_back(Piece("kyo", "images/lessons/kyo1.png", "images/lessons/kyo2.png", "きょう（香）",
                         {Move("k4/5/5/5/1L2K b - 1", "4e", "4b", kToStar),
                          Move("k4/3p1/5/5/3LK b - 1", "2e", "2b", kToTake)}));
-    all.push_back(Piece("kei", "けい（桂）",
+    all.push_back(Piece("kei", "images/lessons/kei1.png", "images/lessons/kei2.png", "けい（桂）",
                         {Move("k4/5/5/5/1N2K b - 1", "4e", "3c", kToStar),
                          Move("k4/5/2s2/5/3NK b - 1", "2e", "3c", kToTake)}));
-    all.push_back(Piece("gin", "ぎん（銀）",
+    all.push_back(Piece("gin", "images/lessons/gin1.png", "images/lessons/gin2.png", "ぎん（銀）",
                         {Move("k4/5/5/2S2/4K b - 1", "3d", "2c", kToStar),
                          Move("k4/5/2S2/1p3/4K b - 1", "3c", "4d", kToTake),
                          Move("k4/5/5/2S2/4K b - 1", "3d", "3c", kToStar)}));
-    all.push_back(Piece("kin", "きん（金）",
+    all.push_back(Piece("kin", "images/lessons/kin1.png", "images/lessons/kin2.png", "きん（金）",
                         {Move("k4/5/5/2G2/4K b - 1", "3d", "2d", kToStar),
                          Move("k4/5/2G2/2p2/4K b - 1", "3c", "3d", kToTake),
                          Move("k4/5/5/2G2/4K b - 1", "3d", "4c", kToStar)}));
-    all.push_back(Piece("kaku", "かく（角）",
+    all.push_back(Piece("kaku", "images/lessons/kaku1.png", "images/lessons/kaku2.png",
+                        "かく（角）",
                         {Move("k4/5/5/5/B3K b - 1", "5e", "2b", kToStar),
                          Move("k4/5/2B2/5/s3K b - 1", "3c", "5e", kToTake),
                          Move("k4/5/3B1/5/4K b - 1", "2c", "4a", kToStar)}));
-    all.push_back(Piece("hisha", "ひしゃ（飛）",
+    all.push_back(Piece("hisha", "images/lessons/hisha1.png", "images/lessons/hisha2.png",
+                        "ひしゃ（飛）",
                         {Move("k4/5/5/5/2R1K b - 1", "3e", "3a", kToStar),
                          Move("k4/5/2R1g/5/4K b - 1", "3c", "1c", kToTake),
                          Move("k4/5/5/1R3/4K b - 1", "4d", "1d", kToStar)}));
-    all.push_back(Piece("gyoku", "ぎょく（玉）",
+    all.push_back(Piece("gyoku", "images/lessons/gyoku1.png", "images/lessons/gyoku2.png",
+                        "ぎょく（玉）",
                         {Move("k4/5/2K2/5/5 b - 1", "3c", "4d", kToStar),
                          Move("k4/5/2Ks1/5/5 b - 1", "3c", "2c", kToTake),
                          Move("k4/5/5/2K2/5 b - 1", "3d", "3e", kToStar)}));
 
     // Promotion: the question, the piece that must, and what each one becomes.
-    Lesson promote = Piece("naru", "なる", {});
+    Lesson promote =
+        Piece("naru", "images/lessons/naru1.png", "images/lessons/naru2.png", "なる", {});
     promote.kind = Kind::Rule;
     Step silver = Move("k4/2S2/5/5/4K b - 1", "3b", "3a",
                        "いちばん おくへ いくと なれるよ。ぎんを うごかそう");
@@ -76,10 +82,11 @@ std::vector<Lesson> Build() {
     all.push_back(promote);
 
     // Captures and drops: a taken piece goes to the hand and comes back as a drop.
-    Lesson drops = Piece("utsu", "とって うつ", {});
+    Lesson drops =
+        Piece("utsu", "images/lessons/utsu1.png", "images/lessons/utsu2.png", "とって うつ", {});
     drops.kind = Kind::Rule;
-    Step take = Move("k4/5/2s2/5/2R1K b - 1", "3e", "3c",
-                     "とった こまは じぶんの てごまに なるよ。とろう");
+    Step take =
+        Move("k4/5/2s2/5/2R1K b - 1", "3e", "3c", "とった こまは じぶんの てごまに なるよ。とろう");
     Step drop;
     drop.sfen = "k4/5/5/2P2/4K b P 1";
     drop.drop = "P";
@@ -90,7 +97,8 @@ std::vector<Lesson> Build() {
     all.push_back(drops);
 
     // The goal: taking the king wins, and a king under attack must be answered.
-    Lesson goal = Piece("ou", "おうを とろう", {});
+    Lesson goal =
+        Piece("ou", "images/lessons/ou1.png", "images/lessons/ou2.png", "おうを とろう", {});
     goal.kind = Kind::Rule;
     Step win = Move("k4/1G3/5/5/4K b - 1", "4b", "5a", "おうを とったら かち！");
     Step escape;
@@ -98,14 +106,17 @@ std::vector<Lesson> Build() {
     escape.from = "3e";
     escape.safeTargets = true;
     escape.text = "おうてだ！ ひしゃに とられない ところへ にげよう";
-    Step capture = Move("k4/5/2r2/3G1/2K2 b - 1", "2d", "3c",
-                        "おうてを かけた こまを とっても いいよ");
+    Step capture =
+        Move("k4/5/2r2/3G1/2K2 b - 1", "2d", "3c", "おうてを かけた こまを とっても いいよ");
     goal.steps = {win, escape, capture};
     all.push_back(goal);
 
-    const char* sets[] = {"tsume1", "tsume2", "tsume3"};
+    const char* sets[][3] = {
+        {"tsume1", "images/lessons/tsume11.png", "images/lessons/tsume12.png"},
+        {"tsume2", "images/lessons/tsume21.png", "images/lessons/tsume22.png"},
+        {"tsume3", "images/lessons/tsume31.png", "images/lessons/tsume32.png"}};
     for (int i = 0; i < 3; ++i) {
-        Lesson set = Piece(sets[i], "1てで かとう", {});
+        Lesson set = Piece(sets[i][0], sets[i][1], sets[i][2], "1てで かとう", {});
         set.kind = Kind::Puzzles;
         set.puzzleSet = i;
         all.push_back(set);
@@ -118,15 +129,6 @@ std::vector<Lesson> Build() {
 const std::vector<Lesson>& AllLessons() {
     static const std::vector<Lesson> all = Build();
     return all;
-}
-
-std::string PressedPicture(const std::string& normal) {
-    const std::string suffix = "1.png";
-    if (normal.size() >= suffix.size() &&
-        normal.compare(normal.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        return normal.substr(0, normal.size() - suffix.size()) + "2.png";
-    }
-    return normal;
 }
 
 } // namespace Lessons

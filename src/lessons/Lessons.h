@@ -15,11 +15,11 @@ struct Step {
     std::string from;
     std::string drop;
     std::vector<std::string> targets;
-    std::string text;        // what the child is asked, in kana
+    std::string text; // what the child is asked, in kana
     bool safeTargets = false;
     bool askPromotion = false; // the question 「なりますか？」 comes after the move
     bool forcedPromotion = false;
-    bool showForbidden = false; // the drop squares that are not allowed are marked
+    bool showForbidden = false;  // the drop squares that are not allowed are marked
     bool promotionTable = false; // a page of what each piece becomes; no move
 };
 
@@ -29,7 +29,8 @@ enum class Kind { Piece, Rule, Puzzles };
 // title, and its steps (none for a puzzle set, whose puzzles come from the puzzle file).
 struct Lesson {
     std::string key;
-    std::string button; // the normal picture; the pressed one ends in "2.png" for "1.png"
+    std::string button; // the button's normal and pressed pictures
+    std::string buttonPressed;
     std::string title;
     Kind kind = Kind::Piece;
     std::vector<Step> steps;
@@ -38,8 +39,5 @@ struct Lesson {
 
 // Every entry of the list, in its order: the eight pieces, the three rules, the puzzle sets.
 const std::vector<Lesson>& AllLessons();
-
-// The pressed picture of a button picture ("...1.png" -> "...2.png").
-std::string PressedPicture(const std::string& normal);
 
 } // namespace Lessons

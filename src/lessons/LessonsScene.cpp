@@ -48,7 +48,8 @@ constexpr int kStarZ = 4;
 constexpr const char* kStamp = "images/lessons/stamp.png";
 constexpr const char* kNoStamp = "images/lessons/nostamp.png";
 constexpr const char* kNext = "images/game/KifuPlayer/next1.png";
-constexpr const char* kPieceBack = "images/lessons/star.png";
+constexpr const char* kNextPressed = "images/game/KifuPlayer/next2.png";
+constexpr const char* kStar = "images/lessons/star.png";
 
 Platform::Vec2 Centre() {
     return UI::VisibleCentre();
@@ -67,9 +68,9 @@ void PlaySE(SoundManager::SE se) {
     SoundManager::getInstance()->playSE(se);
 }
 
-Platform::MenuItemImage* Button(const std::string& normal, float scale,
+Platform::MenuItemImage* Button(const std::string& normal, const std::string& pressed, float scale,
                                 std::function<void(Platform::MenuItem*)> handler) {
-    auto* item = Platform::MenuItemImage::create(normal, PressedPicture(normal), handler);
+    auto* item = Platform::MenuItemImage::create(normal, pressed, handler);
     if (item != nullptr) {
         item->setScale(scale);
     }
@@ -119,7 +120,8 @@ std::vector<Puzzle> ReadShippedPuzzles() {
 }
 
 bool IsKingCapture(const Te& te) {
-    return !te.utu && PirotanShogi::PieceCode::OwnCode(te.capture) == PirotanShogi::PieceCode::kKing;
+    return !te.utu &&
+           PirotanShogi::PieceCode::OwnCode(te.capture) == PirotanShogi::PieceCode::kKing;
 }
 
 } // namespace
@@ -170,9 +172,9 @@ std::vector<Puzzle> LessonsScene::PuzzlesOfSet(int set) {
 bool LessonsScene::init() {
     listenForTouches();
     Platform::SpriteFrameCache* cache = Platform::SpriteFrameCache::getInstance();
-    for (const char* sheet : {"images/title/title_scene_sprite_sheet.plist", "board.plist",
-                              "koma.plist", "shogi_ui.plist", "game_scene.plist",
-                              "game_scene3.plist"}) {
+    for (const char* sheet :
+         {"images/title/title_scene_sprite_sheet.plist", "board.plist", "koma.plist",
+          "shogi_ui.plist", "game_scene.plist", "game_scene3.plist"}) {
         cache->addSpriteFramesWithFile(sheet);
     }
     m_background.draw(this, "titleback.png");
@@ -181,8 +183,9 @@ bool LessonsScene::init() {
                                 Platform::Director::getInstance()->getFrameSize().width < 768
                             ? 1.0f
                             : 0.9f;
-    m_backMenu = Platform::Menu::create(
-        Button("images/menu/button/back1.png", scale, [this](Platform::MenuItem*) { OnBack(); }));
+    m_backMenu = Platform::Menu::create(Button("images/menu/button/back1.png",
+                                               "images/menu/button/back2.png", scale,
+                                               [this](Platform::MenuItem*) { OnBack(); }));
     m_backMenu->setPosition(Centre() + Platform::Vec2(220, 428));
     addChild(m_backMenu, kBackZ);
     SoundManager::getInstance()->stopBGM();
@@ -194,10 +197,9 @@ bool LessonsScene::init() {
 Platform::Label* LessonsScene::AddLabel(const std::string& text, float size,
                                         const Platform::Vec2& at, const Platform::Size& box,
                                         int z) {
-    Platform::Label* label =
-        Platform::Label::createWithTTF(text, PiroFramework::kGameFont, size, box,
-                                       Platform::TextHAlignment::Center,
-                                       Platform::TextVAlignment::Center);
+    Platform::Label* label = Platform::Label::createWithTTF(text, PiroFramework::kGameFont, size,
+                                                            box, Platform::TextHAlignment::Center,
+                                                            Platform::TextVAlignment::Center);
     if (box.width > 0 && box.height > 0) {
         label->setOverflow(Platform::LabelOverflow::Shrink);
     }
@@ -236,11 +238,11 @@ void LessonsScene::ShowList() {
     std::vector<Platform::MenuItem*> items;
     for (size_t i = 0; i < lessons.size(); ++i) {
         const int index = static_cast<int>(i);
-        Platform::MenuItemImage* item =
-            Button(lessons[i].button, 1.0f, [this, index](Platform::MenuItem*) {
-                PlaySE(SoundManager::TAP_START);
-                OpenLesson(index);
-            });
+        Platform::MenuItemImage* item = Button(lessons[i].button, lessons[i].buttonPressed, 1.0f,
+                                               [this, index](Platform::MenuItem*) {
+                                                   PlaySE(SoundManager::TAP_START);
+                                                   OpenLesson(index);
+                                               });
         if (item == nullptr) {
             continue;
         }
@@ -431,8 +433,8 @@ void LessonsScene::DrawBoard() {
 std::vector<int> LessonsScene::DestinationsOf(int from, int dropKind) const {
     std::vector<int> cells;
     for (const Te& te : PirotanShogi::MovesOf(m_pos, 0)) {
-        const bool match = dropKind != 0 ? (te.utu && te.koma == dropKind)
-                                         : (!te.utu && te.from == from);
+        const bool match =
+            dropKind != 0 ? (te.utu && te.koma == dropKind) : (!te.utu && te.from == from);
         if (match && std::find(cells.begin(), cells.end(), te.to) == cells.end()) {
             cells.push_back(te.to);
         }
@@ -461,15 +463,15 @@ void LessonsScene::MarkDestinations() {
         if (m_pos.board[cell] != ShogiEngine::EMPTY) {
             continue;
         }
-        if (auto* star = Platform::Sprite::create(kPieceBack)) {
+        if (auto* star = Platform::Sprite::create(kStar)) {
             star->setPosition(SquareCentre(SquareOf(cell)));
             star->setScale(m_size == 9 ? 0.55f : 0.9f);
             m_boardNode->addChild(star, kStarZ);
         }
     }
     // The squares a drop may not use: empty squares of the board that are not destinations.
-    const bool forbidden =
-        m_page == Page::Lesson && m_selectedDrop != 0 && AllLessons()[m_lesson].steps[m_step].showForbidden;
+    const bool forbidden = m_page == Page::Lesson && m_selectedDrop != 0 &&
+                           AllLessons()[m_lesson].steps[m_step].showForbidden;
     if (forbidden) {
         for (int rank = 1; rank <= m_size; ++rank) {
             for (int file = 1; file <= m_size; ++file) {
@@ -478,7 +480,8 @@ void LessonsScene::MarkDestinations() {
                     std::find(cells.begin(), cells.end(), cell) != cells.end()) {
                     continue;
                 }
-                if (auto* mark = Platform::Sprite::createWithSpriteFrameName("mark_forbidden.png")) {
+                if (auto* mark =
+                        Platform::Sprite::createWithSpriteFrameName("mark_forbidden.png")) {
                     mark->setPosition(SquareCentre(SquareOf(cell)));
                     mark->setScale(pieceScale);
                     m_boardNode->addChild(mark, kMarkZ);
@@ -501,7 +504,8 @@ int LessonsScene::CellAt(const Platform::Vec2& point) const {
         for (int file = 1; file <= m_size; ++file) {
             const int cell = UsiSquare{file, rank}.ToCell();
             const Platform::Vec2 at = SquareCentre(SquareOf(cell));
-            if (std::abs(point.x - at.x) <= m_pitchX / 2 && std::abs(point.y - at.y) <= m_pitchY / 2) {
+            if (std::abs(point.x - at.x) <= m_pitchX / 2 &&
+                std::abs(point.y - at.y) <= m_pitchY / 2) {
                 return cell;
             }
         }
@@ -667,9 +671,9 @@ void LessonsScene::AskPromotion(int cell) {
         StepDone();
     };
     Platform::Menu* menu = Platform::Menu::create(
-        Button("images/game/dialog/yes_button.png", 0.7f,
-               [answer](Platform::MenuItem*) { answer(true); }),
-        Button("images/game/dialog/no_button.png", 0.7f,
+        Button("images/game/dialog/yes_button.png", "images/game/dialog/yes_button_pushed.png",
+               0.7f, [answer](Platform::MenuItem*) { answer(true); }),
+        Button("images/game/dialog/no_button.png", "images/game/dialog/no_button_pushed.png", 0.7f,
                [answer](Platform::MenuItem*) { answer(false); }));
     menu->alignItemsHorizontallyWithPadding(20);
     menu->setPosition(Platform::Vec2(0, -60));
@@ -679,12 +683,10 @@ void LessonsScene::AskPromotion(int cell) {
 void LessonsScene::ShowPromotionTable() {
     m_size = 5;
     m_boardCentre = Centre() + Platform::Vec2(0, -20);
-    const int pairs[][2] = {{ShogiEngine::SFU, ShogiEngine::STO},
-                            {ShogiEngine::SKY, ShogiEngine::SNY},
-                            {ShogiEngine::SKE, ShogiEngine::SNE},
-                            {ShogiEngine::SGI, ShogiEngine::SNG},
-                            {ShogiEngine::SKA, ShogiEngine::SUM},
-                            {ShogiEngine::SHI, ShogiEngine::SRY}};
+    const int pairs[][2] = {
+        {ShogiEngine::SFU, ShogiEngine::STO}, {ShogiEngine::SKY, ShogiEngine::SNY},
+        {ShogiEngine::SKE, ShogiEngine::SNE}, {ShogiEngine::SGI, ShogiEngine::SNG},
+        {ShogiEngine::SKA, ShogiEngine::SUM}, {ShogiEngine::SHI, ShogiEngine::SRY}};
     const Platform::Vec2 c = Centre();
     for (int i = 0; i < 6; ++i) {
         const float x = c.x + (i % 2 == 0 ? -150.0f : 150.0f);
@@ -707,10 +709,11 @@ void LessonsScene::ShowPromotionTable() {
         }
         AddLabel("ならない", 30, Platform::Vec2(x + 50, y), Platform::Size(), 2);
     }
-    Platform::Menu* menu = Platform::Menu::create(Button(kNext, 0.3f, [this](Platform::MenuItem*) {
-        PlaySE(SoundManager::TAP);
-        FinishLesson();
-    }));
+    Platform::Menu* menu =
+        Platform::Menu::create(Button(kNext, kNextPressed, 0.3f, [this](Platform::MenuItem*) {
+            PlaySE(SoundManager::TAP);
+            FinishLesson();
+        }));
     menu->setPosition(c + Platform::Vec2(0, -360));
     m_pageNode->addChild(menu, 3);
 }
@@ -745,10 +748,11 @@ void LessonsScene::FinishLesson() {
         stamp->setScale(2.5f);
         m_pageNode->addChild(stamp, 2);
     }
-    Platform::Menu* menu = Platform::Menu::create(Button(kNext, 0.3f, [this](Platform::MenuItem*) {
-        PlaySE(SoundManager::TAP_START);
-        ShowList();
-    }));
+    Platform::Menu* menu =
+        Platform::Menu::create(Button(kNext, kNextPressed, 0.3f, [this](Platform::MenuItem*) {
+            PlaySE(SoundManager::TAP_START);
+            ShowList();
+        }));
     menu->setPosition(c + Platform::Vec2(0, -260));
     m_pageNode->addChild(menu, 3);
 }
@@ -810,9 +814,9 @@ void LessonsScene::OnPuzzleTouch(const Platform::Vec2& point) {
 void LessonsScene::TryPuzzleMove(int to) {
     const Puzzle& puzzle = m_puzzles[m_puzzle];
     const Te& answer = puzzle.answerTe;
-    const bool right = answer.to == to && (answer.utu ? answer.koma == m_selectedDrop
-                                                      : m_selectedDrop == 0 &&
-                                                            answer.from == m_selected);
+    const bool right =
+        answer.to == to && (answer.utu ? answer.koma == m_selectedDrop
+                                       : m_selectedDrop == 0 && answer.from == m_selected);
     m_selected = 0;
     m_selectedDrop = 0;
     if (!right) {
@@ -858,8 +862,8 @@ void LessonsScene::PuzzleSolved() {
                 m_pageNode->addChild(stamp, 45);
             }
             const int next = m_puzzle + 1;
-            Platform::Menu* menu =
-                Platform::Menu::create(Button(kNext, 0.3f, [this, next](Platform::MenuItem*) {
+            Platform::Menu* menu = Platform::Menu::create(
+                Button(kNext, kNextPressed, 0.3f, [this, next](Platform::MenuItem*) {
                     PlaySE(SoundManager::TAP_START);
                     if (next < static_cast<int>(m_puzzles.size())) {
                         OpenPuzzle(m_set, next);

@@ -118,8 +118,8 @@ private:
     Platform::Vec2 m_boardCentre;
     float m_pitchX = 0;
     float m_pitchY = 0;
-    int m_selected = 0;     // the cell of the chosen piece, 0 for none
-    int m_selectedDrop = 0; // the hand kind chosen for a drop, 0 for none
+    int m_selected = 0;         // the cell of the chosen piece, 0 for none
+    int m_selectedDrop = 0;     // the hand kind chosen for a drop, 0 for none
     std::vector<int> m_targets; // cells the lesson's step asks for
     std::vector<std::string> m_marked;
 };

@@ -13,9 +13,9 @@
 #include "lessons/LessonProgress.h"
 #include "lessons/Lessons.h"
 #include "lessons/LessonsScene.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/backend/headless/RecordingAudioBackend.h"
-#include "platform/audio/AudioEngine.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/MenuItem.h"
@@ -115,9 +115,9 @@ protected:
             ASSERT_FALSE(targets.empty());
             // Every target is a square the piece can reach, and marked.
             for (const std::string& target : targets) {
-                EXPECT_NE(std::find(scene->MarkedSquares().begin(), scene->MarkedSquares().end(),
-                                    target),
-                          scene->MarkedSquares().end())
+                EXPECT_NE(
+                    std::find(scene->MarkedSquares().begin(), scene->MarkedSquares().end(), target),
+                    scene->MarkedSquares().end())
                     << target;
             }
             Tap(scene->SquareCentre(targets.front()));
@@ -194,8 +194,8 @@ TEST_F(LessonsTest, TheMarksShowWhereAPieceMayGoAndWhereADropMayNot) {
     ASSERT_EQ(scene->StepIndex(), 1);
     std::vector<std::string> allowed = scene->MarkedSquares();
     std::sort(allowed.begin(), allowed.end());
-    EXPECT_EQ(allowed, (std::vector<std::string>{"1b", "1c", "1d", "2b", "2c", "2d", "2e",
-                                                 "4b", "4c", "4d", "4e", "5b", "5c", "5d", "5e"}));
+    EXPECT_EQ(allowed, (std::vector<std::string>{"1b", "1c", "1d", "2b", "2c", "2d", "2e", "4b",
+                                                 "4c", "4d", "4e", "5b", "5c", "5d", "5e"}));
     // The empty squares left: column 3 (the pawn on 3d) and row a.
     EXPECT_EQ(SceneQuery().shownByPicture("mark_forbidden.png").size(), 7u);
     // Touching one of them drops nothing.
@@ -226,7 +226,8 @@ TEST_F(LessonsTest, AWrongTouchShowsAgainWhereThePieceCanGo) {
     bool kind = false;
     for (Platform::Node* node : SceneQuery().all()) {
         if (auto* label = dynamic_cast<Platform::Label*>(node)) {
-            kind = kind || label->getString().find("みどりの ところに いけるよ") != std::string::npos;
+            kind =
+                kind || label->getString().find("みどりの ところに いけるよ") != std::string::npos;
         }
     }
     EXPECT_TRUE(kind);
@@ -280,7 +281,8 @@ TEST_F(LessonsTest, APuzzleAnsweredWrongThenRightGivesItsStamp) {
     ASSERT_TRUE(TapButton(kNext)); // on to the next puzzle of the set
     EXPECT_EQ(scene->PuzzleIndex(), 1);
     ASSERT_TRUE(TapButton("images/menu/button/back1.png"));
-    EXPECT_FALSE(SceneQuery().shownByText("1/" + std::to_string(LessonsScene::PuzzlesOfSet(0).size()))
+    EXPECT_FALSE(SceneQuery()
+                     .shownByText("1/" + std::to_string(LessonsScene::PuzzlesOfSet(0).size()))
                      .empty());
 }
 
