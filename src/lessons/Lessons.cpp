@@ -85,13 +85,12 @@ std::vector<Lesson> Build() {
     Lesson drops =
         Piece("utsu", "images/lessons/utsu1.png", "images/lessons/utsu2.png", "とって うつ", {});
     drops.kind = Kind::Rule;
-    Step take =
-        Move("k4/5/2s2/5/2R1K b - 1", "3e", "3c", "とった こまは じぶんの てごまに なるよ。とろう");
+    Step take = Move("k4/5/1p3/2P2/1R2K b - 1", "4e", "4c",
+                     "とった こまは じぶんの てごまに なるよ。ふを とろう");
     Step drop;
-    drop.sfen = "k4/5/5/2P2/4K b P 1";
-    drop.drop = "P";
-    drop.targets = {"4c"};
-    drop.text = "てごまの ふを ほしに うとう。×には うてないよ";
+    drop.drop = "P"; // the pawn just taken, on the board as the first step left it
+    drop.targets = {"2c"};
+    drop.text = "てごまの ふを ほしに うとう\n×には うてないよ（ふの ある たてと いちばん おく）";
     drop.showForbidden = true;
     drops.steps = {take, drop};
     all.push_back(drops);

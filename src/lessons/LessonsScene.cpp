@@ -226,6 +226,13 @@ void LessonsScene::ClearPage() {
     m_marked.clear();
 }
 
+// The centre of the list's button at `slot`: two columns, rows 100 apart from the top.
+Platform::Vec2 LessonsScene::ListPlace(int slot) {
+    const Platform::Vec2 c = Centre();
+    return Platform::Vec2(c.x + (slot % 2 == 0 ? -160.0f : 160.0f) - 30.0f,
+                          c.y + 330.0f - (slot / 2) * 100.0f);
+}
+
 // 1. The list: a heading, then two columns of buttons, each with its stamp.
 void LessonsScene::ShowList() {
     ClearPage();
@@ -246,11 +253,10 @@ void LessonsScene::ShowList() {
         if (item == nullptr) {
             continue;
         }
-        const int column = index % 2;
-        const int row = index / 2;
         // Each column is half the design width: the button, then its stamp on the right.
-        const Platform::Vec2 at(c.x + (column == 0 ? -160.0f : 160.0f) - 30.0f,
-                                c.y + 320.0f - row * 106.0f);
+        // The puzzle sets come after their heading, which takes one place.
+        const int slot = lessons[i].kind == Kind::Puzzles ? index + 1 : index;
+        const Platform::Vec2 at = ListPlace(slot);
         item->setPosition(at);
         items.push_back(item);
 
@@ -275,6 +281,13 @@ void LessonsScene::ShowList() {
         }
         if (!count.empty()) {
             AddLabel(count, 24, at + Platform::Vec2(150, -34), Platform::Size(), 3);
+        }
+    }
+    for (size_t i = 0; i < lessons.size(); ++i) {
+        if (lessons[i].kind == Kind::Puzzles) {
+            AddLabel("1てで かとう", 36, ListPlace(static_cast<int>(i)) + Platform::Vec2(30, 0),
+                     Platform::Size(), 1);
+            break;
         }
     }
     Platform::Menu* menu = Platform::Menu::createWithItems(items);
@@ -568,7 +581,9 @@ void LessonsScene::StartStep() {
         ShowPromotionTable();
         return;
     }
-    SetUpPosition(step.sfen);
+    if (!step.sfen.empty()) {
+        SetUpPosition(step.sfen);
+    }
     m_selected = step.from.empty() ? 0 : CellOf(step.from);
     m_selectedDrop = step.drop.empty() ? 0 : PirotanShogi::MoveText::DropKind(step.drop[0]);
     if (step.safeTargets) {
@@ -838,9 +853,23 @@ void LessonsScene::PuzzleSolved() {
     PlaySE(SoundManager::PUT_KOMA);
     DrawBoard();
     After(0.8f, [this] {
+        // Every reply loses; the one shown takes the piece just moved if it can, else moves
+        // the king, as a player would try.
         const std::vector<Te> replies = PirotanShogi::MovesOf(m_pos, 1);
-        if (!replies.empty()) {
-            Apply(replies.front(), 1);
+        const int answerTo = m_puzzles[m_puzzle].answerTe.to;
+        const Te* reply = replies.empty() ? nullptr : &replies.front();
+        for (const Te& te : replies) {
+            if (!te.utu && te.to == answerTo) {
+                reply = &te;
+                break;
+            }
+            if (reply == &replies.front() && !te.utu &&
+                PirotanShogi::PieceCode::OwnCode(te.koma) == PirotanShogi::PieceCode::kKing) {
+                reply = &te;
+            }
+        }
+        if (reply != nullptr) {
+            Apply(*reply, 1);
             PlaySE(SoundManager::PUT_KOMA);
             DrawBoard();
         }

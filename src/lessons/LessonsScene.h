@@ -62,6 +62,7 @@ private:
 
     // Pages.
     void ShowList();
+    static Platform::Vec2 ListPlace(int slot);
     void OpenLesson(int index);
     void OpenPuzzle(int set, int index);
     void ClearPage();

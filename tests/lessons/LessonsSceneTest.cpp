@@ -189,20 +189,21 @@ TEST_F(LessonsTest, TheMarksShowWhereAPieceMayGoAndWhereADropMayNot) {
 
     ASSERT_TRUE(TapButton("images/menu/button/back1.png"));
     ASSERT_TRUE(TapButton(AllLessons()[LessonIndex("utsu")].button));
-    Tap(scene->SquareCentre("3c")); // the rook takes the silver
+    Tap(scene->SquareCentre("4c")); // the rook takes the pawn, which the next step drops
     Wait(1.3f);
     ASSERT_EQ(scene->StepIndex(), 1);
+    EXPECT_EQ(SceneQuery().shownByPicture("sgl02.png").size(), 1u); // the rook stays on 4c
     std::vector<std::string> allowed = scene->MarkedSquares();
     std::sort(allowed.begin(), allowed.end());
     EXPECT_EQ(allowed, (std::vector<std::string>{"1b", "1c", "1d", "2b", "2c", "2d", "2e", "4b",
-                                                 "4c", "4d", "4e", "5b", "5c", "5d", "5e"}));
+                                                 "4d", "4e", "5b", "5c", "5d", "5e"}));
     // The empty squares left: column 3 (the pawn on 3d) and row a.
     EXPECT_EQ(SceneQuery().shownByPicture("mark_forbidden.png").size(), 7u);
     // Touching one of them drops nothing.
     Tap(scene->SquareCentre("3b"));
     Wait(1.3f);
     EXPECT_EQ(scene->StepIndex(), 1);
-    Tap(scene->SquareCentre("4c"));
+    Tap(scene->SquareCentre("2c"));
     EXPECT_FALSE(SceneQuery().shownByText("できた！").empty());
 }
 
