@@ -666,11 +666,10 @@ void LessonsScene::AskPromotion(int cell) {
         back->setScale(0.7f);
         window->addChild(back, 0);
     }
-    if (auto* caption = Platform::Sprite::createWithSpriteFrameName("narimasuka.png")) {
-        caption->setScale(0.7f);
-        caption->setPosition(Platform::Vec2(0, 70));
-        window->addChild(caption, 1);
-    }
+    Platform::Label* caption = Platform::Label::createWithTTF("なりますか？", PiroFramework::kGameFont, 44);
+    caption->setTextColor(Platform::Color3B(90, 58, 26));
+    caption->setPosition(Platform::Vec2(0, 60));
+    window->addChild(caption, 1);
     auto answer = [this, cell, window](bool promote) {
         PlaySE(SoundManager::TAP);
         if (promote) {
@@ -725,7 +724,7 @@ void LessonsScene::ShowPromotionTable() {
         AddLabel("ならない", 30, Platform::Vec2(x + 50, y), Platform::Size(), 2);
     }
     Platform::Menu* menu =
-        Platform::Menu::create(Button(kNext, kNextPressed, 0.3f, [this](Platform::MenuItem*) {
+        Platform::Menu::create(Button(kNext, kNextPressed, 0.36f, [this](Platform::MenuItem*) {
             PlaySE(SoundManager::TAP);
             FinishLesson();
         }));
@@ -764,7 +763,7 @@ void LessonsScene::FinishLesson() {
         m_pageNode->addChild(stamp, 2);
     }
     Platform::Menu* menu =
-        Platform::Menu::create(Button(kNext, kNextPressed, 0.3f, [this](Platform::MenuItem*) {
+        Platform::Menu::create(Button(kNext, kNextPressed, 0.36f, [this](Platform::MenuItem*) {
             PlaySE(SoundManager::TAP_START);
             ShowList();
         }));
@@ -892,7 +891,7 @@ void LessonsScene::PuzzleSolved() {
             }
             const int next = m_puzzle + 1;
             Platform::Menu* menu = Platform::Menu::create(
-                Button(kNext, kNextPressed, 0.3f, [this, next](Platform::MenuItem*) {
+                Button(kNext, kNextPressed, 0.36f, [this, next](Platform::MenuItem*) {
                     PlaySE(SoundManager::TAP_START);
                     if (next < static_cast<int>(m_puzzles.size())) {
                         OpenPuzzle(m_set, next);
