@@ -666,7 +666,8 @@ void LessonsScene::AskPromotion(int cell) {
         back->setScale(0.7f);
         window->addChild(back, 0);
     }
-    Platform::Label* caption = Platform::Label::createWithTTF("なりますか？", PiroFramework::kGameFont, 44);
+    Platform::Label* caption =
+        Platform::Label::createWithTTF("なりますか？", PiroFramework::kGameFont, 44);
     caption->setTextColor(Platform::Color3B(90, 58, 26));
     caption->setPosition(Platform::Vec2(0, 60));
     window->addChild(caption, 1);
