@@ -98,6 +98,25 @@ protected:
         }
         return "none";
     }
+    // Every text on screen lies inside the visible area, and its font has not shrunk below 20
+    // units (15 pixels at 480 x 800).
+    static void ExpectTextsFit() {
+        const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+        for (Platform::Node* node : SceneQuery().all()) {
+            auto* label = dynamic_cast<Platform::Label*>(node);
+            if (label == nullptr || !SceneQuery::isShownOnScreen(label)) {
+                continue;
+            }
+            const Platform::Rect box = SceneQuery::boxInScene(label);
+            SCOPED_TRACE(label->getString());
+            EXPECT_GE(box.origin.x, 0.0f);
+            EXPECT_LE(box.origin.x + box.size.width, visible.width);
+            EXPECT_GE(box.origin.y, 0.0f);
+            EXPECT_LE(box.origin.y + box.size.height, visible.height);
+            EXPECT_LE(label->getTextSize().width, box.size.width + 0.5f);
+            EXPECT_GE(label->getRenderedFontSize(), 20.0f);
+        }
+    }
     // Plays the open lesson to its end as a child would: each step's target touched, yes to
     // the promotion question, the table's next button.
     static void PlayOpenLesson(const std::string& key) {
@@ -108,9 +127,11 @@ protected:
             ASSERT_EQ(scene->StepIndex(), static_cast<int>(i));
             const Lessons::Step& step = lesson.steps[i];
             if (step.promotionTable) {
+                ExpectTextsFit();
                 ASSERT_TRUE(TapButton(kNext));
                 break;
             }
+            ExpectTextsFit();
             const std::vector<std::string> targets = scene->TargetSquares();
             ASSERT_FALSE(targets.empty());
             // Every target is a square the piece can reach, and marked.
@@ -147,6 +168,7 @@ TEST_F(LessonsTest, TheListShowsEveryLessonWithItsStampAndBackLeadsToTheTitle) {
         ASSERT_GE(LessonIndex(key), 0);
         EXPECT_EQ(StampOf(key), "not yet");
     }
+    ExpectTextsFit();
     // Every button is at least 44 pixels tall at 480 x 800 (design units of 640 wide).
     for (const Lesson& lesson : AllLessons()) {
         const Platform::Rect box = SceneQuery::boxInScene(SceneQuery().findButton(lesson.button));
@@ -172,6 +194,7 @@ TEST_F(LessonsTest, EveryLessonPlaysToItsEndByTouchesAndEarnsItsStamp) {
         PlayOpenLesson(lesson.key);
         EXPECT_TRUE(LessonProgress::HasLessonStamp(lesson.key));
         EXPECT_FALSE(SceneQuery().shownByPicture(kStamp).empty());
+        ExpectTextsFit();
         ASSERT_TRUE(TapButton(kNext));
         ASSERT_EQ(Shown()->GetPage(), LessonsScene::Page::List);
         EXPECT_EQ(StampOf(lesson.key), "done");
@@ -218,6 +241,7 @@ TEST_F(LessonsTest, AWrongTouchShowsAgainWhereThePieceCanGo) {
         EXPECT_EQ(scene->StepIndex(), 0);
         EXPECT_EQ(scene->MarkedSquares(), marked);
         EXPECT_TRUE(SceneQuery().shownByText("できた！").empty());
+        ExpectTextsFit();
         ASSERT_EQ(SceneQuery().shownByPicture("mark_movable.png").size(), marked.size());
         // The marks blink.
         Wait(0.2f);
@@ -277,6 +301,7 @@ TEST_F(LessonsTest, APuzzleAnsweredWrongThenRightGivesItsStamp) {
     Wait(2.0f);
     EXPECT_TRUE(SceneQuery().shownByPicture("sgl01.png").empty()); // the king is taken
     EXPECT_FALSE(SceneQuery().shownByText("やったね！").empty());
+    ExpectTextsFit();
     EXPECT_TRUE(LessonProgress::HasPuzzleStamp(puzzle.sfen));
 
     ASSERT_TRUE(TapButton(kNext)); // on to the next puzzle of the set
