@@ -7,18 +7,20 @@
 // game's rules: after it every reply leaves the replier's king to be taken, and the other side
 // cannot take the mover's king first. Generation places a few pieces at random around a king
 // in a corner of the 5 x 5 and the 9 x 9 boards and keeps the positions that the puzzle check
-// accepts, board moves and drops alike, none a pawn drop. The puzzles of a board come from
-// easy to harder: ordered by how many moves give check, the answer among them.
+// accepts, board moves and drops alike, none a pawn drop and none a move of the king. The puzzles
+// of a board come from easy to harder: ordered by how many moves give check, the answer among them.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/PieceCode.h"
 #include "engine/MoveGenerator.h"
 #include "engine/USI.h"
 #include "rules/Puzzle.h"
@@ -143,6 +145,7 @@ int Generate(unsigned seed) {
     for (const Plan& plan : plans) {
         std::vector<std::pair<int, std::string>> board, drops;
         std::set<std::string> seen;
+        std::map<std::string, int> answers;
         for (int tries = 0; tries < 5000000 && (static_cast<int>(board.size()) < plan.boardMoves ||
                                                 static_cast<int>(drops.size()) < plan.drops);
              ++tries) {
@@ -167,9 +170,19 @@ int Generate(unsigned seed) {
                 !PirotanShogi::PuzzleFault(puzzle).empty()) {
                 continue;
             }
+            // A child looks for the move among the attackers, not the own king.
+            if (!wins[0].utu &&
+                PirotanShogi::PieceCode::OwnCode(wins[0].koma) == PirotanShogi::PieceCode::kKing) {
+                continue;
+            }
             const int difficulty = Difficulty(puzzle);
             if (difficulty < 2) {
                 continue; // a lone check is no puzzle
+            }
+            // Variety: one answer text at most twice on a board.
+            const std::string answer = ShogiEngine::USI::TeToUsi(wins[0]);
+            if (++answers[answer] > 2) {
+                continue;
             }
             auto& list = wins[0].utu ? drops : board;
             const int wanted = wins[0].utu ? plan.drops : plan.boardMoves;
