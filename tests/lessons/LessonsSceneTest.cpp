@@ -1,4 +1,5 @@
 #include <chrono>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -341,22 +342,29 @@ TEST_F(LessonsTest, StampsAreReadBackAfterARestart) {
 // it had reported.
 TEST_F(LessonsTest, StampsSurviveAKill) {
     const std::string file = StoreFile();
-    const TestSupport::KilledChild child = TestSupport::RunAndKill(
-        [&file](int fd) {
-            Platform::KeyValueStore::setInstanceFilePath(file);
-            for (int i = 0;; ++i) {
-                LessonProgress::GivePuzzleStamp("p" + std::to_string(i));
-                (void)!write(fd, &i, sizeof i);
-            }
-        },
-        std::chrono::milliseconds(30));
-    ASSERT_TRUE(child.started);
-    ASSERT_TRUE(child.killedBySignal);
-    EXPECT_FALSE(child.reports.empty());
-    Platform::KeyValueStore::setInstanceFilePath(file);
-    for (int i : child.reports) {
-        EXPECT_TRUE(LessonProgress::HasPuzzleStamp("p" + std::to_string(i))) << i;
+    std::mt19937 random(20270104u);
+    std::uniform_int_distribution<int> delayUs(5000, 60000);
+    size_t stamps = 0;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string prefix = "r" + std::to_string(round) + "-";
+        const TestSupport::KilledChild child = TestSupport::RunAndKill(
+            [&file, &prefix](int fd) {
+                Platform::KeyValueStore::setInstanceFilePath(file);
+                for (int i = 0;; ++i) {
+                    LessonProgress::GivePuzzleStamp(prefix + std::to_string(i));
+                    (void)!write(fd, &i, sizeof i);
+                }
+            },
+            std::chrono::microseconds(delayUs(random)));
+        ASSERT_TRUE(child.started);
+        Platform::KeyValueStore::setInstanceFilePath(file);
+        for (int i : child.reports) {
+            EXPECT_TRUE(LessonProgress::HasPuzzleStamp(prefix + std::to_string(i))) << i;
+        }
+        stamps += child.reports.size();
     }
+    EXPECT_GT(stamps, 0u); // at least one writer got as far as its first stamp
 }
 
 // A store the game cannot use (its path is a folder) keeps the stamps for the run, with one
