@@ -45,6 +45,7 @@ constexpr int kCursorZ = 1;
 constexpr int kMarkZ = 2;
 constexpr int kPieceZ = 3;
 constexpr int kStarZ = 4;
+constexpr float kSlideSec = 0.3f; // a piece's slide, as in a game
 constexpr const char* kStamp = "images/lessons/stamp.png";
 constexpr const char* kNoStamp = "images/lessons/nostamp.png";
 constexpr const char* kNext = "images/game/KifuPlayer/next1.png";
@@ -386,6 +387,8 @@ void LessonsScene::DrawBoard() {
     }
     m_boardNode = Platform::Node::create();
     m_pageNode->addChild(m_boardNode, 5);
+    m_pieceSprites.clear();
+    m_handSprites.clear();
     Platform::Sprite* board =
         Platform::Sprite::createWithSpriteFrameName(m_size == 9 ? "shogi_board.png" : "5_5.png");
     if (board != nullptr) {
@@ -403,6 +406,7 @@ void LessonsScene::DrawBoard() {
                 if (Platform::Sprite* piece = PieceSprite(code, pieceScale)) {
                     piece->setPosition(at);
                     m_boardNode->addChild(piece, kPieceZ);
+                    m_pieceSprites[cell] = piece;
                 }
             }
             if (cell == m_selected) {
@@ -424,6 +428,7 @@ void LessonsScene::DrawBoard() {
         if (Platform::Sprite* piece = PieceSprite(kind, pieceScale)) {
             piece->setPosition(at);
             m_boardNode->addChild(piece, kPieceZ);
+            m_handSprites[kind] = piece;
         }
         if (kind == m_selectedDrop) {
             if (auto* cursor = Platform::Sprite::createWithSpriteFrameName("cursor.png")) {
@@ -555,6 +560,33 @@ void LessonsScene::Apply(const Te& te, int side) {
     MoveGenerator::Make(m_pos, side, te);
 }
 
+// The piece slides to its square as in a game, then the move is made, with its sound, and
+// `then` runs. Touches wait meanwhile.
+void LessonsScene::Slide(const Te& te, int side, std::function<void()> then) {
+    m_busy = true;
+    m_selected = 0;
+    m_selectedDrop = 0;
+    Platform::Sprite* piece = nullptr;
+    if (te.utu) {
+        const auto found = m_handSprites.find(te.koma);
+        piece = side == 0 && found != m_handSprites.end() ? found->second : nullptr;
+    } else {
+        const auto found = m_pieceSprites.find(te.from);
+        piece = found != m_pieceSprites.end() ? found->second : nullptr;
+    }
+    if (piece != nullptr) {
+        piece->setLocalZOrder(kStarZ + 1);
+        piece->runAction(Platform::MoveTo::create(kSlideSec, SquareCentre(SquareOf(te.to))));
+    }
+    After(kSlideSec, [this, te, side, then] {
+        Apply(te, side);
+        PlaySE(SoundManager::PUT_KOMA);
+        DrawBoard();
+        m_busy = false;
+        then();
+    });
+}
+
 // 3. Lessons.
 void LessonsScene::OpenLesson(int index) {
     const Lesson& lesson = AllLessons()[index];
@@ -644,17 +676,14 @@ void LessonsScene::PlayLessonMove(int to) {
         te.koma = m_pos.board[m_selected];
         te.nari = step.forcedPromotion ? 1 : 0;
     }
-    Apply(te, 0);
-    PlaySE(SoundManager::PUT_KOMA);
-    m_selected = 0;
-    m_selectedDrop = 0;
     m_targets.clear();
-    DrawBoard();
-    if (step.askPromotion) {
-        AskPromotion(to);
-        return;
-    }
-    StepDone();
+    Slide(te, 0, [this, to] {
+        if (AllLessons()[m_lesson].steps[m_step].askPromotion) {
+            AskPromotion(to);
+        } else {
+            StepDone();
+        }
+    });
 }
 
 void LessonsScene::AskPromotion(int cell) {
@@ -847,63 +876,68 @@ void LessonsScene::TryPuzzleMove(int to) {
 
 // The answer, the other side's reply, the capture of its king, then the stamp.
 void LessonsScene::PuzzleSolved() {
-    const Puzzle puzzle = m_puzzles[m_puzzle];
-    m_busy = true;
-    Apply(puzzle.answerTe, 0);
-    PlaySE(SoundManager::PUT_KOMA);
-    DrawBoard();
-    After(0.8f, [this] {
-        // Every reply loses; the one shown takes the piece just moved if it can, else moves
-        // the king, as a player would try.
-        const std::vector<Te> replies = PirotanShogi::MovesOf(m_pos, 1);
-        const int answerTo = m_puzzles[m_puzzle].answerTe.to;
-        const Te* reply = replies.empty() ? nullptr : &replies.front();
-        for (const Te& te : replies) {
-            if (!te.utu && te.to == answerTo) {
-                reply = &te;
-                break;
-            }
-            if (reply == &replies.front() && !te.utu &&
-                PirotanShogi::PieceCode::OwnCode(te.koma) == PirotanShogi::PieceCode::kKing) {
-                reply = &te;
-            }
-        }
-        if (reply != nullptr) {
-            Apply(*reply, 1);
-            PlaySE(SoundManager::PUT_KOMA);
-            DrawBoard();
-        }
-        After(0.8f, [this] {
-            for (const Te& te : PirotanShogi::MovesOf(m_pos, 0)) {
-                if (IsKingCapture(te)) {
-                    Apply(te, 0);
+    Slide(m_puzzles[m_puzzle].answerTe, 0, [this] {
+        m_busy = true;
+        After(0.5f, [this] {
+            // Every reply loses; the one shown takes the piece just moved if it can, else
+            // moves the king, as a player would try.
+            const std::vector<Te> replies = PirotanShogi::MovesOf(m_pos, 1);
+            const int answerTo = m_puzzles[m_puzzle].answerTe.to;
+            const Te* reply = replies.empty() ? nullptr : &replies.front();
+            for (const Te& te : replies) {
+                if (!te.utu && te.to == answerTo) {
+                    reply = &te;
                     break;
                 }
+                if (reply == &replies.front() && !te.utu &&
+                    PirotanShogi::PieceCode::OwnCode(te.koma) == PirotanShogi::PieceCode::kKing) {
+                    reply = &te;
+                }
             }
-            PlaySE(SoundManager::PUT_KOMA);
-            DrawBoard();
-            LessonProgress::GivePuzzleStamp(m_puzzles[m_puzzle].sfen);
-            PlaySE(SoundManager::RESULT);
-            ShowWord("やったね！", 30.0f);
-            if (Platform::Sprite* stamp = Platform::Sprite::create(kStamp)) {
-                stamp->setPosition(m_boardCentre + Platform::Vec2(0, -110));
-                stamp->setScale(1.5f);
-                m_pageNode->addChild(stamp, 45);
-            }
-            const int next = m_puzzle + 1;
-            Platform::Menu* menu = Platform::Menu::create(
-                Button(kNext, kNextPressed, 0.36f, [this, next](Platform::MenuItem*) {
-                    PlaySE(SoundManager::TAP_START);
-                    if (next < static_cast<int>(m_puzzles.size())) {
-                        OpenPuzzle(m_set, next);
-                    } else {
-                        ShowList();
+            auto takeTheKing = [this] {
+                m_busy = true;
+                After(0.5f, [this] {
+                    for (const Te& te : PirotanShogi::MovesOf(m_pos, 0)) {
+                        if (IsKingCapture(te)) {
+                            Slide(te, 0, [this] { ShowSolved(); });
+                            return;
+                        }
                     }
-                }));
-            menu->setPosition(Centre() + Platform::Vec2(0, -430));
-            m_pageNode->addChild(menu, 46);
+                    ShowSolved();
+                });
+            };
+            if (reply != nullptr) {
+                Slide(*reply, 1, takeTheKing);
+            } else {
+                takeTheKing();
+            }
         });
     });
+}
+
+// The stamp of the puzzle, and the way on to the next one.
+void LessonsScene::ShowSolved() {
+    m_busy = true; // only the buttons answer now
+    LessonProgress::GivePuzzleStamp(m_puzzles[m_puzzle].sfen);
+    PlaySE(SoundManager::RESULT);
+    ShowWord("やったね！", 30.0f);
+    if (Platform::Sprite* stamp = Platform::Sprite::create(kStamp)) {
+        stamp->setPosition(m_boardCentre + Platform::Vec2(0, -110));
+        stamp->setScale(1.5f);
+        m_pageNode->addChild(stamp, 45);
+    }
+    const int next = m_puzzle + 1;
+    Platform::Menu* menu = Platform::Menu::create(
+        Button(kNext, kNextPressed, 0.36f, [this, next](Platform::MenuItem*) {
+            PlaySE(SoundManager::TAP_START);
+            if (next < static_cast<int>(m_puzzles.size())) {
+                OpenPuzzle(m_set, next);
+            } else {
+                ShowList();
+            }
+        }));
+    menu->setPosition(Centre() + Platform::Vec2(0, -430));
+    m_pageNode->addChild(menu, 46);
 }
 
 } // namespace Lessons

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ class Menu;
 class MenuItem;
 class Node;
 class Scene;
+class Sprite;
 class Touch;
 } // namespace Platform
 
@@ -91,8 +94,10 @@ private:
     void OnPuzzleTouch(const Platform::Vec2& point);
     void TryPuzzleMove(int to);
     void PuzzleSolved();
+    void ShowSolved();
 
     void Apply(const ShogiEngine::Te& te, int side);
+    void Slide(const ShogiEngine::Te& te, int side, std::function<void()> then);
     Platform::Label* AddLabel(const std::string& text, float size, const Platform::Vec2& at,
                               const Platform::Size& box, int z);
 
@@ -123,6 +128,9 @@ private:
     int m_selectedDrop = 0;     // the hand kind chosen for a drop, 0 for none
     std::vector<int> m_targets; // cells the lesson's step asks for
     std::vector<std::string> m_marked;
+    // The pieces drawn now, by cell and by hand kind (children of m_boardNode).
+    std::map<int, Platform::Sprite*> m_pieceSprites;
+    std::map<int, Platform::Sprite*> m_handSprites;
 };
 
 } // namespace Lessons

@@ -37,6 +37,8 @@ constexpr const char* kStamp = "images/lessons/stamp.png";
 constexpr const char* kNoStamp = "images/lessons/nostamp.png";
 constexpr const char* kNext = "images/game/KifuPlayer/next1.png";
 constexpr const char* kYes = "images/game/dialog/yes_button.png";
+constexpr float kSlideSec = 0.35f;   // a moved piece's slide, and a little more
+constexpr float kNextStepSec = 1.3f; // the 「できた！」 before the next step
 
 class LessonsTest : public TestSupport::GameScreenTest {
 protected:
@@ -143,11 +145,12 @@ protected:
                     << target;
             }
             Tap(scene->SquareCentre(targets.front()));
+            Wait(kSlideSec);
             if (step.askPromotion) {
                 ASSERT_TRUE(TapButton(kYes));
             }
             EXPECT_FALSE(SceneQuery().shownByText("できた！").empty());
-            Wait(1.3f);
+            Wait(kNextStepSec);
         }
     }
 };
@@ -214,7 +217,7 @@ TEST_F(LessonsTest, TheMarksShowWhereAPieceMayGoAndWhereADropMayNot) {
     ASSERT_TRUE(TapButton("images/menu/button/back1.png"));
     ASSERT_TRUE(TapButton(AllLessons()[LessonIndex("utsu")].button));
     Tap(scene->SquareCentre("4c")); // the rook takes the pawn, which the next step drops
-    Wait(1.3f);
+    Wait(kSlideSec + kNextStepSec);
     ASSERT_EQ(scene->StepIndex(), 1);
     EXPECT_EQ(SceneQuery().shownByPicture("sgl02.png").size(), 1u); // the rook stays on 4c
     std::vector<std::string> allowed = scene->MarkedSquares();
@@ -225,9 +228,10 @@ TEST_F(LessonsTest, TheMarksShowWhereAPieceMayGoAndWhereADropMayNot) {
     EXPECT_EQ(SceneQuery().shownByPicture("mark_forbidden.png").size(), 7u);
     // Touching one of them drops nothing.
     Tap(scene->SquareCentre("3b"));
-    Wait(1.3f);
+    Wait(kSlideSec + kNextStepSec);
     EXPECT_EQ(scene->StepIndex(), 1);
     Tap(scene->SquareCentre("2c"));
+    Wait(kSlideSec);
     EXPECT_FALSE(SceneQuery().shownByText("できた！").empty());
 }
 
@@ -299,7 +303,8 @@ TEST_F(LessonsTest, APuzzleAnsweredWrongThenRightGivesItsStamp) {
     }
     Tap(scene->SquareCentre(to));
     EXPECT_TRUE(SceneQuery().shownByText("ざんねん").empty());
-    Wait(2.0f);
+    Wait(3 * kSlideSec + 1.0f); // the answer, the reply, the king taken
+
     EXPECT_TRUE(SceneQuery().shownByPicture("sgl01.png").empty()); // the king is taken
     EXPECT_FALSE(SceneQuery().shownByText("やったね！").empty());
     ExpectTextsFit();
