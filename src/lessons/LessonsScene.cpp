@@ -120,6 +120,30 @@ std::vector<Puzzle> ReadShippedPuzzles() {
     return good;
 }
 
+// The engine position of an SFEN; nothing (and a log line) when it does not read.
+std::optional<ShogiEngine::SfenPosition> ReadPosition(const std::string& sfen) {
+    std::istringstream in(sfen);
+    std::string board, side, hands, ply;
+    in >> board >> side >> hands >> ply;
+    ShogiEngine::SfenPosition position;
+    std::string why;
+    if (!ShogiEngine::USI::ReadSfen(board, side, hands, ply, position, why)) {
+        Platform::logf(kTag, "lesson position '%s' does not read: %s", sfen.c_str(), why.c_str());
+        return std::nullopt;
+    }
+    return position;
+}
+
+// The piece a piece lesson teaches: the one its first step moves. 0 for other lessons.
+int LessonPiece(const Lesson& lesson) {
+    if (lesson.kind != Kind::Piece || lesson.steps.empty()) {
+        return 0;
+    }
+    const std::optional<ShogiEngine::SfenPosition> position =
+        ReadPosition(lesson.steps.front().sfen);
+    return position ? position->position.board[CellOf(lesson.steps.front().from)] : 0;
+}
+
 bool IsKingCapture(const Te& te) {
     return !te.utu &&
            PirotanShogi::PieceCode::OwnCode(te.capture) == PirotanShogi::PieceCode::kKing;
@@ -179,11 +203,10 @@ bool LessonsScene::init() {
         cache->addSpriteFramesWithFile(sheet);
     }
     m_background.draw(this, "titleback.png");
-    // The back button stands where the mode selection has its own.
-    const float scale = Platform::Director::getInstance()->getFrameSize().height > 960.01f &&
-                                Platform::Director::getInstance()->getFrameSize().width < 768
-                            ? 1.0f
-                            : 0.9f;
+    // The back button stands where the mode selection has its own, at its size: 0.9 on wide
+    // frames (768 pixels or more) and on short ones (960 or less), else 1.0.
+    const Platform::Size frame = Platform::Director::getInstance()->getFrameSize();
+    const float scale = frame.width < 768 && frame.height > 960.01f ? 1.0f : 0.9f;
     m_backMenu = Platform::Menu::create(Button("images/menu/button/back1.png",
                                                "images/menu/button/back2.png", scale,
                                                [this](Platform::MenuItem*) { OnBack(); }));
@@ -260,6 +283,11 @@ void LessonsScene::ShowList() {
         const Platform::Vec2 at = ListPlace(slot);
         item->setPosition(at);
         items.push_back(item);
+        // A piece lesson's button shows its piece beside the name.
+        if (Platform::Sprite* piece = PieceSprite(LessonPiece(lessons[i]), 0.85f)) {
+            piece->setPosition(at + Platform::Vec2(-82, 2));
+            m_pageNode->addChild(piece, 3);
+        }
 
         bool done = false;
         std::string count;
@@ -328,15 +356,11 @@ void LessonsScene::ShowWord(const std::string& text, float seconds) {
 
 // 2. The board: a 5 x 5 or 9 x 9 picture, the pieces, the child's hand below it.
 void LessonsScene::SetUpPosition(const std::string& sfen) {
-    std::istringstream in(sfen);
-    std::string board, side, hands, ply;
-    in >> board >> side >> hands >> ply;
-    ShogiEngine::SfenPosition position;
-    std::string why;
-    if (!ShogiEngine::USI::ReadSfen(board, side, hands, ply, position, why)) {
-        Platform::logf(kTag, "lesson position '%s' does not read: %s", sfen.c_str(), why.c_str());
+    const std::optional<ShogiEngine::SfenPosition> read = ReadPosition(sfen);
+    if (!read) {
         return;
     }
+    const ShogiEngine::SfenPosition& position = *read;
     m_pos = position.position;
     m_size = position.boardType == BOARD_9 ? 9 : 5;
     const Platform::Vec2 c = Centre();
