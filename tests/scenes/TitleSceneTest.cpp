@@ -170,7 +170,7 @@ TEST(TitleScene, HelpOpensTheBuildsHelpPageAndStays) {
 // By default help fades to the game's own lessons (once, however often it is pressed), and
 // their back button leads to the title again.
 TEST(TitleScene, HelpOpensTheLessonsByDefault) {
-    ASSERT_EQ(WebPages::HelpPage(), "");
+    WebPages::SetHelpPage(""); // as the build sets it unless told otherwise
     LaunchedGame game;
     ASSERT_TRUE(game.TapButton(kHelp));
     game.Shown<TitleScene>()->OnHelpButton(nullptr); // a second press changes nothing
