@@ -107,7 +107,11 @@ std::vector<Lesson> Build() {
     escape.text = "おうてだ！ ひしゃに とられない ところへ にげよう";
     Step capture =
         Move("k4/5/2r2/3G1/2K2 b - 1", "2d", "3c", "おうてを かけた こまを とっても いいよ");
-    goal.steps = {win, escape, capture};
+    Step block = escape;
+    block.sfen = "2r1k/5/3S1/5/2K2 b - 1";
+    block.from = "2c";
+    block.text = "おうてだ！ ぎんを あいだに おいて おうを まもろう";
+    goal.steps = {win, escape, block, capture};
     all.push_back(goal);
 
     const char* sets[][3] = {

@@ -9,7 +9,8 @@ namespace Lessons {
 // first as "b"; none: the position the step before left). The child moves the piece on `from` (a
 // square text such as "3d"), or drops the piece of hand letter `drop` ("P"), onto one of `targets`;
 // a target that holds a piece of the other side is taken. With `safeTargets` the targets are every
-// square the piece may go to where the king cannot be taken afterwards (the answers to 王手).
+// square the piece may go to where the king cannot be taken afterwards (the answers to 王手:
+// the king steps away, or a piece comes between).
 struct Step {
     std::string sfen;
     std::string from;

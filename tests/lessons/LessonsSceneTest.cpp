@@ -235,6 +235,25 @@ TEST_F(LessonsTest, TheMarksShowWhereAPieceMayGoAndWhereADropMayNot) {
     EXPECT_FALSE(SceneQuery().shownByText("できた！").empty());
 }
 
+// Under 王手 the answers are exactly the moves after which the king cannot be taken: the king
+// steps off the rook's file, or the silver comes between; and taking the attacker.
+TEST_F(LessonsTest, TheAnswersToOuteAreTheMovesThatSaveTheKing) {
+    LessonsScene* scene = Open();
+    ASSERT_TRUE(TapButton(AllLessons()[LessonIndex("ou")].button));
+    const std::vector<std::vector<std::string>> answers = {
+        {"5a"}, {"2d", "2e", "4d", "4e"}, {"3b", "3d"}, {"3c"}};
+    for (size_t i = 0; i < answers.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        ASSERT_EQ(scene->StepIndex(), static_cast<int>(i));
+        std::vector<std::string> targets = scene->TargetSquares();
+        std::sort(targets.begin(), targets.end());
+        EXPECT_EQ(targets, answers[i]);
+        Tap(scene->SquareCentre(answers[i].back()));
+        Wait(kSlideSec + kNextStepSec);
+    }
+    EXPECT_TRUE(LessonProgress::HasLessonStamp("ou"));
+}
+
 // A touch anywhere but a target leaves the piece where it is and shows again where it can go.
 TEST_F(LessonsTest, AWrongTouchShowsAgainWhereThePieceCanGo) {
     LessonsScene* scene = Open();
