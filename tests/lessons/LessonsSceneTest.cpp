@@ -74,6 +74,14 @@ protected:
         }
         return false;
     }
+    static int CountPlayed(const std::string& file) {
+        int count = 0;
+        for (const auto& call : Platform::AudioEngine::getInstance()->recording()->calls()) {
+            count += (call.call == "playEffect" || call.call == "playBackgroundMusic") &&
+                     call.file == file;
+        }
+        return count;
+    }
     static int LessonIndex(const std::string& key) {
         const std::vector<Lesson>& all = AllLessons();
         for (size_t i = 0; i < all.size(); ++i) {
@@ -205,6 +213,22 @@ TEST_F(LessonsTest, EveryLessonPlaysToItsEndByTouchesAndEarnsItsStamp) {
     }
     EXPECT_EQ(settings.boardType, board);
     EXPECT_EQ(settings.handicap, PirotanShogi::GameSettings::HIRATE);
+    // The sounds of the game: the title's music, a tap for each button, a piece landing for
+    // each move, the fanfare for each stamp.
+    int moves = 0;
+    int lessons = 0;
+    for (const Lesson& lesson : AllLessons()) {
+        if (lesson.kind != Kind::Puzzles) {
+            ++lessons;
+            for (const Lessons::Step& step : lesson.steps) {
+                moves += step.promotionTable ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_EQ(CountPlayed("sound/bgm/bgm_title.wav"), 1);
+    EXPECT_EQ(CountPlayed("sound/se/se_put_koma.wav"), moves);
+    EXPECT_EQ(CountPlayed("sound/se/se_result.wav"), lessons);
+    EXPECT_GE(CountPlayed("sound/se/se_tap_start.wav"), 2 * lessons);
 }
 
 // The lesson's board shows what the piece may do: the knight's two jumps, and for a drop the
