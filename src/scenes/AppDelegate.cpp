@@ -36,16 +36,21 @@ void AppDelegate::InstallSceneFactories() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    PrepareLaunch();
+    Platform::Director::getInstance()->runWithScene(TitleScene::scene());
+    return true;
+}
+
+void AppDelegate::PrepareLaunch() {
     RequestCrossPromotion();
 
     Platform::Director* director = Platform::Director::getInstance();
     if (director->getSurface() == nullptr) {
-        director->setSurface(std::make_unique<Platform::Surface>(640, 960));
+        const auto& design = PiroFramework::MultiResolution::GetInstance()->designResolution;
+        director->setSurface(std::make_unique<Platform::Surface>(design.width, design.height));
     }
     PiroFramework::MultiResolution::GetInstance()->SetResolution(director->getSurface());
     InstallSceneFactories();
-    director->runWithScene(TitleScene::scene());
-    return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {

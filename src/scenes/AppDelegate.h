@@ -18,6 +18,11 @@ public:
     static void InstallSceneFactories();
 
 protected:
+    // The start-up every launch shares, before its first scene: the start counted with its
+    // cross-promotion request, a surface of the design size when the platform made none, the
+    // screen geometry and the scene factories.
+    void PrepareLaunch();
+
     // Counts the start and makes the cross-promotion request (or, on a review start,
     // nothing): the first step of every start-up.
     void RequestCrossPromotion();

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "SceneDump.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/resources/FileUtils.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneDump.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST(SceneDump, EveryLabelIsOneLineWithItsBreaksWrittenOut) {
     Platform::Headless::step(1.0f / 60);
 
     std::vector<std::string> lines;
-    std::istringstream in(Desktop::dumpShownScene());
+    std::istringstream in(Platform::dumpShownScene());
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line);
     }

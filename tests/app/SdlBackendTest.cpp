@@ -3,6 +3,7 @@
 
 #include "platform/resources/Surface.h"
 #include "platform/resources/Texture2D.h"
+#include "platform/scene/Application.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Scene.h"
@@ -15,6 +16,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Platform;
 
@@ -212,6 +215,48 @@ TEST(SdlWindowMouse, PressesInTheBarsAreIgnored) {
     window.close();
     director->setSurface(nullptr);
     SDL_Quit();
+}
+
+// The window's events reach the app's life cycle: minimising or hiding (a browser's page
+// leaving the screen) sends it to the background, restoring or showing brings it back.
+TEST(SdlWindowLifecycle, HideAndMinimiseSendTheAppToTheBackground) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(0), 0);
+    Sdl::SdlWindow window;
+    Sdl::WindowOptions options;
+    std::string error;
+    ASSERT_TRUE(window.open(options, error)) << error;
+    Director* director = Director::getInstance();
+    window.setInputSink([director](const InputEvent& event) { director->handleInput(event); });
+    Application* app = Application::getInstance();
+    window.pollEvents(); // what the window's opening sent
+    app->enterForeground();
+    std::vector<bool> told;
+    const int listener =
+        app->addLifecycleListener([&told](bool background) { told.push_back(background); });
+    const struct {
+        Uint8 event;
+        bool background;
+    } steps[] = {{SDL_WINDOWEVENT_HIDDEN, true},    {SDL_WINDOWEVENT_SHOWN, false},
+                 {SDL_WINDOWEVENT_MINIMIZED, true}, {SDL_WINDOWEVENT_RESTORED, false},
+                 {SDL_WINDOWEVENT_HIDDEN, true},    {SDL_WINDOWEVENT_MINIMIZED, true}};
+    for (const auto& step : steps) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = step.event;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        window.pollEvents();
+        EXPECT_EQ(app->isInBackground(), step.background) << int(step.event);
+    }
+    // A second hide while hidden tells nobody again.
+    EXPECT_EQ(told, (std::vector<bool>{true, false, true, false, true}));
+
+    app->removeLifecycleListener(listener);
+    app->enterForeground();
+    window.close();
+    director->setSurface(nullptr);
+    SDL_Quit();
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 } // namespace

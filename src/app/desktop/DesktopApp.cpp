@@ -1,7 +1,6 @@
 #include "DesktopApp.h"
 
 #include "Gallery.h"
-#include "SceneDump.h"
 #include "Script.h"
 
 #include "platform/audio/AudioEngine.h"
@@ -12,6 +11,7 @@
 #include "platform/resources/Surface.h"
 #include "platform/scene/Application.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/SceneDump.h"
 #include "platform/services/Device.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/KeyValueStore.h"
@@ -136,7 +136,7 @@ int runScript(Sdl::SdlWindow& window, const DesktopOptions& options,
         const std::string temporary = path + ".part";
         {
             std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out << dumpShownScene();
+            out << Platform::dumpShownScene();
             if (!out.flush()) {
                 error = "cannot write " + path;
                 return false;

@@ -1,12 +1,8 @@
 #include "DirectGame.h"
 
-#include <memory>
-
 #include "core/GameSettings.h"
-#include "framework/MultiResolution.h"
 #include "game/GameScene.h"
 #include "platform/base/Log.h"
-#include "platform/resources/Surface.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "save/Config.h"
@@ -18,14 +14,7 @@ namespace Desktop {
 bool DirectGameDelegate::applicationDidFinishLaunching() {
     // A start like any other: it is counted, and it asks for the cross-promotion (or, on a
     // review start, lets the title ask for the review when the game returns there).
-    RequestCrossPromotion();
-
-    Platform::Director* director = Platform::Director::getInstance();
-    if (director->getSurface() == nullptr) {
-        director->setSurface(std::make_unique<Platform::Surface>(640, 960));
-    }
-    PiroFramework::MultiResolution::GetInstance()->SetResolution(director->getSurface());
-    InstallSceneFactories();
+    PrepareLaunch();
 
     Config* config = Config::getInstance();
     config->load();
@@ -47,7 +36,7 @@ bool DirectGameDelegate::applicationDidFinishLaunching() {
     if (scene == nullptr) {
         return false;
     }
-    director->runWithScene(scene);
+    Platform::Director::getInstance()->runWithScene(scene);
     return true;
 }
 

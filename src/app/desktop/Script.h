@@ -14,8 +14,8 @@ namespace Desktop {
 //     press X Y | move X Y | release X Y
 //     drag X1 Y1 X2 Y2 [SECONDS]  press, move there over the time (0.3 s unless given), release
 //     shot NAME                 write NAME.png of the current frame into the shots folder
-//     dump NAME                 write NAME.txt, what is on screen (see SceneDump.h), there too
-//     # comment
+//     dump NAME                 write NAME.txt, what is on screen (see platform/scene/SceneDump.h),
+//     there too # comment
 struct ScriptCommand {
     enum class Kind { Wait, Tap, Press, Move, Release, Drag, Shot, Dump };
     Kind kind = Kind::Wait;

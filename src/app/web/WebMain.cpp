@@ -1,9 +1,10 @@
 // The game in a web browser: the SDL backend on the page's canvas, the store in the browser's
 // persistent storage, one director step per animation frame of the page. The main thread
 // never waits: the CPU searches on a worker thread and its move is taken at a later frame.
-#include "SceneDump.h"
+#include "WebGame.h"
 
 #include "game/AITurnState.h"
+#include "game/KifuRecorder.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/backend/sdl/SdlAudioBackend.h"
 #include "platform/backend/sdl/SdlWindow.h"
@@ -24,42 +25,26 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+
+namespace Web {
+
+WebGame* g_game = nullptr;
+
+} // namespace Web
 
 namespace {
 
 using namespace Platform;
+using namespace Web;
 
 const char* kTag = "Web";
 // Where the browser's persistent storage is mounted; the store's file lives there.
 const char* kDataDir = "/data";
 // The resources packed with the page.
 const char* kResourceDir = "/resources";
-
-using WallClock = std::chrono::steady_clock;
-
-// How long the frames took: their events and director step, on the wall clock.
-struct FrameTimes {
-    long long frames = 0;
-    double longestMs = 0.0;
-    long long slow = 0;
-    void add(WallClock::duration frame) {
-        const double ms = std::chrono::duration<double, std::milli>(frame).count();
-        ++frames;
-        longestMs = std::max(longestMs, ms);
-        slow += ms > 50.0 ? 1 : 0;
-    }
-};
-
-struct WebGame {
-    Sdl::SdlWindow window;
-    FrameTimes times;
-    Uint64 last = 0;
-};
-
-WebGame* g_game = nullptr;
 
 void frame() {
     const WallClock::time_point start = WallClock::now();
@@ -108,6 +93,39 @@ void saveToBrowser() {
     });
 }
 
+// Tells the page that the game could not start (it shows its failure message).
+void startFailed(const std::string& reason) {
+    log(kTag, reason.c_str());
+    EM_ASM(
+        {
+            if (Module.onGameFailed)
+                Module.onGameFailed(UTF8ToString($0));
+        },
+        reason.c_str());
+}
+
+// Whether a finished game's record is in the data folder: once one is, the page asks the
+// browser to keep its storage (and copies the record there).
+void watchForFirstRecord() {
+    static int framesToCheck = 0;
+    static bool seen = false;
+    if (seen || --framesToCheck > 0) {
+        return;
+    }
+    framesToCheck = 120; // a look every two seconds or so
+    std::error_code error;
+    std::filesystem::directory_iterator records(PirotanShogi::KifuRecorder::RecordFolder(), error);
+    if (error || records == std::filesystem::directory_iterator()) {
+        return;
+    }
+    seen = true;
+    saveToBrowser();
+    EM_ASM({
+        if (Module.onFirstRecord)
+            Module.onFirstRecord();
+    });
+}
+
 // From library.js: brings in the page functions SDL's audio calls.
 extern "C" void shogi_include_sdl_helpers();
 
@@ -141,13 +159,13 @@ void start() {
     options.title = "こまぽこ しょうぎ";
     shogi_include_sdl_helpers();
     if (SDL_Init(0) != 0) {
-        logf(kTag, "cannot start SDL: %s", SDL_GetError());
+        startFailed(std::string("cannot start SDL: ") + SDL_GetError());
         return;
     }
     g_game = new WebGame(); // lives as long as the page
     std::string error;
     if (!g_game->window.open(options, error)) {
-        logf(kTag, "%s", error.c_str());
+        startFailed(error);
         return;
     }
     logf(kTag, "page %dx%d at %.2f device pixels each, frame %dx%d", cssWidth, cssHeight, ratio,
@@ -156,11 +174,12 @@ void start() {
     g_game->window.setInputSink(
         [](const InputEvent& event) { Director::getInstance()->handleInput(event); });
     Director::getInstance()->addFramePoller([] { HttpClient::pollInstance(); });
+    Director::getInstance()->addFramePoller(watchForFirstRecord);
 
     Application* app = Application::getInstance();
     SurfaceAttributes attributes;
     if (!app->createDelegate(attributes) || !app->finishLaunching()) {
-        log(kTag, "the game did not start");
+        startFailed("the game did not start");
         return;
     }
     g_game->last = SDL_GetTicks64();
@@ -178,52 +197,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE void shogi_storage_ready() {
     start();
 }
 
-// The frames since the last call: logs them as the desktop game does at its end, and starts
-// counting afresh (the page's test reads the longest frame while the CPU thinks).
-extern "C" EMSCRIPTEN_KEEPALIVE void shogi_log_frames() {
+// Called by the page when it is hidden or shown: a hidden page gets no frames, so SDL's hide
+// and show events are taken at once. A hidden page may be closed without a word, so the
+// store goes to the browser's storage then.
+extern "C" EMSCRIPTEN_KEEPALIVE void shogi_page_visibility_changed(int hidden) {
     if (g_game == nullptr) {
         return;
     }
-    const FrameTimes& t = g_game->times;
-    logf(kTag, "frames %lld, longest frame %lld ms, frames over 50 ms %lld", t.frames,
-         static_cast<long long>(std::lround(t.longestMs)), t.slow);
-    g_game->times = FrameTimes();
-}
-
-// What is on screen, as the desktop game's `dump` writes it (for the page's test); the
-// caller frees the text.
-extern "C" EMSCRIPTEN_KEEPALIVE char* shogi_dump() {
-    const std::string text = Desktop::dumpShownScene();
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
-
-// A point in design units as CSS pixels of the canvas: through the frame, letterboxed in
-// the canvas as SDL shows it. `axis` 0 answers x, 1 answers y.
-extern "C" EMSCRIPTEN_KEEPALIVE double shogi_design_to_page(double x, double y, int axis) {
-    const Surface* surface = Director::getInstance()->getSurface();
-    if (surface == nullptr) {
-        return 0.0;
+    g_game->window.pollEvents();
+    if (hidden != 0) {
+        saveToBrowser();
     }
-    const Vec2 pixel =
-        surface->designToFramePixel(Vec2(static_cast<float>(x), static_cast<float>(y)));
-    const double frameW = surface->getFrameSize().width;
-    const double frameH = surface->getFrameSize().height;
-    const double cssW = EM_ASM_DOUBLE({ return Module.canvas.clientWidth; });
-    const double cssH = EM_ASM_DOUBLE({ return Module.canvas.clientHeight; });
-    const double scale = std::min(cssW / frameW, cssH / frameH);
-    return axis == 0 ? (cssW - frameW * scale) / 2 + pixel.x * scale
-                     : (cssH - frameH * scale) / 2 + pixel.y * scale;
 }
 
-// Starts a GET through the game's HTTP client and logs its outcome in one line when a frame
-// delivers it (for the page's test of the client's limits).
-extern "C" EMSCRIPTEN_KEEPALIVE void shogi_http_get(const char* url) {
-    HttpClient::getInstance()->get(url, [](const HttpResponse& r) {
-        logf(kTag, "GET %s: succeeded %d status %ld bytes %zu error '%s'", r.url.c_str(),
-             r.succeeded ? 1 : 0, r.statusCode, r.body.size(), r.error.c_str());
-    });
+// Called by the page when it turned or was resized: the canvas takes the page's new size
+// and the frame is fitted into it whole.
+extern "C" EMSCRIPTEN_KEEPALIVE void shogi_page_resized() {
+    if (g_game == nullptr) {
+        return;
+    }
+    const int cssWidth = EM_ASM_INT({ return Module.canvas.clientWidth; });
+    const int cssHeight = EM_ASM_INT({ return Module.canvas.clientHeight; });
+    g_game->window.resizeWindow(cssWidth, cssHeight);
 }
 
 static const Platform::ApplicationRegistration

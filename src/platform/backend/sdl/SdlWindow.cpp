@@ -110,6 +110,12 @@ bool SdlWindow::isOnScreen() const {
     return m_window != nullptr && driver != "dummy" && driver != "offscreen";
 }
 
+void SdlWindow::resizeWindow(int width, int height) {
+    if (m_window != nullptr && width > 0 && height > 0) {
+        SDL_SetWindowSize(m_window, width, height);
+    }
+}
+
 bool SdlWindow::pollEvents() {
     if (!m_videoStarted) {
         return true;
@@ -137,9 +143,12 @@ bool SdlWindow::pollEvents() {
             }
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            // A browser's page sends hide and show when it leaves the screen and comes back.
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 send(InputEvent::lifecycle(InputEvent::Kind::EnterBackground));
-            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       event.window.event == SDL_WINDOWEVENT_SHOWN) {
                 send(InputEvent::lifecycle(InputEvent::Kind::EnterForeground));
             }
             break;

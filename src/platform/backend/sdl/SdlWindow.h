@@ -28,8 +28,8 @@ struct WindowOptions {
 // installed at the frame size. Input goes to the sink it is given, as events: the mouse
 // becomes touch 0 (a press inside the visible design area begins a touch, moves while it is
 // held move it, the release ends it; presses in the letterbox bars, outside the visible
-// area, are ignored), and minimising and restoring the window send the app to the
-// background and back. Without a sink the input is dropped.
+// area, are ignored), and minimising or hiding the window sends the app to the background,
+// restoring or showing it brings it back. Without a sink the input is dropped.
 class SdlWindow {
 public:
     SdlWindow() = default;
@@ -45,6 +45,10 @@ public:
 
     // Where the input goes (the desktop game: the director's handleInput).
     void setInputSink(InputSink sink) { m_sink = std::move(sink); }
+
+    // Gives the window a new size in screen units (a browser page that turned or was
+    // resized); the frame keeps its pixels and is shown whole, letterboxed, in the new size.
+    void resizeWindow(int width, int height);
 
     // Handles the pending events; false once the window has been closed by the user.
     bool pollEvents();

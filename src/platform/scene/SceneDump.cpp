@@ -1,4 +1,4 @@
-#include "SceneDump.h"
+#include "platform/scene/SceneDump.h"
 
 #include "platform/scene/Director.h"
 #include "platform/scene/Label.h"
@@ -9,11 +9,9 @@
 
 #include <cstdio>
 
-namespace Desktop {
+namespace Platform {
 
 namespace {
-
-using namespace Platform;
 
 std::string centreOf(const Node* node) {
     const Size size = node->getContentSize();
@@ -82,4 +80,4 @@ std::string dumpShownScene() {
     return out;
 }
 
-} // namespace Desktop
+} // namespace Platform
