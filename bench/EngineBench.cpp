@@ -26,8 +26,8 @@ void BM_GenerateFast(benchmark::State& state) {
     static Te moves[Search::kMaxMoves];
     for (auto _ : state) {
         int count = 0;
-        Search::GenerateUtu(side, count, moves);
-        Search::GenerateMove(side, count, moves);
+        Search::GenerateUtu(ShogiEngine::Kyokumen::GetInstance(), side, count, moves);
+        Search::GenerateMove(ShogiEngine::Kyokumen::GetInstance(), side, count, moves);
         benchmark::DoNotOptimize(count);
     }
 }
@@ -49,7 +49,8 @@ BENCHMARK(BM_GeneratePlain);
 void BM_KingCaptureTestFast(benchmark::State& state) {
     SetUp(kMiddlegame, 1);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Search::Check(0) + Search::Check(1));
+        benchmark::DoNotOptimize(Search::Check(ShogiEngine::Kyokumen::GetInstance(), 0) +
+                                 Search::Check(ShogiEngine::Kyokumen::GetInstance(), 1));
     }
 }
 BENCHMARK(BM_KingCaptureTestFast);
@@ -70,7 +71,7 @@ void BM_CommandGoFast(benchmark::State& state) {
         for (size_t i = 0; i < BenchPositions().size(); ++i) {
             SetUp(static_cast<int>(i), level);
             benchmark::DoNotOptimize(CShogiEngine::GetInstance().CommandGo());
-            nodes += Search::NodeCount();
+            nodes += CShogiEngine::GetInstance().nodes;
         }
     }
     state.counters["nodes/s"] =

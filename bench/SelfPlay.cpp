@@ -78,15 +78,15 @@ int PlayGames(int games, uint32_t firstSeed, int level) {
             if (plies < randomPlies) {
                 Te list[Search::kMaxMoves];
                 int count = 0;
-                Search::GenerateUtu(side, count, list);
-                Search::GenerateMove(side, count, list);
+                Search::GenerateUtu(ShogiEngine::Kyokumen::GetInstance(), side, count, list);
+                Search::GenerateMove(ShogiEngine::Kyokumen::GetInstance(), side, count, list);
                 std::vector<Te> safe;
                 for (int i = 0; i < count; ++i) {
-                    Search::Move(side, list[i]);
-                    if (Search::Check(1 - side) == 0) {
+                    Search::Move(ShogiEngine::Kyokumen::GetInstance(), side, list[i]);
+                    if (Search::Check(ShogiEngine::Kyokumen::GetInstance(), 1 - side) == 0) {
                         safe.push_back(list[i]);
                     }
-                    Search::TakeBack(side, list[i]);
+                    Search::TakeBack(ShogiEngine::Kyokumen::GetInstance(), side, list[i]);
                 }
                 if (safe.empty()) {
                     break;
@@ -99,7 +99,7 @@ int PlayGames(int games, uint32_t firstSeed, int level) {
                 const double seconds = Now() - start;
                 if (seconds > worst) {
                     worst = seconds;
-                    worstNodes = Search::NodeCount();
+                    worstNodes = CShogiEngine::GetInstance().nodes;
                     worstPosition = Join(moves);
                 }
                 if (!found) {
@@ -131,7 +131,7 @@ bool Compare(const std::string& label, const BenchPosition& position, int level)
     double start = Now();
     const bool found = engine.CommandGo();
     const double fast = Now() - start;
-    const uint64_t fastNodes = Search::NodeCount();
+    const uint64_t fastNodes = CShogiEngine::GetInstance().nodes;
     const int fastEvals = Kyokumen::GetInstance().evalCount;
     const int score = engine.score;
     const int result = engine.result;
@@ -170,14 +170,14 @@ bool IsPlayedGame(const std::string& line) {
         const int side = CShogiEngine::GetInstance().sideToMove;
         Te list[Search::kMaxMoves];
         int count = 0;
-        Search::GenerateUtu(side, count, list);
-        Search::GenerateMove(side, count, list);
+        Search::GenerateUtu(ShogiEngine::Kyokumen::GetInstance(), side, count, list);
+        Search::GenerateMove(ShogiEngine::Kyokumen::GetInstance(), side, count, list);
         bool found = false;
         for (int i = 0; i < count && !found; ++i) {
             if (USI::TeToUsi(list[i]) == m) {
-                Search::Move(side, list[i]);
-                found = Search::Check(1 - side) == 0;
-                Search::TakeBack(side, list[i]);
+                Search::Move(ShogiEngine::Kyokumen::GetInstance(), side, list[i]);
+                found = Search::Check(ShogiEngine::Kyokumen::GetInstance(), 1 - side) == 0;
+                Search::TakeBack(ShogiEngine::Kyokumen::GetInstance(), side, list[i]);
             }
         }
         if (!found) {
@@ -228,7 +228,7 @@ int FastLines(int level, int repeat) {
             best = std::min(best, Now() - start);
         }
         std::printf("line %-3d fast_ms %8.1f nodes %llu\n", n, best * 1000,
-                    static_cast<unsigned long long>(Search::NodeCount()));
+                    static_cast<unsigned long long>(CShogiEngine::GetInstance().nodes));
         std::fflush(stdout);
     }
     return 0;

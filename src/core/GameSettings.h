@@ -21,9 +21,10 @@ constexpr bool IsValidBoardType(int value) {
 
 namespace PirotanShogi {
 
-// The choices of one game, one process-wide object. Written by the mode selection and by the
-// resume of a stored game, read by the rules, the engine, the flow and the views. The members
-// are public; the writers keep them in range.
+// The choices the player made last, one process-wide object that outlives the scenes. Written
+// by the mode selection, the direct start and the resume of a stored game; read where a game
+// starts into its GameSetup, which the game is played with. The members are public; the
+// writers keep them in range.
 class GameSettings {
 public:
     enum GameMode : int32_t {

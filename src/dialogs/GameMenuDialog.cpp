@@ -10,7 +10,8 @@
 #include "sound/SoundManager.h"
 
 void GameMenuDialog::Initialize(Platform::Node* parent, bool canRetract, bool upsideDown,
-                                int plyCount) {
+                                const PirotanShogi::GameSetup& setup, int plyCount) {
+    m_setup = setup;
     m_plyCount = plyCount;
 
     // A window still up from an earlier opening goes first, with whatever it shows.
@@ -99,7 +100,7 @@ void GameMenuDialog::UpdateChildDialog() {
     case AskInterrupt:
         if (m_interruptDialog.answer == 1) {
             // Stored before the outcome is reported: the flow may leave the scene at once.
-            SaveDataManager::getInstance()->suspendGame(m_plyCount);
+            SaveDataManager::getInstance()->suspendGame(m_setup, m_plyCount);
             m_interruptDialog.Finalize();
             m_state = InterruptDecided;
         } else if (m_interruptDialog.answer == 2) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/GameSetup.h"
 #include "dialogs/ConfirmDialogs.h"
 #include "dialogs/SettingDialog.h"
 #include "framework/WindowRoot.h"
@@ -36,9 +37,10 @@ public:
     GameMenuDialog& operator=(const GameMenuDialog&) = delete;
 
     // Builds a new window on the game scene `parent` (z-order 30), taking down one still up,
-    // and returns to Idle. `upsideDown` turns it for the top player; `plyCount` is stored
-    // with the game when the player interrupts.
-    void Initialize(Platform::Node* parent, bool canRetract, bool upsideDown, int plyCount);
+    // and returns to Idle. `upsideDown` turns it for the top player; `setup` and `plyCount` are
+    // stored with the game when the player interrupts.
+    void Initialize(Platform::Node* parent, bool canRetract, bool upsideDown,
+                    const PirotanShogi::GameSetup& setup, int plyCount);
     // Takes the window off the game scene; nothing when it is not up.
     void Close();
     // The window's root; none before Initialize (or once its parent has dropped it).
@@ -76,5 +78,6 @@ private:
     InterrupDialog m_interruptDialog;
     RetractDialog m_retractDialog;
     SettingDialog m_settingDialog;
+    PirotanShogi::GameSetup m_setup;
     int m_plyCount = 0;
 };

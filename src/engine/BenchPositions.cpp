@@ -113,8 +113,6 @@ const std::vector<BenchPosition>& BenchPositions() {
 }
 
 bool SetUpBenchPosition(const BenchPosition& position, int level) {
-    using PirotanShogi::GameSettings;
-    GameSettings::GetInstance().level = level;
     EngineGame game;
     game.boardType = position.boardType;
     game.handicap = position.handicap;
@@ -123,7 +121,7 @@ bool SetUpBenchPosition(const BenchPosition& position, int level) {
     for (std::string m; in >> m;) {
         game.moves.push_back(m);
     }
-    return CShogiEngine::GetInstance().SetUp(game);
+    return CShogiEngine::GetInstance().SetUp(game, level);
 }
 
 } // namespace ShogiEngine

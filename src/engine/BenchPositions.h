@@ -18,9 +18,9 @@ struct BenchPosition {
 // The fixed positions of `shogi-usi bench`, on all four boards.
 const std::vector<BenchPosition>& BenchPositions();
 
-// Puts the facade and the settings into the game of `position` (a CPU game, so firstSide 1
-// means the CPU side moved first; the level is set to `level`) and rebuilds the position.
-// False when the moves could not all be replayed.
+// Puts the facade into the game of `position` (a CPU game, so firstSide 1 means the CPU side
+// moved first), searched `level` plies deep, and rebuilds the position. False when the moves
+// could not all be replayed.
 [[nodiscard]] bool SetUpBenchPosition(const BenchPosition& position, int level);
 
 } // namespace ShogiEngine

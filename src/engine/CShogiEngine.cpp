@@ -45,11 +45,6 @@ CShogiEngine& CShogiEngine::GetInstance() {
     return instance;
 }
 
-int CShogiEngine::FirstSideFromSettings() {
-    const GameSettings& s = GameSettings::GetInstance();
-    return s.TopMovesFirst() ? 1 : 0;
-}
-
 void CShogiEngine::Initialize(bool keepHistory, BoardType type) {
     result = NoResult;
     if (IsValidBoardType(type)) {
@@ -60,26 +55,14 @@ void CShogiEngine::Initialize(bool keepHistory, BoardType type) {
     if (!keepHistory) {
         moveHistory.clear();
     }
-    firstSide = FirstSideFromSettings();
+    firstSide = m_gameFirstSide;
     m_start.reset();
-    const int level = GameSettings::GetInstance().level;
-    if (level >= 1 && level <= GameSettings::LEVEL_MAX) {
-        maxDepth = level;
-    }
 }
 
-bool CShogiEngine::SetUp(const EngineGame& game) {
-    GameSettings& settings = GameSettings::GetInstance();
-    settings.boardType = game.boardType;
-    settings.handicap = static_cast<GameSettings::Handicap>(game.handicap);
-    if (FirstSideFromSettings() != game.firstSide) {
-        if (game.firstSide == 1) {
-            settings.mode = GameSettings::VS_CPU;
-            settings.turn = GameSettings::GOTE;
-        } else {
-            settings.turn = GameSettings::SENTE;
-        }
-    }
+bool CShogiEngine::SetUp(const EngineGame& game, int depth) {
+    m_handicap = game.handicap;
+    m_gameFirstSide = game.firstSide;
+    maxDepth = depth;
     Initialize(false, game.boardType);
     m_start = game.start;
     moveHistory = game.moves;
@@ -123,8 +106,8 @@ bool CShogiEngine::CommandPositionByUSIString(std::vector<std::string>& moves) {
 EngineGame CShogiEngine::Game() const {
     EngineGame game;
     game.boardType = boardType;
-    game.handicap = GameSettings::GetInstance().handicap;
-    game.firstSide = FirstSideFromSettings();
+    game.handicap = m_handicap;
+    game.firstSide = m_gameFirstSide;
     game.moves = moveHistory;
     game.start = m_start;
     return game;
@@ -136,6 +119,7 @@ void CShogiEngine::TakeOutcome(const SearchOutcome& outcome) {
     startPly = 0;
     depth = outcome.depthCompleted + 1;
     stopped = outcome.stopped;
+    nodes = outcome.nodes;
     result = outcome.result;
     if (outcome.depthCompleted > 0) {
         score = outcome.score;
@@ -146,10 +130,19 @@ void CShogiEngine::TakeOutcome(const SearchOutcome& outcome) {
 }
 
 bool CShogiEngine::CommandGo() {
-    const SearchOutcome outcome =
-        Deepen(Kyokumen::GetInstance(), sideToMove, maxDepth, m_stop, m_listener);
+    SearchLimits limits;
+    limits.depth = maxDepth;
+    return CommandGo(limits);
+}
+
+bool CShogiEngine::CommandGo(const SearchLimits& limits, SearchListener* listener) {
+    const SearchOutcome outcome = Deepen(Kyokumen::GetInstance(), sideToMove, limits, listener);
     TakeOutcome(outcome);
     return outcome.found;
+}
+
+const Kyokumen& CShogiEngine::Position() const {
+    return Kyokumen::GetInstance();
 }
 
 void CShogiEngine::SetMoveHistory(std::vector<std::string>& moves) {
@@ -188,12 +181,6 @@ bool HandicapFitsBoard(int handicap, BoardType type) {
         }
     }
     return true;
-}
-
-void CShogiEngine::GetHandicapKoma(std::vector<CShogiEngineKomaType>& out, bool sideZeroFirst) {
-    const std::vector<CShogiEngineKomaType> removals =
-        HandicapRemovals(GameSettings::GetInstance().handicap, sideZeroFirst);
-    out.insert(out.end(), removals.begin(), removals.end());
 }
 
 std::string CShogiEngine::CreatePositionCommandString(std::vector<std::string>& moves) {

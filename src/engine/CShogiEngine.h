@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 
 namespace ShogiEngine {
 
+struct SearchLimits;
 struct SearchOutcome;
 
 // What a search that gives no move says about the side to move. The numbers are kept by the
@@ -75,26 +75,23 @@ struct EngineGame {
 
 // The search engine's one door. Keeps the game as a list of USI move texts, rebuilds the
 // engine position from the board type, the handicap and that list, and runs the
-// iterative-deepening search for the CPU's move. Reads the level, the handicap, the mode and
-// the turn from PirotanShogi::GameSettings. One process-wide instance.
+// iterative-deepening search for the CPU's move. It is handed everything it works with (the
+// game by SetUp, the limits of a search by CommandGo) and reads no settings. One
+// process-wide instance, whose position is the process-wide Kyokumen.
 class CShogiEngine {
 public:
     static CShogiEngine& GetInstance();
 
-    // Prepares a game: clears the move list unless `keepHistory` (a resumed game), takes the
-    // first side from the settings and the level when it lies in 1..LEVEL_MAX, and goes back
-    // to the board type's start layout. A board type outside BOARD_4..BOARD_9 is not taken:
-    // the previous one stays.
+    // Prepares a game of board `type` with the handicap, first side and depth the last SetUp
+    // gave: clears the move list unless `keepHistory` (a resumed game) and goes back to the
+    // board type's start layout. A board type outside BOARD_4..BOARD_9 is not taken: the
+    // previous one stays.
     void Initialize(bool keepHistory, BoardType type);
 
-    // Sets the facade up for `game`: the settings it reads (board type, handicap, and mode
-    // and turn where they disagree with the first side; the level is left alone), a new game
-    // of that board and start, `moveHistory` = the moves, then rebuilds the position. False,
-    // as CommandPosition, when not every move replays.
-    [[nodiscard]] bool SetUp(const EngineGame& game);
-
-    // The side that moves first by the settings: 1 in a CPU game whose CPU moves first.
-    static int FirstSideFromSettings();
+    // Sets the facade up for `game` searched `depth` plies deep: a new game of that board,
+    // handicap and start, `moveHistory` = the moves, then rebuilds the position. False, as
+    // CommandPosition, when not every move replays.
+    [[nodiscard]] bool SetUp(const EngineGame& game, int depth);
 
     // Appends the board move `from` `to` (square texts), "+" when `promote`. A square that is
     // not a square text appends nothing.
@@ -114,31 +111,25 @@ public:
 
     // Searches the position for `sideToMove` at depths 1..maxDepth. True with `bestTe` set
     // and `result` NoResult; false with `result` SideToMoveLoses or SideToMoveWins. With no
-    // depth to search (maxDepth 0) it answers false, NoResult and no move. When the stop flag rises
-    // (or, while it is set, the search's node limit is reached) during an iteration after the
-    // first, that iteration is abandoned and the answer is that of the last completed one
-    // (`stopped` true).
+    // depth to search (maxDepth 0) it answers false, NoResult and no move.
     bool CommandGo();
+    // The same within `limits` (its depth in place of maxDepth): when its stop flag rises (or,
+    // while it is set, its node limit is reached) during an iteration after the first, that
+    // iteration is abandoned and the answer is that of the last completed one (`stopped`
+    // true). `listener` (may be null) is told of every completed iteration.
+    bool CommandGo(const SearchLimits& limits, SearchListener* listener = nullptr);
 
-    // A flag that stops CommandGo (see there); null for none. Not owned: it must outlive
-    // every CommandGo that runs while it is set.
-    void SetStopFlag(const std::atomic<bool>* flag) { m_stop = flag; }
+    // The position the facade rebuilds and searches.
+    const Kyokumen& Position() const;
 
-    // The game as the facade rebuilds it (board type, the settings' handicap and first side,
-    // the move list, a set-up start), as a copy that a GameSearch can take to another thread.
+    // The game as the facade rebuilds it (board type, handicap, first side, the move list, a
+    // set-up start), as a copy that a GameSearch can take to another thread.
     EngineGame Game() const;
     // Takes what a search of the current position found as if CommandGo had found it.
     void TakeOutcome(const SearchOutcome& outcome);
 
     void SetMoveHistory(std::vector<std::string>& moves);
-    // Appends the removal list of the settings' handicap; values 1..9 weaken the side that
-    // moves first, so they are mirrored when side 0 does not.
-    void GetHandicapKoma(std::vector<CShogiEngineKomaType>& out, bool sideZeroFirst);
     std::string CreatePositionCommandString(std::vector<std::string>& moves);
-
-    // Receives each completed iteration of CommandGo; null for none. Not owned: it must
-    // outlive every CommandGo that runs while it is set.
-    void SetSearchListener(SearchListener* listener) { m_listener = listener; }
 
     int32_t firstSide = 0;
     int32_t sideToMove = 0;
@@ -156,6 +147,8 @@ public:
     int32_t movesApplied = 0;
     // The last CommandGo was cut short by the stop flag.
     bool stopped = false;
+    // The nodes the last search taken searched.
+    uint64_t nodes = 0;
 
     CShogiEngine(const CShogiEngine&) = delete;
     CShogiEngine& operator=(const CShogiEngine&) = delete;
@@ -163,8 +156,9 @@ public:
 private:
     CShogiEngine() = default;
 
-    SearchListener* m_listener = nullptr;
-    const std::atomic<bool>* m_stop = nullptr;
+    // The game of the last SetUp: its handicap and the side that moves first.
+    int32_t m_handicap = 0;
+    int32_t m_gameFirstSide = 0;
     std::optional<StartPosition> m_start;
 };
 

@@ -15,27 +15,34 @@ constexpr double kTimeLimitSec = 180.0;
 
 } // namespace
 
-SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bool>* stop,
+SearchOutcome Deepen(Kyokumen& pos, int side, const SearchLimits& limits,
                      SearchListener* listener) {
     SearchOutcome out;
+    const int maxDepth = limits.depth;
     if (maxDepth < 1) {
         return out;
     }
     const std::clock_t cpuStart = std::clock();
     const auto wallStart = std::chrono::steady_clock::now();
-    Search::ResetNodeCount();
+    // The node limit counts while a stop flag is set; without one, a flag that never rises.
+    const std::atomic<bool> never{false};
+    const std::atomic<bool>* stop =
+        limits.stop != nullptr ? limits.stop : (limits.nodes > 0 ? &never : nullptr);
+    Search search;
+    search.SetNodeLimit(limits.nodes);
+    search.SetExcludedRootMoves(limits.excludedRootMoves);
     Te best;
     Te completed;
     // Iterative deepening; the time limit is tested between iterations only. The first
     // iteration always completes; a later one is abandoned when the stop flag rises.
     for (int depth = 1; depth <= maxDepth; ++depth) {
         pos.evalCount = 0;
-        Search::SetStopFlag(depth > 1 ? stop : nullptr);
+        search.SetStopFlag(depth > 1 ? stop : nullptr);
         const int iterationScore =
-            Search::AlphaBeta(pos, side, 0, depth, Search::ROOT_ALPHA, Search::ROOT_BETA, best);
+            search.AlphaBeta(pos, side, 0, depth, Search::ROOT_ALPHA, Search::ROOT_BETA, best);
         // The flag, or the node limit that counts while a flag is set.
-        const bool cut = depth > 1 && Search::StopRaised();
-        Search::SetStopFlag(nullptr);
+        const bool cut = depth > 1 && search.StopRaised();
+        search.SetStopFlag(nullptr);
         if (cut) {
             out.stopped = true;
             best = completed;
@@ -49,7 +56,7 @@ SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bo
             it.depth = depth;
             it.score = out.score;
             it.best = best;
-            it.nodes = Search::NodeCount();
+            it.nodes = search.NodeCount();
             it.timeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                   wallStart)
                             .count();
@@ -63,7 +70,7 @@ SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bo
             break;
         }
     }
-    out.nodes = Search::NodeCount();
+    out.nodes = search.NodeCount();
     // A won or lost position has no move to give; otherwise the move of the last iteration
     // is the answer.
     if (out.score == Search::SCORE_WIN) {
@@ -87,12 +94,7 @@ bool ReplayGame(Kyokumen& pos, const EngineGame& game, UsiReadResult& read) {
     } else if (!pos.InitBoard(HandicapRemovals(game.handicap, firstSide == 0), game.boardType)) {
         return false;
     }
-    std::string command = "position startpos moves ";
-    for (const std::string& m : game.moves) {
-        command += m;
-        command += ' ';
-    }
-    read = USI::MakeMovesFromUsi(pos, command.c_str(), static_cast<int>(command.size()), firstSide);
+    read = USI::PlayMoves(pos, game.moves, firstSide);
     return true;
 }
 
@@ -105,9 +107,8 @@ bool GameSearch::SetUp(const EngineGame& game) {
     return read.complete && read.movesRead == static_cast<int>(game.moves.size());
 }
 
-SearchOutcome GameSearch::Run(int maxDepth, const std::atomic<bool>* stop,
-                              SearchListener* listener) {
-    return Deepen(m_position, m_side, maxDepth, stop, listener);
+SearchOutcome GameSearch::Run(const SearchLimits& limits, SearchListener* listener) {
+    return Deepen(m_position, m_side, limits, listener);
 }
 
 } // namespace ShogiEngine

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "engine/CShogiEngine.h"
 #include "engine/Kyokumen.h"
@@ -26,11 +27,24 @@ struct SearchOutcome {
     uint64_t nodes = 0;
 };
 
-// Searches `pos` for `side` at depths 1..maxDepth, as CShogiEngine::CommandGo describes.
-// `stop` and `listener` may be null. The position is left as it was (its evalCount is that of
-// the last iteration).
-SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bool>* stop,
-                     SearchListener* listener);
+// What bounds one iterative-deepening search. Time is bounded by whoever watches the clock:
+// it raises `stop`.
+struct SearchLimits {
+    // The deepest iteration, in plies (the CPU's level); 0 searches nothing.
+    int depth = 0;
+    // Stop once this many nodes are searched; 0 for no limit.
+    uint64_t nodes = 0;
+    // Raised to stop (not owned, may be null).
+    const std::atomic<bool>* stop = nullptr;
+    // Root moves left out, as if they were not in the list.
+    std::vector<Te> excludedRootMoves;
+};
+
+// Searches `pos` for `side` at depths 1..limits.depth, as CShogiEngine::CommandGo describes:
+// the first iteration always completes; a later one that the stop flag or the node limit cuts
+// is abandoned and the answer is that of the last completed one. `listener` may be null. The
+// position is left as it was (its evalCount is that of the last iteration).
+SearchOutcome Deepen(Kyokumen& pos, int side, const SearchLimits& limits, SearchListener* listener);
 
 // Lays out the start of `game` on `pos` (the set-up start, or the board's layout less the
 // handicap's pieces) and plays its moves; `pos` keeps its evalCount. False when the board
@@ -38,19 +52,17 @@ SearchOutcome Deepen(Kyokumen& pos, int side, int maxDepth, const std::atomic<bo
 // replayed and which side is to move.
 bool ReplayGame(Kyokumen& pos, const EngineGame& game, UsiReadResult& read);
 
-// A search over a position of its own, set up from a copy of a game. Nothing it reads or
-// writes is shared with the facade or the settings, so it may run on another thread while the
-// game goes on with CShogiEngine's position and move list.
+// A position of its own, set up from a copy of a game, and its side to move. Nothing it reads
+// or writes is shared with the facade or the settings, so it may be searched on another
+// thread while the game goes on with CShogiEngine's position and move list.
 class GameSearch {
 public:
     // Builds the position of `game`. False when the board has no layout or not every move
     // replays.
     [[nodiscard]] bool SetUp(const EngineGame& game);
 
-    // Searches the position set up at depths 1..maxDepth. `stop` (not owned, may be null)
-    // abandons a depth after the first and answers with the last completed one.
-    SearchOutcome Run(int maxDepth, const std::atomic<bool>* stop = nullptr,
-                      SearchListener* listener = nullptr);
+    // Searches the position set up, as Deepen.
+    SearchOutcome Run(const SearchLimits& limits, SearchListener* listener = nullptr);
 
     const Kyokumen& Position() const { return m_position; }
     int SideToMove() const { return m_side; }

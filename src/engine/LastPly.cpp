@@ -16,11 +16,11 @@ int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, 
     int i = step;
     for (; i < lazySteps; ++i) {
         const Te& te = order.Next(i);
-        if (best != nullptr && ExcludedAtRoot(te)) {
+        if (best != nullptr && ctx.state.ExcludedAtRoot(te)) {
             continue;
         }
         const int v = LeafScore(ctx, side, te, known);
-        ++g_nodeCount;
+        ++ctx.state.nodes;
         if (v != Search::SCORE_LOSS) {
             ++ctx.pos.evalCount;
         }
@@ -45,7 +45,7 @@ int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, 
     }
     if (top < beta) {
         for (int j = i; j < count; ++j) {
-            ++g_nodeCount;
+            ++ctx.state.nodes;
             if (scores[j] != Search::SCORE_LOSS) {
                 ++ctx.pos.evalCount;
             }
@@ -56,7 +56,7 @@ int TryLeaves(Context& ctx, int side, int beta, Te* moves, int count, int step, 
     for (; i < count; ++i) {
         order.Next(i);
         const int v = scores[i];
-        ++g_nodeCount;
+        ++ctx.state.nodes;
         if (v != Search::SCORE_LOSS) {
             ++ctx.pos.evalCount;
         }
@@ -166,7 +166,7 @@ private:
             std::swap(m_position[step], m_position[at]);
             m_position[step] = static_cast<int16_t>(step);
             const int v = LeafScore(m_ctx, m_side, captures[step], m_known);
-            ++g_nodeCount;
+            ++m_ctx.state.nodes;
             if (v != Search::SCORE_LOSS) {
                 ++m_ctx.pos.evalCount;
             }
@@ -193,7 +193,7 @@ private:
         }
         if (m_quiet >= m_beta && m_drops > 0 &&
             FirstDropCuts(m_ctx, m_side, m_steps.Count(), m_dropsOfKind)) {
-            ++g_nodeCount;
+            ++m_ctx.state.nodes;
             ++m_ctx.pos.evalCount;
             m_result = std::max(m_result, m_quiet);
             return true;
@@ -269,7 +269,7 @@ private:
             }
             m_known = known;
             if (top < beta) {
-                g_nodeCount += static_cast<uint64_t>(tried);
+                m_ctx.state.nodes += static_cast<uint64_t>(tried);
                 m_ctx.pos.evalCount += evaluated;
                 return std::max(m_result, top);
             }
@@ -479,7 +479,7 @@ int LastPlyAfter(Context& ctx, int side, int beta, int known, ReplyCaptures& rep
     if (first != nullptr) {
         const int v = LeafScore(ctx, side, *first, known);
         if (v >= beta) {
-            ++g_nodeCount;
+            ++ctx.state.nodes;
             ctx.pos.evalCount += v != Search::SCORE_LOSS ? 1 : 0;
             return v;
         }

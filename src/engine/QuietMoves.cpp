@@ -139,7 +139,7 @@ int QuietInOrder(Context& ctx, int side, int beta, int result, const SortSteps& 
         }
         step += n;
     }
-    g_nodeCount += static_cast<uint64_t>(tried);
+    ctx.state.nodes += static_cast<uint64_t>(tried);
     ctx.pos.evalCount += evaluated;
     return result;
 }
@@ -186,7 +186,7 @@ GroupOutcome TryFirstGroup(Context& ctx, int side, int beta, int& result, int st
         evaluated += v != Search::SCORE_LOSS ? 1 : 0;
         top = std::max(top, v);
         if (top >= beta) {
-            g_nodeCount += static_cast<uint64_t>(tried);
+            ctx.state.nodes += static_cast<uint64_t>(tried);
             ctx.pos.evalCount += evaluated;
             result = std::max(result, top);
             return GroupOutcome::kCut;

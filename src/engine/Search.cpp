@@ -1,7 +1,5 @@
 #include "engine/Search.h"
 
-#include <vector>
-
 #include "engine/SearchContext.h"
 
 namespace ShogiEngine {
@@ -9,16 +7,6 @@ namespace ShogiEngine {
 namespace {
 
 using namespace SearchDetail;
-
-// Each thread's searches have a stop flag, a node limit and root exclusions of their own.
-thread_local const std::atomic<bool>* g_stop = nullptr;
-thread_local uint64_t g_nodeLimit = UINT64_MAX;
-thread_local std::vector<Te> g_excluded;
-
-inline bool Stopped() {
-    return g_stop != nullptr &&
-           (g_stop->load(std::memory_order_relaxed) || g_nodeCount >= g_nodeLimit);
-}
 
 // A drop of a node two plies above the leaves, whose king is safe, when the child's first
 // capture in sort order is known from the reply list and reaches the child's beta: true with
@@ -29,7 +17,7 @@ bool DropAnsweredAtOnce(Context& ctx, int side, const Te& drop, int beta, ReplyC
     if (!replies.FirstAnswersDrop(ctx, side, drop, value) || value < beta) {
         return false;
     }
-    g_nodeCount += 2;
+    ctx.state.nodes += 2;
     ctx.pos.evalCount += value != Search::SCORE_LOSS ? 1 : 0;
     return true;
 }
@@ -39,11 +27,11 @@ bool DropAnsweredAtOnce(Context& ctx, int side, const Te& drop, int beta, ReplyC
 // knows it (the parent works it out more cheaply), -1 when it does not.
 int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* best,
          int canTakeKing, int checked) {
-    if (Stopped()) {
+    if (ctx.state.Stopped()) {
         return 0;
     }
     // A side that can take the opposing king has won.
-    ++g_nodeCount;
+    ++ctx.state.nodes;
     const int opponent = 1 - side;
     if (canTakeKing < 0) {
         canTakeKing = ctx.king[opponent] != 0 &&
@@ -81,12 +69,12 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     ReplyCaptures replies;
     int result = Search::SCORE_LOSS;
     auto reachesBeta = [&](const Te& te) {
-        if (best != nullptr && ExcludedAtRoot(te)) {
+        if (best != nullptr && ctx.state.ExcludedAtRoot(te)) {
             return false;
         }
         int v = Search::SCORE_LOSS;
         if (LeavesKingAttacked(ctx, side, te, known)) {
-            ++g_nodeCount;
+            ++ctx.state.nodes;
         } else if (childrenAboveLeaves && te.utu && known == KING_SAFE &&
                    DropAnsweredAtOnce(ctx, opponent, te, -std::max(alpha, result), replies, v)) {
             v = -v;
@@ -98,7 +86,7 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
             }
             MakeMove(ctx, side, te);
             if (childrenAboveLeaves) {
-                ++g_nodeCount; // the child, whose king test the parent has just done
+                ++ctx.state.nodes; // the child, whose king test the parent has just done
                 v = -LastPlyAfter(ctx, opponent, -std::max(alpha, result),
                                   GivesCheck(ctx, side, te), replies, te);
             } else {
@@ -163,8 +151,9 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     return result;
 }
 
-Context MakeContext(Kyokumen& pos) {
-    Context ctx{pos,
+Context MakeContext(SearchState& state, Kyokumen& pos) {
+    Context ctx{state,
+                pos,
                 ShogiEval::Material(pos),
                 {0, 0},
                 0,
@@ -183,8 +172,8 @@ Context MakeContext(Kyokumen& pos) {
     return ctx;
 }
 
-uint64_t PerftFrom(Kyokumen& pos, int side, int depth) {
-    if (Stopped()) {
+uint64_t PerftFrom(Kyokumen& pos, int side, int depth, const std::atomic<bool>* stop) {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
         return 0;
     }
     if (depth <= 0) {
@@ -201,7 +190,7 @@ uint64_t PerftFrom(Kyokumen& pos, int side, int depth) {
     uint64_t total = 0;
     for (int i = 0; i < count; ++i) {
         MoveGenerator::Make(pos, side, moves[i]);
-        total += PerftFrom(pos, 1 - side, depth - 1);
+        total += PerftFrom(pos, 1 - side, depth - 1, stop);
         MoveGenerator::TakeBack(pos, side, moves[i]);
     }
     return total;
@@ -211,8 +200,8 @@ uint64_t PerftFrom(Kyokumen& pos, int side, int depth) {
 
 namespace SearchDetail {
 
-bool ExcludedAtRoot(const Te& te) {
-    for (const Te& x : g_excluded) {
+bool SearchState::ExcludedAtRoot(const Te& te) const {
+    for (const Te& x : excluded) {
         if (x.utu == te.utu && x.to == te.to && x.koma == te.koma &&
             (te.utu != 0 || (x.from == te.from && x.nari == te.nari))) {
             return true;
@@ -223,24 +212,23 @@ bool ExcludedAtRoot(const Te& te) {
 
 } // namespace SearchDetail
 
-void Search::GenerateUtu(int side, int& count, Te* moves) {
-    MoveGenerator::GenerateUtu(Kyokumen::GetInstance(), side, count, moves);
+void Search::GenerateUtu(const Kyokumen& pos, int side, int& count, Te* moves) {
+    MoveGenerator::GenerateUtu(pos, side, count, moves);
 }
 
-void Search::GenerateMove(int side, int& count, Te* moves) {
-    MoveGenerator::GenerateMove(Kyokumen::GetInstance().board, side, count, moves);
+void Search::GenerateMove(const Kyokumen& pos, int side, int& count, Te* moves) {
+    MoveGenerator::GenerateMove(pos.board, side, count, moves);
 }
 
-void Search::Move(int side, const Te& te) {
-    MoveGenerator::Make(Kyokumen::GetInstance(), side, te);
+void Search::Move(Kyokumen& pos, int side, const Te& te) {
+    MoveGenerator::Make(pos, side, te);
 }
 
-void Search::TakeBack(int side, const Te& te) {
-    MoveGenerator::TakeBack(Kyokumen::GetInstance(), side, te);
+void Search::TakeBack(Kyokumen& pos, int side, const Te& te) {
+    MoveGenerator::TakeBack(pos, side, te);
 }
 
-int Search::Check(int side) {
-    const Kyokumen& pos = Kyokumen::GetInstance();
+int Search::Check(const Kyokumen& pos, int side) {
     const int king = side == 0 ? EOU : SOU;
     for (int cell = 0; cell < kCellCount; ++cell) {
         if (pos.board[cell] == king && MoveGenerator::IsAttacked(pos.board, cell, side)) {
@@ -250,86 +238,46 @@ int Search::Check(int side) {
     return 0;
 }
 
-int Search::AlphaBeta(int side, int ply, int maxPly, int alpha, int beta, Te& best) {
-    return AlphaBeta(Kyokumen::GetInstance(), side, ply, maxPly, alpha, beta, best);
-}
-
 int Search::AlphaBeta(Kyokumen& pos, int side, int ply, int maxPly, int alpha, int beta, Te& best) {
-    Context ctx = MakeContext(pos);
+    Context ctx = MakeContext(m_state, pos);
     assert(IsContextConsistent(ctx));
     return Node(ctx, side, ply, maxPly, alpha, beta, &best, -1, -1);
 }
 
-uint64_t Search::Perft(int side, int depth) {
-    return PerftFrom(Kyokumen::GetInstance(), side, depth);
+uint64_t Search::Perft(Kyokumen& pos, int side, int depth, const std::atomic<bool>* stop) {
+    return PerftFrom(pos, side, depth, stop);
 }
 
-uint64_t Search::NodeCount() {
-    return g_nodeCount;
-}
-
-void Search::ResetNodeCount() {
-    g_nodeCount = 0;
-}
-
-void Search::SetStopFlag(const std::atomic<bool>* flag) {
-    g_stop = flag;
-}
-
-void Search::SetNodeLimit(uint64_t nodes) {
-    g_nodeLimit = nodes == 0 ? UINT64_MAX : nodes;
-}
-
-bool Search::StopRaised() {
-    return Stopped();
-}
-
-void Search::SetExcludedRootMoves(const Te* moves, int count) {
-    g_excluded.assign(moves, moves + count);
-}
-
-int Search::PrincipalVariation(int side, int depth, const Te& first, Te* line, int maxLength,
-                               const std::atomic<bool>* stop) {
+int Search::PrincipalVariation(Kyokumen& pos, int side, int depth, const Te& first, Te* line,
+                               int maxLength, const std::atomic<bool>* stop) {
     if (maxLength < 1) {
         return 0;
     }
-    Kyokumen& pos = Kyokumen::GetInstance();
-    const uint64_t nodes = g_nodeCount;
     const int32_t evals = pos.evalCount;
-    const uint64_t limit = g_nodeLimit;
-    const std::atomic<bool>* flag = g_stop;
-    std::vector<Te> excluded;
-    excluded.swap(g_excluded);
-    g_nodeLimit = UINT64_MAX;
-    g_stop = stop;
-
+    Search search;
+    search.SetStopFlag(stop);
     int length = 0;
     line[length++] = first;
-    Move(side, first);
+    Move(pos, side, first);
     int mover = 1 - side;
-    for (int left = depth - 1; left >= 1 && length < maxLength && !Stopped(); --left) {
-        if (Check(mover) != 0) {
+    for (int left = depth - 1; left >= 1 && length < maxLength && !search.StopRaised(); --left) {
+        if (Check(pos, mover) != 0) {
             break; // the side to move takes the king: the line has ended
         }
         Te best;
-        const int score = AlphaBeta(mover, 0, left, ROOT_ALPHA, ROOT_BETA, best);
-        if (Stopped() || score == SCORE_LOSS || best.to == 0) {
+        const int score = search.AlphaBeta(pos, mover, 0, left, ROOT_ALPHA, ROOT_BETA, best);
+        if (search.StopRaised() || score == SCORE_LOSS || best.to == 0) {
             break;
         }
         line[length++] = best;
-        Move(mover, best);
+        Move(pos, mover, best);
         mover = 1 - mover;
     }
     for (int i = length - 1; i >= 0; --i) {
         mover = 1 - mover;
-        TakeBack(mover, line[i]);
+        TakeBack(pos, mover, line[i]);
     }
-
-    g_excluded.swap(excluded);
-    g_stop = flag;
-    g_nodeLimit = limit;
     pos.evalCount = evals;
-    g_nodeCount = nodes;
     return length;
 }
 

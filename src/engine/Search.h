@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "engine/Kyokumen.h"
 #include "engine/MoveGenerator.h"
@@ -9,10 +10,30 @@
 
 namespace ShogiEngine {
 
-// Move generation on the one engine position and the fixed-depth negamax alpha-beta search
-// over it. Every operation works on Kyokumen::GetInstance() (AlphaBeta also on a position of
-// the caller's) and leaves it as it found it. The node count and the stop flag belong to the
-// calling thread, so searches on different threads over different positions do not meet.
+namespace SearchDetail {
+
+// What one search keeps from node to node: its node count, its bounds and the root moves it
+// leaves out. Owned by a Search object; the nodes reach it through their context.
+struct SearchState {
+    uint64_t nodes = 0;
+    const std::atomic<bool>* stop = nullptr;
+    uint64_t nodeLimit = UINT64_MAX;
+    std::vector<Te> excluded;
+
+    bool Stopped() const {
+        return stop != nullptr && (stop->load(std::memory_order_relaxed) || nodes >= nodeLimit);
+    }
+    bool ExcludedAtRoot(const Te& te) const;
+};
+
+} // namespace SearchDetail
+
+// Move generation and the fixed-depth negamax alpha-beta search over a given position.
+//
+// The static calls work on the position they are handed and keep nothing. A Search object is
+// one search's state (its node count, its stop flag and node limit, the root moves it leaves
+// out): a thread that searches owns one, so searches on different threads over different
+// positions never meet. Every operation leaves the position as it found it.
 class Search {
 public:
     // Lists passed to the generators must hold kMaxMoves records.
@@ -25,13 +46,19 @@ public:
     static constexpr int ROOT_ALPHA = -99999998;
     static constexpr int ROOT_BETA = 99999998;
 
-    static void GenerateUtu(int side, int& count, Te* moves);
-    static void GenerateMove(int side, int& count, Te* moves);
-    static void Move(int side, const Te& te);
+    static void GenerateUtu(const Kyokumen& pos, int side, int& count, Te* moves);
+    static void GenerateMove(const Kyokumen& pos, int side, int& count, Te* moves);
+    static void Move(Kyokumen& pos, int side, const Te& te);
     // The inverse of Move: the position is restored exactly.
-    static void TakeBack(int side, const Te& te);
+    static void TakeBack(Kyokumen& pos, int side, const Te& te);
     // 2 when `side` has a board move that captures a king, otherwise 0.
-    static int Check(int side);
+    static int Check(const Kyokumen& pos, int side);
+
+    // The number of pseudo-legal move sequences of `depth` plies from the position, `side`
+    // first, sides alternating (no king-capture test). Once `stop` (may be null) reads true,
+    // every node returns 0 at once.
+    static uint64_t Perft(Kyokumen& pos, int side, int depth,
+                          const std::atomic<bool>* stop = nullptr);
 
     // The score of the position for `side` to move, searched `maxPly` - `ply` plies deep.
     // Moves are tried captures of higher codes first, then lower moving codes first (a
@@ -44,46 +71,42 @@ public:
     // this one gets there by testing the king outward from its cell, keeping the material
     // up to date on every move, sorting step by step only as far as the moves are tried, and
     // scoring the leaves below the last ply without a full visit.
-    static int AlphaBeta(int side, int ply, int maxPly, int alpha, int beta, Te& best);
-    static int AlphaBeta(Kyokumen& pos, int side, int ply, int maxPly, int alpha, int beta,
-                         Te& best);
+    int AlphaBeta(Kyokumen& pos, int side, int ply, int maxPly, int alpha, int beta, Te& best);
 
-    // The number of pseudo-legal move sequences of `depth` plies from the position, `side`
-    // first, sides alternating (no king-capture test).
-    static uint64_t Perft(int side, int depth);
-
-    // AlphaBeta calls on this thread since its last reset, every call counted as the plain
+    // AlphaBeta calls of this search since its last reset, every call counted as the plain
     // search counts its recursive calls (the leaves included).
-    static uint64_t NodeCount();
-    static void ResetNodeCount();
+    uint64_t NodeCount() const { return m_state.nodes; }
+    void ResetNodeCount() { m_state.nodes = 0; }
 
-    // A flag polled at every node of AlphaBeta and Perft: once it reads true, every node
-    // returns at once (AlphaBeta with a meaningless score, Perft with 0), taking back its
-    // moves, so the position is left as it was. Null (the default) for none. Not owned.
-    // Set for the calling thread's searches only.
-    static void SetStopFlag(const std::atomic<bool>* flag);
+    // A flag polled at every node of AlphaBeta: once it reads true, every node returns at
+    // once with a meaningless score, taking back its moves, so the position is left as it
+    // was. Null (the default) for none. Not owned.
+    void SetStopFlag(const std::atomic<bool>* flag) { m_state.stop = flag; }
     // While a stop flag is set, AlphaBeta also stops as it does on the flag once NodeCount()
     // reaches `nodes`; 0 (the default) for no limit.
-    static void SetNodeLimit(uint64_t nodes);
+    void SetNodeLimit(uint64_t nodes) { m_state.nodeLimit = nodes == 0 ? UINT64_MAX : nodes; }
     // A stop flag is set and AlphaBeta has stopped or would stop now (the flag raised or the
     // node limit reached).
-    static bool StopRaised();
+    bool StopRaised() const { return m_state.Stopped(); }
 
     // Root moves AlphaBeta leaves out, as if they were not in the list: the root's other
     // moves are searched, counted and chosen exactly as they would be. Copied; none by
     // default.
-    static void SetExcludedRootMoves(const Te* moves, int count);
+    void SetExcludedRootMoves(const std::vector<Te>& moves) { m_state.excluded = moves; }
 
     // The principal variation of `first`, a move of `side` found best by a search of `depth`
-    // plies: `first`, then at each ply the move AlphaBeta chooses there with the plies that
-    // are left, until none are left, the side to move can take the opposing king or has no
-    // move that keeps its own, or `stop` (may be null) rises. Each of those moves is the one
-    // the search of `first` found best at that node, since a node's best move is the first
-    // of its exact score whatever window it is searched with. Writes at most `maxLength`
-    // moves into `line` and returns how many. NodeCount(), the evaluation count, the node
-    // limit, the stop flag and the excluded root moves are left as they were.
-    static int PrincipalVariation(int side, int depth, const Te& first, Te* line, int maxLength,
-                                  const std::atomic<bool>* stop);
+    // plies on `pos`: `first`, then at each ply the move AlphaBeta chooses there with the
+    // plies that are left, until none are left, the side to move can take the opposing king
+    // or has no move that keeps its own, or `stop` (may be null) rises. Each of those moves is
+    // the one the search of `first` found best at that node, since a node's best move is the
+    // first of its exact score whatever window it is searched with. Writes at most
+    // `maxLength` moves into `line` and returns how many. Runs a search of its own: `pos` and
+    // its evaluation count are left as they were.
+    static int PrincipalVariation(Kyokumen& pos, int side, int depth, const Te& first, Te* line,
+                                  int maxLength, const std::atomic<bool>* stop);
+
+private:
+    SearchDetail::SearchState m_state;
 };
 
 } // namespace ShogiEngine

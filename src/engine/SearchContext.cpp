@@ -3,8 +3,6 @@
 namespace ShogiEngine {
 namespace SearchDetail {
 
-thread_local uint64_t g_nodeCount = 0;
-
 bool IsContextConsistent(const Context& ctx) {
     if (!ctx.pos.IsConsistent() || ctx.material != ShogiEval::Material(ctx.pos)) {
         return false;

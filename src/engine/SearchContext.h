@@ -20,12 +20,6 @@
 namespace ShogiEngine {
 namespace SearchDetail {
 
-// AlphaBeta calls as the plain recursion would make them, counted for each thread's searches.
-extern thread_local uint64_t g_nodeCount;
-
-// One of the root moves the search leaves out (Search::SetExcludedRootMoves).
-bool ExcludedAtRoot(const Te& te);
-
 // Material changes of a move, from side 0's view.
 struct MaterialDeltas {
     int capture[2][kCodeCount] = {}; // board value lost plus hand value gained
@@ -53,8 +47,11 @@ inline constexpr MaterialDeltas kDeltas = MakeDeltas();
 
 // The search's view of the position: the position itself plus the material (side 0's view),
 // the king cells (0 for a side without a king), the cells of each side's pieces and of its
-// unpromoted pawns, kept up to date on every move, and the walls, which never change.
+// unpromoted pawns, kept up to date on every move, and the walls, which never change. `state`
+// is the search's own: its node count (AlphaBeta calls as the plain recursion would make
+// them), its bounds and its root exclusions.
 struct Context {
+    SearchState& state;
     Kyokumen& pos;
     int material;
     int king[2];

@@ -6,10 +6,6 @@ namespace ShogiEngine {
 
 constexpr int ShogiEval::kKomaValue[kCodeCount];
 
-int ShogiEval::Material() {
-    return Material(Kyokumen::GetInstance());
-}
-
 int ShogiEval::Material(const Kyokumen& k) {
     int sum = 0;
     for (int i = 11; i <= 109; ++i) {
@@ -29,9 +25,9 @@ int ShogiEval::Material(const Kyokumen& k) {
     return sum;
 }
 
-int ShogiEval::eval(int side) {
-    const int sum = Material();
-    ++Kyokumen::GetInstance().evalCount;
+int ShogiEval::eval(Kyokumen& position, int side) {
+    const int sum = Material(position);
+    ++position.evalCount;
     return side == 0 ? sum : -sum;
 }
 

@@ -19,10 +19,9 @@ public:
 
     // The material of the position from the view of `side`: the pieces on cells 11..109 plus
     // both hands. Adds 1 to the position's evalCount.
-    static int eval(int side);
+    static int eval(Kyokumen& position, int side);
 
     // The same sum for side 0 without counting an evaluation.
-    static int Material();
     static int Material(const Kyokumen& position);
 };
 

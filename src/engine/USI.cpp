@@ -277,13 +277,8 @@ std::string USI::TeToUsi(const Te& te) {
                                te.nari != 0);
 }
 
-bool USI::CreateTeFromUsi(const char* token, Te& te) {
-    return CreateTeFromUsi(Kyokumen::GetInstance(), token, te);
-}
-
-bool USI::CreateTeFromUsi(const Kyokumen& pos, const char* token, Te& te) {
-    const std::optional<MoveText::Parts> parts =
-        MoveText::Parse(std::string_view(token, Length(token)));
+bool USI::CreateTeFromUsi(const Kyokumen& pos, std::string_view text, Te& te) {
+    const std::optional<MoveText::Parts> parts = MoveText::Parse(text);
     if (!parts) {
         return false;
     }
@@ -295,10 +290,6 @@ bool USI::CreateTeFromUsi(const Kyokumen& pos, const char* token, Te& te) {
     te.koma = parts->IsDrop() ? parts->dropKind : pos.board[te.from];
     te.capture = pos.board[to];
     return true;
-}
-
-UsiReadResult USI::MakeMovesFromUsi(const char* text, int length, int side) {
-    return MakeMovesFromUsi(Kyokumen::GetInstance(), text, length, side);
 }
 
 UsiReadResult USI::MakeMovesFromUsi(Kyokumen& pos, const char* text, int length, int side) {
@@ -332,7 +323,8 @@ UsiReadResult USI::MakeMovesFromUsi(Kyokumen& pos, const char* text, int length,
             return out;
         }
         Te te;
-        if (end != TokenEnd::Delimited || !CreateTeFromUsi(pos, token, te) ||
+        if (end != TokenEnd::Delimited ||
+            !CreateTeFromUsi(pos, std::string_view(token, Length(token)), te) ||
             !IsPlayable(pos, out.side, te)) {
             out.complete = false;
             return out;
@@ -341,6 +333,23 @@ UsiReadResult USI::MakeMovesFromUsi(Kyokumen& pos, const char* text, int length,
         out.side = 1 - out.side;
         ++out.movesRead;
     }
+}
+
+UsiReadResult USI::PlayMoves(Kyokumen& pos, const std::vector<std::string>& moves, int side) {
+    UsiReadResult out;
+    out.side = side;
+    for (const std::string& text : moves) {
+        Te te;
+        if (text.empty() || text.size() >= kTokenSize || !CreateTeFromUsi(pos, text, te) ||
+            !IsPlayable(pos, out.side, te)) {
+            out.complete = false;
+            return out;
+        }
+        MoveGenerator::Make(pos, out.side, te);
+        out.side = 1 - out.side;
+        ++out.movesRead;
+    }
+    return out;
 }
 
 } // namespace ShogiEngine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/GameSettings.h"
 #include "engine/Kyokumen.h"
@@ -42,11 +44,9 @@ public:
     // the token does not fit the buffer or holds a NUL.
     static int GetNextTxt(const char* text, int length, int index, char* token);
 
-    // Fills `te` from a move text, reading the moving and captured codes from the current
-    // position. False, with `te` unchanged, when the text is not a well-formed move.
-    [[nodiscard]] static bool CreateTeFromUsi(const char* token, Te& te);
-    // The same on `pos`.
-    [[nodiscard]] static bool CreateTeFromUsi(const Kyokumen& pos, const char* token, Te& te);
+    // Fills `te` from a move text, reading the moving and captured codes from `pos`. False,
+    // with `te` unchanged, when the text is not a well-formed move.
+    [[nodiscard]] static bool CreateTeFromUsi(const Kyokumen& pos, std::string_view text, Te& te);
 
     // The square text of a cell ("7g"); "" for a cell outside rows and columns 1..9.
     static std::string CellToUsi(int cell);
@@ -66,14 +66,17 @@ public:
                                        const std::string& hands, const std::string& ply,
                                        SfenPosition& out, std::string& why);
 
-    // Plays the moves of a position command ("position startpos moves m1 m2 ... ") on the
-    // current position, `side` (0 or 1) moving first. Reading stops at an empty token (two
-    // delimiters in a row, or the end of the text) and at the first token that cannot be
-    // read or played; the moves before it stay applied.
-    [[nodiscard]] static UsiReadResult MakeMovesFromUsi(const char* text, int length, int side);
-    // The same on `pos`.
+    // Plays the moves of a position command ("position startpos moves m1 m2 ... ") on `pos`,
+    // `side` (0 or 1) moving first. Reading stops at an empty token (two delimiters in a row,
+    // or the end of the text) and at the first token that cannot be read or played; the moves
+    // before it stay applied.
     [[nodiscard]] static UsiReadResult MakeMovesFromUsi(Kyokumen& pos, const char* text, int length,
                                                         int side);
+    // Plays the move texts `moves` on `pos`, `side` moving first, each checked as a token of a
+    // position command is; stops at the first that cannot be read or played (`complete`
+    // false), the moves before it applied.
+    [[nodiscard]] static UsiReadResult PlayMoves(Kyokumen& pos,
+                                                 const std::vector<std::string>& moves, int side);
 };
 
 } // namespace ShogiEngine

@@ -59,9 +59,10 @@ public:
     // Never more than one entry: the current value.
     const std::vector<GameStateEnum>& GetHistory() const { return m_history; }
 
-private:
+    // The state registered for `value`; null when none is.
     GameState* Find(GameStateEnum value) const;
 
+private:
     std::map<GameStateEnum, std::unique_ptr<GameState>> m_registry;
     std::vector<GameStateEnum> m_history;
     GameStateEnum m_current = kNoGameState;

@@ -3,7 +3,6 @@
 #include <memory>
 #include <new>
 
-#include "core/GameSettings.h"
 #include "engine/CShogiEngine.h"
 #include "game/AITurnState.h"
 #include "game/DecideState.h"
@@ -23,8 +22,8 @@
 
 using namespace PirotanShogi;
 
-Platform::Scene* GameScene::scene() {
-    auto* layer = new (std::nothrow) GameScene();
+Platform::Scene* GameScene::scene(const GameSetup& setup, const CpuTurnTiming& timing) {
+    auto* layer = new (std::nothrow) GameScene(setup, timing);
     if (layer == nullptr) {
         return nullptr;
     }
@@ -38,10 +37,11 @@ Platform::Scene* GameScene::scene() {
     return scene;
 }
 
-GameScene::GameScene()
-    : m_ai(m_shogi), m_shogiView(&m_shogi, &m_stateManager), m_menuView(this, &m_stateManager),
+GameScene::GameScene(const GameSetup& setup, const CpuTurnTiming& timing)
+    : m_setup(setup), m_timing(timing), m_shogiView(&m_shogi, &m_stateManager),
+      m_menuView(this, &m_stateManager),
       m_kifuPlayerView(this, m_stateManager, m_kifuPlayer, *this),
-      m_hint(m_shogi, m_shogiView, m_stateManager, m_kifuRecorder) {}
+      m_hint(m_shogi, m_shogiView, m_stateManager, m_kifuRecorder, timing) {}
 
 GameScene::~GameScene() {
     // The states go first: they point at the views and the record.
@@ -80,8 +80,9 @@ void GameScene::InitializeScene() {
     m_stateManager.AddState(
         GameStateEnum::MoveKoma,
         std::make_unique<MoveKomaState>(manager, &m_shogi, &m_shogiView, &m_menuView));
-    m_stateManager.AddState(
-        AITurn, std::make_unique<AITurnState>(manager, &m_shogi, &m_ai, &m_shogiView, &m_menuView));
+    m_stateManager.AddState(AITurn,
+                            std::make_unique<AITurnState>(manager, &m_shogi, &m_ai, &m_shogiView,
+                                                          &m_menuView, m_timing));
     m_stateManager.AddState(GameOver,
                             std::make_unique<GameOverState>(manager, &m_shogi, &m_shogiView, this));
     m_stateManager.AddState(Finalize, std::make_unique<FinalizeState>(this));
@@ -101,18 +102,23 @@ void GameScene::InitializeScene() {
     sound->playBGM(SoundManager::GAME);
 }
 
-bool GameScene::InitializeGame(bool resume) {
-    const GameSettings& settings = GameSettings::GetInstance();
-    m_menuView.Initialize();
-    ShogiEngine::CShogiEngine::GetInstance().Initialize(resume, settings.boardType);
-    m_shogi.Initialize(resume);
-    m_ai.Initialize(settings.level, false, resume);
+bool GameScene::InitializeGame(bool resume, const GameSetup& setup) {
+    m_setup = setup;
+    m_menuView.Initialize(setup.TwoPlayers());
+    if (!resume) {
+        // A resumed game's engine was set up from the stored game as it was resumed.
+        const ShogiEngine::EngineGame game{
+            setup.boardType, setup.handicap, setup.FirstSide(), {}, std::nullopt};
+        (void)ShogiEngine::CShogiEngine::GetInstance().SetUp(game, setup.level);
+    }
+    m_shogi.Initialize(setup, resume);
+    m_ai.Initialize(setup.level);
     m_shogiView.init(this);
     m_shogiView.draw();
     m_kifuPlayer.Initialize(m_shogi, m_shogiView);
     m_kifuPlayer.Sync();
     m_kifuRecorder.OnGameStarted(resume);
-    m_hint.Initialize(this, settings.mode == GameSettings::VS_2PLAYER);
+    m_hint.Initialize(this, setup.TwoPlayers());
     m_stateManager.ChangeState(StartGame, resume ? 1 : 0);
     return true;
 }
@@ -156,7 +162,7 @@ void GameScene::KifuPlayer() {
 }
 
 bool GameScene::CanRetract() {
-    if (GameSettings::GetInstance().mode == GameSettings::VS_CPU && m_shogi.Is2PTurn()) {
+    if (!m_setup.TwoPlayers() && m_shogi.Is2PTurn()) {
         return false;
     }
     m_kifuPlayer.Initialize(m_shogi, m_shogiView);
@@ -169,6 +175,6 @@ void GameScene::Retract() {
     m_kifuPlayer.Initialize(m_shogi, m_shogiView);
     if (m_kifuPlayer.Retract()) {
         // The stored game follows, so a restart does not bring the taken-back moves back.
-        SaveDataManager::getInstance()->suspendGame(m_shogi.turn);
+        SaveDataManager::getInstance()->suspendGame(m_setup, m_shogi.turn);
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/GameSetup.h"
 #include "dialogs/IGameSceneActions.h"
 #include "dialogs/KifuPlayerView.h"
 #include "flow/StateManager.h"
+#include "game/CpuTurnTiming.h"
 #include "game/Hint.h"
 #include "game/KifuRecorder.h"
 #include "platform/scene/Layer.h"
@@ -22,22 +24,29 @@ class Touch;
 // record and the replay controls), passes every frame and every touch to the state machine,
 // and offers what the states, the continue panel and the replay controls call to set up,
 // retract, replay and leave a game. One game scene exists per visit of the game screen; the
-// first game is set up inside init().
+// first game is set up inside init(), with the set-up the scene was made with (or, when a
+// stored game is resumed, the stored game's). It hands the set-up, or the part each needs, to
+// the board model, the views, the CPU player and the record, and the clock policy to the CPU's
+// turn and the hint.
 class GameScene : public Platform::Layer, public PirotanShogi::IGameSceneActions {
 public:
-    // A new platform scene holding a new game scene (in the release pool), or null when the
-    // game scene cannot be built.
-    static Platform::Scene* scene();
+    // A new platform scene holding a new game scene (in the release pool) for a game of
+    // `setup` whose CPU meets the clock as `timing` says, or null when the game scene cannot
+    // be built.
+    static Platform::Scene* scene(const PirotanShogi::GameSetup& setup,
+                                  const PirotanShogi::CpuTurnTiming& timing = {});
 
-    GameScene();
+    GameScene(const PirotanShogi::GameSetup& setup, const PirotanShogi::CpuTurnTiming& timing);
     ~GameScene() override;
 
     // Registers the touch listener and the frame update, loads the sheets, registers the
     // states and starts the first game. Returns the success.
     bool init();
     void InitializeScene();
-    // Sets up a game, new or resumed from the stored game, and enters StartGame.
-    bool InitializeGame(bool resume);
+    // Sets up a game of `setup`, new or resumed from the stored game, and enters StartGame.
+    bool InitializeGame(bool resume, const PirotanShogi::GameSetup& setup);
+    // The set-up of the game in play.
+    const PirotanShogi::GameSetup& Setup() const { return m_setup; }
     // Tears the board down and starts the next game in place.
     void FinalizeGame();
 
@@ -71,6 +80,8 @@ public:
     static GameScene* From(Platform::Node* scene);
 
 private:
+    PirotanShogi::GameSetup m_setup;
+    PirotanShogi::CpuTurnTiming m_timing;
     // Built in this order; the states, views and the record keep pointers to the others.
     PirotanShogi::Shogi m_shogi;
     PirotanShogi::AI m_ai;

@@ -3,10 +3,10 @@
 #include "core/ShogiUtil.h"
 #include "flow/GameStateEnum.h"
 #include "flow/StateManager.h"
-#include "game/AITurnState.h"
 #include "game/KifuRecorder.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Application.h"
+#include "rules/AI.h"
 #include "rules/Shogi.h"
 #include "view/DestinationView.h"
 #include "view/ShogiView.h"
@@ -49,7 +49,7 @@ void Hint::Finalize() {
 
 bool Hint::MayAsk(int side) const {
     if (m_manager->GetState() != InGame || m_shogi->result != Shogi::RESULT_NONE ||
-        m_worker.IsThinking() || m_requested >= 0 || m_hintView.IsMoveShown()) {
+        m_worker.IsBusy() || m_requested >= 0 || m_hintView.IsMoveShown()) {
         return false;
     }
     if (!m_twoPlayers && side != 0) {
@@ -66,8 +66,8 @@ void Hint::OnPress(int side) {
 
 void Hint::Dismiss() {
     m_requested = -1;
-    if (m_worker.IsThinking()) {
-        m_worker.CancelThinking();
+    if (m_worker.IsBusy()) {
+        m_worker.Cancel();
         m_view->ShowThinking(false);
     }
     if (m_hintView.IsMoveShown()) {
@@ -82,7 +82,7 @@ void Hint::Dismiss() {
 void Hint::Update(float dt) {
     const bool inGame = m_manager->GetState() == InGame;
     if (!inGame || m_shogi->turn != m_ply) {
-        if (m_worker.IsThinking() || m_hintView.IsMoveShown()) {
+        if (m_worker.IsBusy() || m_hintView.IsMoveShown()) {
             Dismiss();
         }
     }
@@ -91,12 +91,12 @@ void Hint::Update(float dt) {
         m_requested = -1;
         m_ply = m_shogi->turn;
         m_searched = 0.0f;
-        m_worker.StartThinking(kDepth);
+        StartSearch();
     }
-    if (m_worker.IsThinking()) {
+    if (m_worker.IsBusy()) {
         m_searched += dt;
         // A virtual clock waits for the answer, so that a scripted run is the same every time.
-        if (AITurnState::Timing().waitInFrame) {
+        if (m_timing.waitInFrame) {
             m_worker.WaitForAnswer();
         }
         if (m_worker.IsAnswerReady()) {
@@ -109,6 +109,18 @@ void Hint::Update(float dt) {
     for (int side = 0; side < 2; ++side) {
         m_hintView.SetEnabled(side, MayAsk(side));
     }
+}
+
+void Hint::StartSearch() {
+    ShogiEngine::GameSearch search;
+    if (!AI::PrepareSearch(search)) {
+        // No game to search: the answer is no move.
+        m_worker.Start([](const std::atomic<bool>&) { return ShogiEngine::SearchOutcome(); });
+        return;
+    }
+    ShogiEngine::SearchLimits limits;
+    limits.depth = kDepth;
+    m_worker.Start(search.Position(), search.SideToMove(), limits);
 }
 
 void Hint::Show(const ShogiEngine::SearchOutcome& outcome) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "rules/AI.h"
+#include "engine/SearchWorker.h"
+#include "game/CpuTurnTiming.h"
 #include "view/HintView.h"
 
 namespace Platform {
@@ -27,9 +28,11 @@ public:
     // Seconds of searching before the thinking sign shows.
     static constexpr float kSignAfterSec = 0.5f;
 
-    Hint(Shogi& shogi, ShogiView& view, StateManager& manager, KifuRecorder& recorder)
+    // `timing` says whether a frame waits for the answer (a virtual clock).
+    Hint(Shogi& shogi, ShogiView& view, StateManager& manager, KifuRecorder& recorder,
+         const CpuTurnTiming& timing)
         : m_shogi(&shogi), m_view(&view), m_manager(&manager), m_recorder(&recorder),
-          m_worker(shogi) {}
+          m_timing(timing) {}
     ~Hint();
     Hint(const Hint&) = delete;
     Hint& operator=(const Hint&) = delete;
@@ -44,7 +47,7 @@ public:
     void Finalize();
 
     int Used() const { return m_used; }
-    bool IsSearching() const { return m_worker.IsThinking(); }
+    bool IsSearching() const { return m_worker.IsBusy(); }
     HintView& GetView() { return m_hintView; }
 
 private:
@@ -52,12 +55,15 @@ private:
     // Whether side (0 bottom, 1 top) may ask for a hint now.
     bool MayAsk(int side) const;
     void Show(const ShogiEngine::SearchOutcome& outcome);
+    // Starts the search for the side to move on the worker.
+    void StartSearch();
 
     Shogi* m_shogi;
     ShogiView* m_view;
     StateManager* m_manager;
     KifuRecorder* m_recorder;
-    AI m_worker;
+    CpuTurnTiming m_timing;
+    ShogiEngine::SearchWorker m_worker;
     HintView m_hintView;
     bool m_twoPlayers = false;
     int m_requested = -1; // the side whose press waits for the next frame

@@ -11,10 +11,11 @@ void InitState::OnEnter() {
     SaveDataManager* store = SaveDataManager::getInstance();
     if (store->existsSuspendGame()) {
         int turn = 0;
-        if (store->resumeGame(turn)) {
+        GameSetup setup;
+        if (store->resumeGame(turn, setup)) {
             m_shogi->turn = turn;
             m_phase = Resume;
-            m_scene->InitializeGame(true);
+            m_scene->InitializeGame(true, setup);
             return;
         }
         Platform::log("InitState", "the stored game could not be restored; a new game starts");
@@ -28,11 +29,11 @@ void InitState::ChangeState(ChildState phase) {
     case Resume:
         break;
     case NewGame:
-        m_scene->InitializeGame(false);
+        m_scene->InitializeGame(false, m_scene->Setup());
         ChangeState(StoreNewGame);
         break;
     case StoreNewGame:
-        SaveDataManager::getInstance()->suspendGame(m_shogi->turn);
+        SaveDataManager::getInstance()->suspendGame(m_scene->Setup(), m_shogi->turn);
         break;
     }
 }

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <system_error>
 
-#include "core/GameSettings.h"
 #include "engine/CShogiEngine.h"
 #include "platform/base/Log.h"
 #include "platform/services/KeyValueStore.h"
@@ -98,14 +97,14 @@ void KifuRecorder::OnGameOver(const Shogi& shogi) {
     if (shogi.result != Shogi::RESULT_1P_WIN && shogi.result != Shogi::RESULT_2P_WIN) {
         return;
     }
-    const GameSettings& settings = GameSettings::GetInstance();
+    const GameSetup& setup = shogi.Setup();
     const ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
     m_game = KifGame();
-    m_game.boardType = settings.boardType;
-    m_game.handicap = settings.handicap;
+    m_game.boardType = setup.boardType;
+    m_game.handicap = setup.handicap;
     m_game.firstSide = engine.firstSide;
-    m_game.mode = settings.mode;
-    m_game.level = settings.level;
+    m_game.mode = setup.mode;
+    m_game.level = setup.level;
     m_game.start = m_start;
     m_game.moves = engine.moveHistory;
     m_game.winner = shogi.result == Shogi::RESULT_1P_WIN ? 0 : 1;

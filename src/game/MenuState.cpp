@@ -10,7 +10,7 @@ namespace PirotanShogi {
 void MenuState::OnEnter() {
     m_fromTopPlayer = stateManager->GetParameter() == 1;
     const bool canRetract = m_scene->CanRetract();
-    m_dialog.Initialize(m_scene, canRetract, m_fromTopPlayer, m_shogi->turn);
+    m_dialog.Initialize(m_scene, canRetract, m_fromTopPlayer, m_shogi->Setup(), m_shogi->turn);
     m_scene->GetMenuView().SetEnable(false);
 }
 

@@ -1,6 +1,5 @@
 #include "game/StartGameState.h"
 
-#include "core/GameSettings.h"
 #include "flow/StateManager.h"
 #include "game/Banner.h"
 #include "game/GameScene.h"
@@ -35,8 +34,7 @@ void StartGameState::Update(float dt) {
         break;
     case BannerFinished: {
         m_phase = Done;
-        const bool cpuFirst =
-            GameSettings::GetInstance().mode == GameSettings::VS_CPU && m_shogi->Is2PTurn();
+        const bool cpuFirst = !m_shogi->Setup().TwoPlayers() && m_shogi->Is2PTurn();
         stateManager->ChangeState(cpuFirst ? AITurn : InGame, 0);
         RemoveBanner();
         break;

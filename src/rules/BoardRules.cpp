@@ -1,6 +1,6 @@
 #include "rules/BoardRules.h"
 
-#include <initializer_list>
+#include "engine/CShogiEngine.h"
 
 namespace PirotanShogi {
 
@@ -8,26 +8,11 @@ namespace {
 
 // The zones are the far row of the 5 x 5 board, the two far rows of the 5 x 6 board and the
 // three far rows of the 9 x 9 board, counted inside the playing area.
-// The 4 x 4 board has a rook to give, the 5 x 5 board its bishop, its rook or both, the 5 x 6
-// board nothing, the 9 x 9 board every handicap.
-constexpr unsigned Bits(std::initializer_list<int> values) {
-    unsigned bits = 0;
-    for (int v : values) {
-        bits |= 1u << v;
-    }
-    return bits;
-}
-
 const BoardRules kBoards[] = {
-    {{5, 5}, {}, 4, 4, "4x4", Bits({GameSettings::SENTE_HISYA})},
-    {{4, 4},
-     {true, 8, 4},
-     5,
-     5,
-     "5x5",
-     Bits({GameSettings::SENTE_KAKU, GameSettings::SENTE_HISYA, GameSettings::SENTE_2})},
-    {{4, 3}, {true, 7, 4}, 5, 6, "5x6", 0},
-    {{0, 0}, {true, 6, 2}, 9, 9, "9x9", Bits({1, 2, 3, 4, 5, 6, 7, 8, 9})},
+    {{5, 5}, {}, 4, 4, "4x4"},
+    {{4, 4}, {true, 8, 4}, 5, 5, "5x5"},
+    {{4, 3}, {true, 7, 4}, 5, 6, "5x6"},
+    {{0, 0}, {true, 6, 2}, 9, 9, "9x9"},
 };
 
 const BoardRules kOutOfRange{};
@@ -52,7 +37,7 @@ PromotionRows PromotionRowsOf(BoardType type) {
 }
 
 bool OffersHandicap(BoardType type, int handicap) {
-    return handicap >= 1 && handicap <= 9 && (RulesOf(type).handicaps & (1u << handicap)) != 0;
+    return IsValidBoardType(type) && ShogiEngine::HandicapFitsBoard(handicap, type);
 }
 
 } // namespace PirotanShogi

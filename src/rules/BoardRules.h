@@ -22,18 +22,17 @@ struct PromotionRows {
 // What the rules know of one board type, in one row per board: where it plays on the grid
 // (whose rows 8 and minY are the two sides' last rows, where a pawn or lance must promote),
 // its promotion zones (none: nothing promotes, as on the 4 x 4 board), its size in files and
-// ranks, its name, and the handicaps it offers: bit v for each value v of 1..9 whose pieces
-// all stand in its start layout.
+// ranks and its name.
 struct BoardRules {
     BoardArea area;
     PromotionRows zones;
     int files = 9;
     int ranks = 9;
     const char* name = "";
-    unsigned handicaps = 0;
 };
 
-// Whether `type` offers the handicap `handicap` (1..9); never for 0 or a value out of range.
+// Whether `type` offers the handicap `handicap` (1..9): the engine's start layout of the board
+// holds every piece it takes off. Never for 0 or a value out of range.
 bool OffersHandicap(BoardType type, int handicap);
 
 // The row of a board type. A value out of range gets the full grid with no zones, the 9 x 9

@@ -6,8 +6,7 @@
 
 namespace PirotanShogi {
 
-void FillFromEngine(Shogi& shogi) {
-    const ShogiEngine::Kyokumen& position = ShogiEngine::Kyokumen::GetInstance();
+void FillFromEngine(Shogi& shogi, const ShogiEngine::Kyokumen& position) {
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 9; ++x) {
             const Point square(x, y);

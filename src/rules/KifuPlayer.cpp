@@ -30,12 +30,12 @@ void KifuPlayer::Sync() {
     assert(replayed && "engine could not replay the game record");
     (void)replayed;
     // Squares and hands from the engine position.
-    FillFromEngine(*m_shogi);
+    FillFromEngine(*m_shogi, engine.Position());
     // The last move's destination.
     Point last = Point::None();
     if (currentIndex >= 0) {
         ShogiEngine::Te te;
-        if (ShogiEngine::USI::CreateTeFromUsi(moves[currentIndex].c_str(), te)) {
+        if (ShogiEngine::USI::CreateTeFromUsi(engine.Position(), moves[currentIndex], te)) {
             last = Point::FromEngineSquare(te.to);
         }
     }

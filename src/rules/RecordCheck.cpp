@@ -1,6 +1,6 @@
 #include "rules/RecordCheck.h"
 
-#include "engine/CShogiEngine.h"
+#include "engine/GameSearch.h"
 #include "engine/USI.h"
 #include "rules/EngineBoard.h"
 #include "rules/Shogi.h"
@@ -53,9 +53,9 @@ std::string FaultOf(Shogi& shogi, const UsiMove& move) {
 
 } // namespace
 
-bool CheckRecord(const std::vector<std::string>& moves, int firstTurn, std::string* why,
-                 size_t* badIndex, std::string* faultOut) {
-    ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
+bool CheckRecord(const ShogiEngine::EngineGame& game, std::string* why, size_t* badIndex,
+                 std::string* faultOut) {
+    const std::vector<std::string>& moves = game.moves;
     auto fail = [&](size_t index, const std::string& fault) {
         if (badIndex != nullptr) {
             *badIndex = index;
@@ -69,18 +69,24 @@ bool CheckRecord(const std::vector<std::string>& moves, int firstTurn, std::stri
         }
         return false;
     };
-    // The start position of the current board type and handicap.
-    std::vector<std::string> none;
-    if (!engine.CommandPositionByUSIString(none)) {
+    // The start position of the game.
+    ShogiEngine::EngineGame start = game;
+    start.moves.clear();
+    ShogiEngine::Kyokumen position;
+    ShogiEngine::UsiReadResult read;
+    if (!ShogiEngine::ReplayGame(position, start, read)) {
         if (why != nullptr) {
             *why = "the engine has no start position for this board";
         }
         return false;
     }
-    int side = engine.sideToMove;
+    int side = read.side;
+    const int firstTurn = side;
+    GameSetup rules;
+    rules.boardType = game.boardType;
     Shogi shogi;
     shogi.turn = firstTurn;
-    shogi.Initialize(true);
+    shogi.Initialize(rules, true);
     for (size_t i = 0; i < moves.size(); ++i) {
         // A move text, judged by the board model's rules in the position reached so far.
         const std::optional<UsiMove> move = ParseUsiMove(moves[i]);
@@ -88,19 +94,18 @@ bool CheckRecord(const std::vector<std::string>& moves, int firstTurn, std::stri
             return fail(i, "is not a move text");
         }
         shogi.turn = firstTurn + static_cast<int>(i);
-        FillFromEngine(shogi);
+        FillFromEngine(shogi, position);
         const std::string fault = FaultOf(shogi, *move);
         if (!fault.empty()) {
             return fail(i, fault);
         }
         // The engine's own reader must take it too; it then plays it on its position.
-        const std::string command = "position startpos moves " + moves[i] + " ";
-        const ShogiEngine::UsiReadResult read = ShogiEngine::USI::MakeMovesFromUsi(
-            command.c_str(), static_cast<int>(command.size()), side);
-        if (!read.complete || read.movesRead != 1) {
+        const ShogiEngine::UsiReadResult played =
+            ShogiEngine::USI::PlayMoves(position, {moves[i]}, side);
+        if (!played.complete || played.movesRead != 1) {
             return fail(i, "is rejected by the engine's reader");
         }
-        side = read.side;
+        side = played.side;
     }
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "core/GameSettings.h"
 #include "engine/CShogiEngine.h"
 #include "rules/BoardRules.h"
 #include "rules/ISuspendStore.h"
@@ -41,12 +40,12 @@ Shogi::Result Shogi::ResultOfSearch(ShogiEngine::SearchResult search, bool sente
     }
 }
 
-void Shogi::Initialize(bool resume) {
-    const GameSettings& settings = GameSettings::GetInstance();
+void Shogi::Initialize(const GameSetup& setup, bool resume) {
+    m_setup = setup;
     result = RESULT_NONE;
     if (!resume) {
         turn = 0;
-        if (settings.TopMovesFirst()) {
+        if (setup.TopMovesFirst()) {
             turn = 1; // the CPU, or the top player giving a handicap, moves first
         }
     }
@@ -60,22 +59,21 @@ void Shogi::Initialize(bool resume) {
 }
 
 bool Shogi::IsPlayerTurn() const {
-    const GameSettings::Turn order = GameSettings::GetInstance().turn;
+    const GameSettings::Turn order = m_setup.turn;
     return (order == GameSettings::SENTE || order == GameSettings::GOTE) && turn % 2 == 0;
 }
 
 void Shogi::TurnEnd() {
     ++turn;
     if (result == RESULT_NONE && m_store != nullptr) {
-        m_store->suspendGame(turn);
+        m_store->suspendGame(m_setup, turn);
     }
 }
 
 bool Shogi::ChangeStateAtEndOfTurn(ITurnFlow& flow) {
-    const GameSettings& settings = GameSettings::GetInstance();
     if (result != RESULT_NONE) {
         flow.GoToGameOver();
-    } else if (settings.mode == GameSettings::VS_2PLAYER) {
+    } else if (m_setup.TwoPlayers()) {
         flow.GoToInGame();
     } else if (IsPlayerTurn()) {
         flow.GoToAITurn(); // 1P has just moved
@@ -261,7 +259,7 @@ void Shogi::Nari(const Point& p) {
 }
 
 bool Shogi::CheckNari(const Point& from, const Point& to) const {
-    const PromotionRows rows = PromotionRowsOf(GameSettings::GetInstance().boardType);
+    const PromotionRows rows = PromotionRowsOf(m_setup.boardType);
     if (!rows.exists) {
         return false;
     }
@@ -272,7 +270,7 @@ bool Shogi::CheckNari(const Point& from, const Point& to) const {
 }
 
 bool Shogi::CheckForceNari(const Point& from, const Point& to) const {
-    const BoardRules& rules = RulesOf(GameSettings::GetInstance().boardType);
+    const BoardRules& rules = RulesOf(m_setup.boardType);
     switch (GetKomaType(from)) {
     case Fu:
     case Kyo:
@@ -367,7 +365,7 @@ bool Shogi::IsConsistent(std::string* why) const {
     if (result != RESULT_NONE && result != RESULT_1P_WIN && result != RESULT_2P_WIN) {
         return Fail(why, "result out of range");
     }
-    const BoardType type = GameSettings::GetInstance().boardType;
+    const BoardType type = m_setup.boardType;
     int kings[2] = {0, 0}; // on the board: sente, gote
     for (int y = 0; y < rowCount; ++y) {
         for (int x = 0; x < columnCount; ++x) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameSetup.h"
 #include "core/Koma.h"
 #include "core/Point.h"
 #include "rules/Player.h"
@@ -45,10 +46,12 @@ public:
     Shogi(const Shogi&) = delete;
     Shogi& operator=(const Shogi&) = delete;
 
-    // Starts a game: no result, two empty hands, an empty board (the game record fills it).
-    // A new game starts at turn 0, or 1 when the CPU moves first; a resumed game keeps the
-    // turn counter the caller has restored.
-    void Initialize(bool resume);
+    // Starts a game of `setup`: no result, two empty hands, an empty board (the game record
+    // fills it). A new game starts at turn 0, or 1 when the CPU moves first; a resumed game
+    // keeps the turn counter the caller has restored.
+    void Initialize(const GameSetup& setup, bool resume);
+    // The choices of the game: its board, players, turn setting, level and handicap.
+    const GameSetup& Setup() const { return m_setup; }
 
     // Where TurnEnd stores the unfinished game; null stores nothing. The store must outlive
     // this object (the stored-game manager is a process-wide singleton).
@@ -146,6 +149,7 @@ private:
     Koma& At(const Point& p) { return m_board[p.y][p.x]; }
     std::array<int, kKinds> CountMaterial() const;
 
+    GameSetup m_setup;
     std::vector<std::vector<Koma>> m_board; // [y][x]
     std::vector<Player> m_players;
     // Where TurnEnd stores the game; owned elsewhere (a process-wide singleton), may be null.

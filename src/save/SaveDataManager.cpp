@@ -4,7 +4,6 @@
 
 #include "core/GameSettings.h"
 #include "engine/CShogiEngine.h"
-#include "engine/Kyokumen.h"
 #include "platform/base/Log.h"
 #include "rules/RecordCheck.h"
 #include "rules/UsiMove.h"
@@ -68,85 +67,22 @@ bool ReadMove(Platform::KeyValueStore& store, int index, std::string& move, std:
     return true;
 }
 
-// The engine state a record check uses: its position, its facade's fields and the game
-// settings. Checking a stored game runs on the process-wide engine, so everything it touches
-// is put back afterwards and asking whether a game exists changes nothing of the game in play.
-class EngineScope {
-public:
-    EngineScope()
-        : m_position(ShogiEngine::Kyokumen::GetInstance()),
-          m_engine(Fields::Capture(ShogiEngine::CShogiEngine::GetInstance())) {}
-    ~EngineScope() {
-        ShogiEngine::Kyokumen::GetInstance() = m_position;
-        m_engine.Apply(ShogiEngine::CShogiEngine::GetInstance());
-    }
-    EngineScope(const EngineScope&) = delete;
-    EngineScope& operator=(const EngineScope&) = delete;
+// The stored game's choices as a game's set-up; the level as stored.
+PirotanShogi::GameSetup SetupOf(const SaveDataManager::StoredGame& game) {
+    PirotanShogi::GameSetup setup;
+    setup.boardType = static_cast<BoardType>(game.boardType);
+    setup.mode = static_cast<GameSettings::GameMode>(game.mode);
+    setup.turn = static_cast<GameSettings::Turn>(game.turnSetting);
+    setup.level = game.level;
+    setup.handicap = static_cast<GameSettings::Handicap>(game.handicap);
+    return setup;
+}
 
-private:
-    // Every field of the facade but its move history, which the check does not touch.
-    struct Fields {
-        int32_t firstSide, sideToMove, startPly, depth, maxDepth, alpha, beta, score;
-        ShogiEngine::SearchResult result;
-        int32_t movesApplied;
-        ShogiEngine::Te bestTe;
-        BoardType boardType;
-
-        static Fields Capture(const ShogiEngine::CShogiEngine& e) {
-            return {e.firstSide, e.sideToMove, e.startPly, e.depth,        e.maxDepth, e.alpha,
-                    e.beta,      e.score,      e.result,   e.movesApplied, e.bestTe,   e.boardType};
-        }
-        void Apply(ShogiEngine::CShogiEngine& e) const {
-            e.firstSide = firstSide;
-            e.sideToMove = sideToMove;
-            e.startPly = startPly;
-            e.depth = depth;
-            e.maxDepth = maxDepth;
-            e.alpha = alpha;
-            e.beta = beta;
-            e.score = score;
-            e.result = result;
-            e.movesApplied = movesApplied;
-            e.bestTe = bestTe;
-            e.boardType = boardType;
-        }
-    };
-
-    ShogiEngine::Kyokumen m_position;
-    Fields m_engine;
-};
-
-// The settings a replay depends on, put back after the stored record has been checked.
-class SettingsScope {
-public:
-    SettingsScope() : m_saved(Capture()) {}
-    ~SettingsScope() { Apply(m_saved); }
-    SettingsScope(const SettingsScope&) = delete;
-    SettingsScope& operator=(const SettingsScope&) = delete;
-
-    static void Apply(const SaveDataManager::StoredGame& game) {
-        GameSettings& settings = GameSettings::GetInstance();
-        settings.mode = static_cast<GameSettings::GameMode>(game.mode);
-        settings.level = game.level;
-        settings.handicap = static_cast<GameSettings::Handicap>(game.handicap);
-        settings.turn = static_cast<GameSettings::Turn>(game.turnSetting);
-        settings.boardType = static_cast<BoardType>(game.boardType);
-    }
-
-private:
-    static SaveDataManager::StoredGame Capture() {
-        const GameSettings& settings = GameSettings::GetInstance();
-        SaveDataManager::StoredGame game;
-        game.mode = settings.mode;
-        game.level = settings.level;
-        game.handicap = settings.handicap;
-        game.turnSetting = settings.turn;
-        game.boardType = settings.boardType;
-        return game;
-    }
-
-    SaveDataManager::StoredGame m_saved;
-};
+// The game of a stored record as the engine replays it.
+ShogiEngine::EngineGame EngineGameOf(const SaveDataManager::StoredGame& game) {
+    const PirotanShogi::GameSetup setup = SetupOf(game);
+    return {setup.boardType, setup.handicap, setup.FirstSide(), game.moves, std::nullopt};
+}
 
 } // namespace
 
@@ -157,9 +93,8 @@ SaveDataManager* SaveDataManager::getInstance() {
 
 SaveDataManager::SaveDataManager(Platform::KeyValueStore* store) : m_store(store) {}
 
-void SaveDataManager::suspendGame(int turn) {
+void SaveDataManager::suspendGame(const PirotanShogi::GameSetup& settings, int turn) {
     Platform::KeyValueStore& store = StoreOf(m_store);
-    const GameSettings& settings = GameSettings::GetInstance();
     const std::vector<std::string>& moves = ShogiEngine::CShogiEngine::GetInstance().moveHistory;
     store.setIntegerForKey(kExists, 1);
     store.setIntegerForKey(kMode, settings.mode);
@@ -242,13 +177,8 @@ bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
     }
     // Every move must be one the game could have recorded, replayed on the stored board
     // and handicap. The level does not change the record: out of range it is brought back.
-    EngineScope keepEngine;
-    SettingsScope keepSettings;
-    SettingsScope::Apply(game);
-    ShogiEngine::CShogiEngine::GetInstance().Initialize(true,
-                                                        static_cast<BoardType>(game.boardType));
     std::string fault;
-    if (!PirotanShogi::CheckRecord(game.moves, firstTurn, &fault)) {
+    if (!PirotanShogi::CheckRecord(EngineGameOf(game), &fault)) {
         why = fault;
         return false;
     }
@@ -271,7 +201,7 @@ bool SaveDataManager::existsSuspendGame() {
     return true;
 }
 
-bool SaveDataManager::resumeGame(int& turn) {
+bool SaveDataManager::resumeGame(int& turn, PirotanShogi::GameSetup& setup) {
     StoredGame game;
     std::string why;
     if (!ReadUsable(game, why)) {
@@ -284,11 +214,14 @@ bool SaveDataManager::resumeGame(int& turn) {
                        GameSettings::LEVEL_MAX, level);
         game.level = level;
     }
-    SettingsScope::Apply(game);
-    ShogiEngine::EngineGame setUp{static_cast<BoardType>(game.boardType), game.handicap,
-                                  ShogiEngine::CShogiEngine::FirstSideFromSettings(), game.moves,
-                                  std::nullopt};
-    (void)ShogiEngine::CShogiEngine::GetInstance().SetUp(setUp);
+    setup = SetupOf(game);
+    GameSettings& settings = GameSettings::GetInstance();
+    settings.mode = setup.mode;
+    settings.level = setup.level;
+    settings.handicap = setup.handicap;
+    settings.turn = setup.turn;
+    settings.boardType = setup.boardType;
+    (void)ShogiEngine::CShogiEngine::GetInstance().SetUp(EngineGameOf(game), setup.level);
     turn = game.turn;
     return true;
 }

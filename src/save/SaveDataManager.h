@@ -28,17 +28,19 @@ public:
     SaveDataManager(const SaveDataManager&) = delete;
     SaveDataManager& operator=(const SaveDataManager&) = delete;
 
-    // Writes the settings, the engine's move list and `turn`, and flushes them as one commit:
-    // the store holds either the previous stored game or this one, never a mixture.
-    void suspendGame(int turn) override;
+    // Writes the game's set-up, the engine's move list and `turn`, and flushes them as one
+    // commit: the store holds either the previous stored game or this one, never a mixture.
+    void suspendGame(const PirotanShogi::GameSetup& setup, int turn) override;
 
-    // Restores the stored game that existsSuspendGame() would offer into the game settings and
-    // the engine's move list and gives back its ply counter. Returns false with one log line,
-    // and changes nothing, for anything else: no stored game, a deleted one, an unusable one.
-    [[nodiscard]] bool resumeGame(int& turn);
+    // Restores the stored game that existsSuspendGame() would offer: its set-up into `setup`
+    // and into the game settings (the mode selection shows its choices afterwards), its moves
+    // into the engine, set up for that game, and gives back its ply counter. Returns false with
+    // one log line, and changes nothing, for anything else: no stored game, a deleted one, an
+    // unusable one.
+    [[nodiscard]] bool resumeGame(int& turn, PirotanShogi::GameSetup& setup);
 
-    // A stored game exists and is usable. Asking changes nothing: the record is checked on
-    // the engine, whose position, fields and game settings are put back afterwards.
+    // A stored game exists and is usable. Asking changes nothing: the record is checked on a
+    // position of the check's own.
     bool existsSuspendGame();
 
     // Marks the stored game as gone; the other entries stay.

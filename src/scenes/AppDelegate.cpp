@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "core/GameSettings.h"
+#include "core/GameSetup.h"
+
 #include "framework/MultiResolution.h"
 #include "framework/SceneManager.h"
 #include "game/GameScene.h"
@@ -14,7 +17,7 @@
 
 using PiroFramework::SceneManager;
 
-AppDelegate::AppDelegate() {
+AppDelegate::AppDelegate(const PirotanShogi::CpuTurnTiming& timing) : m_timing(timing) {
     Platform::log("main", "the game is loaded");
 }
 
@@ -28,11 +31,15 @@ void AppDelegate::initSurfaceAttributes(Platform::SurfaceAttributes& attributes)
     attributes.multisamplingCount = 0;
 }
 
-void AppDelegate::InstallSceneFactories() {
+void AppDelegate::InstallSceneFactories(const PirotanShogi::CpuTurnTiming& timing) {
     SceneManager* scenes = SceneManager::GetInstance();
     scenes->SetSceneFactory(SceneManager::Title, [] { return TitleScene::scene(); });
     scenes->SetSceneFactory(SceneManager::ModeSelect, [] { return ModeSelectScene::scene(); });
-    scenes->SetSceneFactory(SceneManager::Game, [] { return GameScene::scene(); });
+    scenes->SetSceneFactory(SceneManager::Game, [timing] {
+        return GameScene::scene(
+            PirotanShogi::GameSetup::FromSettings(PirotanShogi::GameSettings::GetInstance()),
+            timing);
+    });
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -50,7 +57,7 @@ void AppDelegate::PrepareLaunch() {
         director->setSurface(std::make_unique<Platform::Surface>(design.width, design.height));
     }
     PiroFramework::MultiResolution::GetInstance()->SetResolution(director->getSurface());
-    InstallSceneFactories();
+    InstallSceneFactories(m_timing);
 }
 
 void AppDelegate::applicationDidEnterBackground() {

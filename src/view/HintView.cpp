@@ -83,8 +83,8 @@ void HintView::ShowMove(int side, const Point& from, KomaType handKind, const Po
     }
     Platform::Sprite* board = m_view->GetBoardSprite();
     if (!from.IsNone()) {
-        m_marks.push_back(
-            ShogiViewHelper::AddSquareMark(board, kMark, m_view->ShogiPointToPoint(from)));
+        m_marks.push_back(ShogiViewHelper::AddSquareMark(board, m_view->Look(), kMark,
+                                                         m_view->ShogiPointToPoint(from)));
     } else if (const PlayerView* hand = m_view->GetPlayerView(side)) {
         for (const auto& info : hand->GetHaveKomaInfos()) {
             if (info->koma.type == handKind && info->sprite != nullptr && m_scene != nullptr) {
@@ -99,7 +99,8 @@ void HintView::ShowMove(int side, const Point& from, KomaType handKind, const Po
             }
         }
     }
-    m_marks.push_back(ShogiViewHelper::AddSquareMark(board, kMark, m_view->ShogiPointToPoint(to)));
+    m_marks.push_back(ShogiViewHelper::AddSquareMark(board, m_view->Look(), kMark,
+                                                     m_view->ShogiPointToPoint(to)));
     std::vector<Platform::Sprite*> shown;
     for (Platform::Sprite* mark : m_marks) {
         if (mark != nullptr) {

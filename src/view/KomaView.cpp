@@ -1,6 +1,5 @@
 #include "view/KomaView.h"
 
-#include "core/GameSettings.h"
 #include "platform/scene/Sprite.h"
 #include "view/BoardLook.h"
 
@@ -41,23 +40,19 @@ std::string KomaView::GetSpriteFrameName(const Koma& koma) {
     }
 }
 
-float KomaView::GetScale() {
-    return GetScale(GameSettings::GetInstance().boardType);
-}
-
 float KomaView::GetScale(int boardType) {
     const BoardLook* look = LookOf(boardType);
     return look != nullptr ? look->pieceScale : 0.0f;
 }
 
-Platform::Sprite* KomaView::CreateSprite(const Koma& koma) {
+Platform::Sprite* KomaView::CreateSprite(const Koma& koma, int boardType) {
     const std::string frame = GetSpriteFrameName(koma);
     if (frame.empty()) {
         return nullptr;
     }
     Platform::Sprite* sprite = Platform::Sprite::createWithSpriteFrameName(frame);
     if (sprite != nullptr) {
-        sprite->setScale(GetScale());
+        sprite->setScale(GetScale(boardType));
     }
     return sprite;
 }

@@ -16,12 +16,11 @@ class KomaView {
 public:
     // "sgl08.png" for a pawn and so on; "" for None, Wall and any other value.
     static std::string GetSpriteFrameName(const Koma& koma);
-    // The piece scale of the current board type (its BoardLook row); 0 outside them.
-    static float GetScale();
+    // The piece scale of the board type (its BoardLook row); 0 outside them.
     static float GetScale(int boardType);
-    // A sprite of the piece's frame with the piece scale (in the release pool), or null when
-    // the piece has no picture.
-    static Platform::Sprite* CreateSprite(const Koma& koma);
+    // A sprite of the piece's frame with the piece scale of `boardType` (in the release pool),
+    // or null when the piece has no picture.
+    static Platform::Sprite* CreateSprite(const Koma& koma, int boardType);
 };
 
 } // namespace PirotanShogi

@@ -1,6 +1,5 @@
 #include "view/MenuView.h"
 
-#include "core/GameSettings.h"
 #include "flow/GameStateEnum.h"
 #include "flow/StateManager.h"
 #include "framework/LayoutData.h"
@@ -15,10 +14,6 @@ constexpr int kMenuZOrder = 120;
 constexpr const char* kNormalPicture = "images/game/button/menu1.png";
 constexpr const char* kPressedPicture = "images/game/button/menu2.png";
 
-bool IsTwoPlayerGame() {
-    return PirotanShogi::GameSettings::GetInstance().mode == PirotanShogi::GameSettings::VS_2PLAYER;
-}
-
 } // namespace
 
 MenuView::MenuView(Platform::Node* scene, PirotanShogi::StateManager* manager)
@@ -28,9 +23,10 @@ MenuView::~MenuView() {
     Finalize();
 }
 
-void MenuView::Initialize() {
+void MenuView::Initialize(bool twoPlayers) {
+    m_twoPlayers = twoPlayers;
     Create1PMenu();
-    if (IsTwoPlayerGame()) {
+    if (twoPlayers) {
         Create2PMenu();
     }
 }
@@ -110,7 +106,7 @@ void MenuView::Enable(int index) {
 }
 
 void MenuView::UpdateTurnFor2P(bool bottomToMove) {
-    if (!IsTwoPlayerGame()) {
+    if (!m_twoPlayers) {
         return;
     }
     if (bottomToMove) {

@@ -24,7 +24,7 @@ public:
     ~MenuView() override;
 
     // Builds the bottom button, and the top one in a two-player game.
-    void Initialize();
+    void Initialize(bool twoPlayers);
     void Create1PMenu();
     void Create2PMenu();
 
@@ -59,4 +59,5 @@ private:
     Platform::Menu* m_menus[2] = {nullptr, nullptr};          // children of the scene
     Platform::MenuItemImage* m_items[2] = {nullptr, nullptr}; // children of the menus
     Platform::Color3B m_colors[2];
+    bool m_twoPlayers = false;
 };

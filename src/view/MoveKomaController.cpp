@@ -167,7 +167,7 @@ void MoveKomaController::DrawCursor(const Point& square) {
         return;
     }
     m_boardSprite->addChild(cursor, kMarkZOrder);
-    cursor->setScale(KomaView::GetScale());
+    cursor->setScale(KomaView::GetScale(m_shogi->Setup().boardType));
     cursor->setPosition(
         ShogiViewHelper(m_shogi, m_boardSprite, m_view).GetGridDrawPosition(square));
     cursor->setOpacity(kMarkOpacity);
@@ -200,7 +200,7 @@ void MoveKomaController::DrawMovablePosition(const Point& square) {
         return;
     }
     Platform::Sprite* mark = ShogiViewHelper::AddSquareMark(
-        m_boardSprite, "mark_movable.png",
+        m_boardSprite, m_view != nullptr ? m_view->Look() : nullptr, "mark_movable.png",
         ShogiViewHelper(m_shogi, m_boardSprite, m_view).GetGridDrawPosition(square));
     if (mark != nullptr) {
         m_marks.push_back(mark);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/GameSettings.h"
 #include "framework/Fonts.h"
 #include "framework/SpriteHelper.h"
 #include "platform/base/Log.h"
@@ -126,10 +125,9 @@ void PlayerView::DrawSenteGote() {
     }
     m_indicators.clear();
 
-    const GameSettings& settings = GameSettings::GetInstance();
     bool sente = m_shogi->GetPlayer(m_index).isSente;
     // When the top side moves first, the bottom player is gote.
-    if (settings.TopMovesFirst()) {
+    if (m_shogi->Setup().TopMovesFirst()) {
         sente = !sente;
     }
     Platform::Sprite* indicator =
@@ -191,7 +189,7 @@ void PlayerView::DrawHaveKoma() {
             continue;
         }
         const Koma piece(kind, false);
-        Platform::Sprite* sprite = KomaView::CreateSprite(piece);
+        Platform::Sprite* sprite = KomaView::CreateSprite(piece, m_shogi->Setup().boardType);
         if (sprite == nullptr) {
             continue;
         }

@@ -1,6 +1,5 @@
 #include "view/ResultView.h"
 
-#include "core/GameSettings.h"
 #include "framework/Fonts.h"
 #include "framework/UI.h"
 #include "platform/scene/Label.h"
@@ -17,10 +16,9 @@ ResultView::~ResultView() {
     hide();
 }
 
-const char* ResultView::GetBannerFrameName(PirotanShogi::Shogi::Result result) {
-    const PirotanShogi::GameSettings& settings = PirotanShogi::GameSettings::GetInstance();
+const char* ResultView::GetBannerFrameName(PirotanShogi::Shogi::Result result, bool topMovedFirst) {
     // The bottom player is gote when the top side moves first.
-    const bool bottomIsGote = settings.TopMovesFirst();
+    const bool bottomIsGote = topMovedFirst;
     switch (result) {
     case PirotanShogi::Shogi::RESULT_1P_WIN:
         return bottomIsGote ? "gotewin.png" : "sentewin.png";
@@ -31,10 +29,12 @@ const char* ResultView::GetBannerFrameName(PirotanShogi::Shogi::Result result) {
     }
 }
 
-void ResultView::Initialize(Platform::Node* scene, PirotanShogi::Shogi::Result result) {
+void ResultView::Initialize(Platform::Node* scene, PirotanShogi::Shogi::Result result,
+                            bool topMovedFirst) {
     hide();
     m_scene = scene;
     m_result = result;
+    m_topMovedFirst = topMovedFirst;
     m_shown = false;
     // Kept off the release pool until Draw adds it, so it survives between the two calls.
     m_pending.reset(new Platform::Node());
@@ -51,7 +51,7 @@ void ResultView::Draw() {
         m_scene->addChild(m_pending.release(), kDisplayZOrder);
     }
     SoundManager::getInstance()->playSE(SoundManager::RESULT);
-    const std::string frame = GetBannerFrameName(m_result);
+    const std::string frame = GetBannerFrameName(m_result, m_topMovedFirst);
     if (frame.empty()) {
         return;
     }

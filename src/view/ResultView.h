@@ -13,9 +13,10 @@ public:
     ResultView() = default;
     ~ResultView() override;
 
-    // Remembers the scene and the result and prepares an empty container at the window centre;
-    // a display still on screen is removed first. Clears the shown flag.
-    void Initialize(Platform::Node* scene, PirotanShogi::Shogi::Result result);
+    // Remembers the scene and the result (`topMovedFirst`: the top side made the first move,
+    // so the bottom player is gote) and prepares an empty container at the window centre; a
+    // display still on screen is removed first. Clears the shown flag.
+    void Initialize(Platform::Node* scene, PirotanShogi::Shogi::Result result, bool topMovedFirst);
     // Adds the container to the scene at z-order 201, plays the result sound and, for a win,
     // adds the banner. Sets the shown flag.
     void Draw();
@@ -25,8 +26,8 @@ public:
     void hide();
     bool IsShown() const { return m_shown; }
 
-    // The banner's frame for a result under the current settings; "" for no winner.
-    static const char* GetBannerFrameName(PirotanShogi::Shogi::Result result);
+    // The banner's frame for a result; "" for no winner.
+    static const char* GetBannerFrameName(PirotanShogi::Shogi::Result result, bool topMovedFirst);
 
     Platform::Node* GetContainer() const { return m_container; }
 
@@ -37,6 +38,7 @@ private:
     Platform::Node* m_container = nullptr;     // owned by the scene graph once drawn
     std::unique_ptr<Platform::Node> m_pending; // the container until Draw adds it
     PirotanShogi::Shogi::Result m_result = PirotanShogi::Shogi::RESULT_NONE;
+    bool m_topMovedFirst = false;
     bool m_shown = false;
     int m_hints = 0;
 };

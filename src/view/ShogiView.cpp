@@ -1,6 +1,5 @@
 #include "view/ShogiView.h"
 
-#include "core/GameSettings.h"
 #include "dialogs/ConfirmDialogs.h"
 #include "dialogs/ContinueUI.h"
 #include "platform/resources/SpriteFrameCache.h"
@@ -35,8 +34,8 @@ Platform::Size VisibleSize() {
 int ShogiView::GRID_WIDTH = 60;
 int ShogiView::GRID_HEIGHT = 64;
 
-std::string GetBoardFileName() {
-    const BoardLook* look = LookOf(GameSettings::GetInstance().boardType);
+std::string GetBoardFileName(BoardType type) {
+    const BoardLook* look = LookOf(type);
     return look != nullptr ? look->picture : "";
 }
 
@@ -63,12 +62,13 @@ void ShogiView::InitializeScene(Platform::Node* scene) {
 }
 
 void ShogiView::CreateBoardSprite() {
-    m_look = LookOf(GameSettings::GetInstance().boardType);
+    const BoardType type = m_shogi->Setup().boardType;
+    m_look = LookOf(type);
     if (m_look != nullptr) {
         GRID_WIDTH = m_look->pitchX;
         GRID_HEIGHT = m_look->pitchY;
     }
-    const std::string picture = GetBoardFileName();
+    const std::string picture = GetBoardFileName(type);
     m_boardSprite =
         picture.empty() ? nullptr : Platform::Sprite::createWithSpriteFrameName(picture);
     m_lastMoveMark = nullptr;
@@ -182,7 +182,7 @@ void ShogiView::DrawKoma(const Point& square) {
     if (koma.type == None) {
         return;
     }
-    Platform::Sprite* sprite = KomaView::CreateSprite(koma);
+    Platform::Sprite* sprite = KomaView::CreateSprite(koma, m_shogi->Setup().boardType);
     if (sprite == nullptr) {
         return;
     }
@@ -258,8 +258,9 @@ void ShogiView::DrawLastMovePosition() {
     if (m_boardSprite == nullptr || m_shogi->lastMovePoint.IsNone()) {
         return;
     }
-    m_lastMoveMark = ShogiViewHelper::AddSquareMark(m_boardSprite, "mark_last_move_position.png",
-                                                    ShogiPointToPoint(m_shogi->lastMovePoint));
+    m_lastMoveMark =
+        ShogiViewHelper::AddSquareMark(m_boardSprite, m_look, "mark_last_move_position.png",
+                                       ShogiPointToPoint(m_shogi->lastMovePoint));
 }
 
 void ShogiView::RemoveLastMovePosition() {
@@ -361,7 +362,7 @@ void ShogiView::OnTouchEnded(const Platform::Vec2& point) {
 // --- overlays -----------------------------------------------------------------------------
 
 void ShogiView::ShowResult() {
-    m_result->Initialize(m_scene, m_shogi->result);
+    m_result->Initialize(m_scene, m_shogi->result, m_shogi->Setup().TopMovesFirst());
     m_result->SetHintsUsed(m_hintsUsed);
     m_result->Draw();
 }
@@ -390,8 +391,7 @@ void ShogiView::HideContinue() {
 void ShogiView::ShowCheckNari() {
     m_nari->Initialize(m_scene);
     // In a game of two players the question faces the one who is asked, as the menu does.
-    const bool topPlayer =
-        GameSettings::GetInstance().mode == GameSettings::VS_2PLAYER && m_shogi->Is2PTurn();
+    const bool topPlayer = m_shogi->Setup().TwoPlayers() && m_shogi->Is2PTurn();
     if (Platform::Node* root = m_nari->GetRootNode()) {
         root->setRotation(topPlayer ? 180.0f : 0.0f);
     }

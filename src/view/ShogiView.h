@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameSettings.h"
 #include "core/Point.h"
 #include "framework/BackGround.h"
 #include "platform/base/Geometry.h"
@@ -30,7 +31,7 @@ class StateManager;
 class ThinkingView;
 
 // The sheet frame of the current board type's picture; "" outside the four boards.
-std::string GetBoardFileName();
+std::string GetBoardFileName(BoardType type);
 
 // The board on screen: the board picture with its pieces, the last-move mark, the touch-to-
 // square mapping, and the views over the board it owns (the two hand views, the destination
@@ -121,6 +122,9 @@ public:
     // Hand view 0 (bottom) or 1 (top); null before init.
     PlayerView* GetPlayerView(int index) const;
     DestinationView* GetDestinationView() const { return m_destination.get(); }
+    // The look of the game's board (its picture, pitch and piece scale); null before the
+    // board is built.
+    const BoardLook* Look() const { return m_look; }
     ResultView* GetResultView() const { return m_result.get(); }
     ThinkingView* GetThinkingView() const { return m_thinking.get(); }
     ContinueUI* GetContinueUI() const { return m_continue.get(); }

@@ -1,11 +1,9 @@
 #include "view/ShogiViewHelper.h"
 
-#include "core/GameSettings.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
 #include "rules/Shogi.h"
 #include "view/BoardLook.h"
-#include "view/KomaView.h"
 #include "view/ShogiView.h"
 
 namespace PirotanShogi {
@@ -71,6 +69,7 @@ Platform::Vec2 ShogiViewHelper::GetGridDrawPosition(const Point& square) const {
 }
 
 Platform::Sprite* ShogiViewHelper::AddSquareMark(Platform::Sprite* boardSprite,
+                                                 const BoardLook* look,
                                                  const std::string& frameName,
                                                  const Platform::Vec2& position) {
     Platform::Sprite* mark = Platform::Sprite::createWithSpriteFrameName(frameName);
@@ -78,8 +77,7 @@ Platform::Sprite* ShogiViewHelper::AddSquareMark(Platform::Sprite* boardSprite,
         return nullptr;
     }
     boardSprite->addChild(mark, 10);
-    const float scale = KomaView::GetScale();
-    const BoardLook* look = LookOf(GameSettings::GetInstance().boardType);
+    const float scale = look != nullptr ? look->pieceScale : 0.0f;
     mark->setScale(scale * (look != nullptr ? look->markStretch : 1.0f), scale);
     mark->setPosition(position);
     mark->setOpacity(128);

@@ -11,6 +11,8 @@ class Sprite;
 
 namespace PirotanShogi {
 
+struct BoardLook;
+
 class Shogi;
 class ShogiView;
 
@@ -31,9 +33,10 @@ public:
     Platform::Vec2 GetGridDrawPosition(const Point& square) const;
 
     // A half-transparent mark of the sheet frame `frameName` added to the board sprite at
-    // `position` (z-order 10), as big as a piece, a little wider on the 4 x 4 board, whose
-    // squares are wider than the pieces; null when the frame is not loaded.
-    static Platform::Sprite* AddSquareMark(Platform::Sprite* boardSprite,
+    // `position` (z-order 10), as big as a piece of the board's look `look`, a little wider on
+    // the 4 x 4 board, whose squares are wider than the pieces; null when the frame is not
+    // loaded.
+    static Platform::Sprite* AddSquareMark(Platform::Sprite* boardSprite, const BoardLook* look,
                                            const std::string& frameName,
                                            const Platform::Vec2& position);
 

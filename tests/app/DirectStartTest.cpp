@@ -75,7 +75,8 @@ protected:
                 if (direct) {
                     Desktop::DirectGame game;
                     game.requested = true;
-                    return std::make_unique<Desktop::DirectGameDelegate>(game);
+                    return std::make_unique<Desktop::DirectGameDelegate>(
+                        game, PirotanShogi::CpuTurnTiming());
                 }
                 return std::make_unique<AppDelegate>();
             });

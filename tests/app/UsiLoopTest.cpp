@@ -185,8 +185,8 @@ TEST(UsiLoop, FromTheStartOnlyThePiecesMovesAreAccepted) {
     std::set<std::string> generated;
     ShogiEngine::Te moves[ShogiEngine::Search::kMaxMoves];
     int count = 0;
-    ShogiEngine::Search::GenerateUtu(0, count, moves);
-    ShogiEngine::Search::GenerateMove(0, count, moves);
+    ShogiEngine::Search::GenerateUtu(ShogiEngine::Kyokumen::GetInstance(), 0, count, moves);
+    ShogiEngine::Search::GenerateMove(ShogiEngine::Kyokumen::GetInstance(), 0, count, moves);
     for (int i = 0; i < count; ++i) {
         generated.insert(ShogiEngine::USI::TeToUsi(moves[i]));
     }
@@ -275,10 +275,9 @@ TEST(UsiGo, ThePrincipalVariationCountsNoNodes) {
         for (std::string m; list >> m;) {
             game.moves.push_back(m);
         }
-        PirotanShogi::GameSettings::GetInstance().level = level;
-        ASSERT_TRUE(engine.SetUp(game));
+        ASSERT_TRUE(engine.SetUp(game, level));
         ASSERT_TRUE(engine.CommandGo());
-        EXPECT_EQ(nodes, ShogiEngine::Search::NodeCount()) << "level " << level;
+        EXPECT_EQ(nodes, engine.nodes) << "level " << level;
         EXPECT_TRUE(Contains(out, "bestmove " + ShogiEngine::USI::TeToUsi(engine.bestTe) + " "))
             << out;
     }
@@ -295,8 +294,7 @@ TEST(UsiGo, APawnDropMateIsTheGamesWinButNeverTheToolsAnswer) {
     ShogiEngine::EngineGame game;
     game.boardType = read.boardType;
     game.start = ShogiEngine::StartPosition{read.position, read.side};
-    PirotanShogi::GameSettings::GetInstance().level = 2;
-    ASSERT_TRUE(engine.SetUp(game));
+    ASSERT_TRUE(engine.SetUp(game, 2));
     EXPECT_FALSE(engine.CommandGo());
     EXPECT_EQ(engine.result, ShogiEngine::SideToMoveWins); // P*1b: the king cannot escape
 

@@ -1,4 +1,5 @@
 #include "dialogs/GameMenuDialog.h"
+#include "support/SettingsSetup.h"
 
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
@@ -41,7 +42,7 @@ Places PlacesFor(bool upsideDown) {
 class GameMenu : public DialogTest {
 protected:
     void Open(bool canRetract, bool upsideDown, int plyCount) {
-        menu.Initialize(m_scene, canRetract, upsideDown, plyCount);
+        menu.Initialize(m_scene, canRetract, upsideDown, TestSupport::SettingsSetup(), plyCount);
         Platform::Headless::advance(1.2f); // the pop-in is over
         Sounds();
     }
@@ -178,7 +179,7 @@ TEST_F(GameMenu, InterruptingStoresTheGameWithItsPlyCount) {
     EXPECT_EQ(menu.GetState(), State::InterruptDecided);
     ASSERT_TRUE(store->existsSuspendGame());
     int turn = -1;
-    ASSERT_TRUE(store->resumeGame(turn));
+    ASSERT_TRUE(store->resumeGame(turn, TestSupport::ResumedSetup()));
     EXPECT_EQ(turn, 2);
 }
 
@@ -228,7 +229,7 @@ TEST_F(GameMenu, SoundSettingsOpenInsideTheWindow) {
 TEST_F(GameMenu, OpeningAgainLeavesOneWindow) {
     Open(true, false, 0);
     Press(kGiveUp);
-    menu.Initialize(m_scene, true, false, 0);
+    menu.Initialize(m_scene, true, false, TestSupport::SettingsSetup(), 0);
     Platform::Headless::advance(1.2f);
     EXPECT_EQ(ShownCount("menu_ui.png"), 1u);
     EXPECT_EQ(ShownCount("kakunin_touryo.png"), 0u);

@@ -5,6 +5,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "rules/KifuPlayer.h"
+#include "support/SettingsSetup.h"
 #include "tests/dialogs/DialogTestSupport.h"
 
 namespace DialogsTest {
@@ -34,7 +35,7 @@ public:
 TEST_F(DialogTest, TheSceneEndsWithItsWindowsOpen) {
     OwningScene* game = OwningScene::create();
     m_scene->addChild(game);
-    game->menu.Initialize(game, true, false, 0);
+    game->menu.Initialize(game, true, false, TestSupport::SettingsSetup(), 0);
     Platform::Headless::step(0.0f);
     Press("images/game/menu/button/sound1.png");
     game->panel.init(game);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "EngineTestSupport.h"
+#include "core/GameSetup.h"
 #include "engine/GameSearch.h"
 #include "engine/Kyokumen.h"
 #include "engine/Search.h"
@@ -39,22 +40,17 @@ TEST(CShogiEngine, MoveTexts) {
 }
 
 TEST(CShogiEngine, InitializeKeepsOrClearsTheList) {
-    GameSettings& s = GameSettings::GetInstance();
-    s.Initialize();
-    s.level = 3;
+    ASSERT_TRUE(Engine().SetUp(EngineGame{BOARD_9, 0, 0, {}, std::nullopt}, 3));
     Engine().moveHistory = {"7g7f"};
     Engine().result = SideToMoveWins;
     Engine().Initialize(true, BOARD_9);
     EXPECT_EQ(Engine().moveHistory.size(), 1u);
     EXPECT_EQ(Engine().result, NoResult);
+    EXPECT_EQ(Engine().maxDepth, 3); // the depth of the set-up stays
+    Engine().Initialize(false, BOARD_5);
+    EXPECT_TRUE(Engine().moveHistory.empty());
     EXPECT_EQ(Engine().maxDepth, 3);
-    for (int level : {0, 6}) {
-        s.level = level;
-        Engine().Initialize(false, BOARD_5);
-        EXPECT_TRUE(Engine().moveHistory.empty());
-        EXPECT_EQ(Engine().maxDepth, 3);
-        EXPECT_EQ(Engine().boardType, BOARD_5);
-    }
+    EXPECT_EQ(Engine().boardType, BOARD_5);
     Engine().Initialize(false, static_cast<BoardType>(7));
     EXPECT_EQ(Engine().boardType, BOARD_5); // no layout for 7: the board stays
     std::vector<std::string> list = {"1e1d"};
@@ -64,7 +60,6 @@ TEST(CShogiEngine, InitializeKeepsOrClearsTheList) {
 }
 
 TEST(CShogiEngine, FirstSideFollowsModeAndTurn) {
-    GameSettings& s = GameSettings::GetInstance();
     struct Case {
         GameSettings::GameMode mode;
         GameSettings::Turn turn;
@@ -78,11 +73,13 @@ TEST(CShogiEngine, FirstSideFollowsModeAndTurn) {
         {GameSettings::VS_2PLAYER, GameSettings::SENTE, 0},
     };
     for (const Case& c : cases) {
-        s.Initialize();
-        s.mode = c.mode;
-        s.turn = c.turn;
-        s.handicap = GameSettings::SENTE_KYO;
-        Engine().Initialize(false, BOARD_9);
+        PirotanShogi::GameSetup setup;
+        setup.mode = c.mode;
+        setup.turn = c.turn;
+        setup.handicap = GameSettings::SENTE_KYO;
+        ASSERT_EQ(setup.FirstSide(), c.firstSide);
+        ASSERT_TRUE(Engine().SetUp(
+            EngineGame{BOARD_9, setup.handicap, setup.FirstSide(), {}, std::nullopt}, 1));
         std::vector<std::string> moves = {"1c1d", "7g7f"};
         if (c.firstSide == 0) {
             std::swap(moves[0], moves[1]);
@@ -221,8 +218,10 @@ TEST(CShogiEngine, AStopKeepsTheLastCompletedIteration) {
     ASSERT_TRUE(SetUpGame(game, 4));
     const Kyokumen before = Kyokumen::GetInstance();
     std::atomic<bool> stop{true};
-    Engine().SetStopFlag(&stop);
-    EXPECT_TRUE(Engine().CommandGo());
+    SearchLimits limits;
+    limits.depth = 4;
+    limits.stop = &stop;
+    EXPECT_TRUE(Engine().CommandGo(limits));
     EXPECT_TRUE(Engine().stopped);
     EXPECT_EQ(Engine().bestTe, depthOne.bestTe);
     EXPECT_EQ(Engine().score, depthOne.score);
@@ -232,8 +231,12 @@ TEST(CShogiEngine, AStopKeepsTheLastCompletedIteration) {
                            &after.haveKoma[0][0]));
 
     stop = false;
-    const GoOutcome flagged = FastGo(game, 4);
-    Engine().SetStopFlag(nullptr);
+    ASSERT_TRUE(SetUpGame(game, 4));
+    EXPECT_TRUE(Engine().CommandGo(limits));
+    GoOutcome flagged;
+    flagged.bestTe = Engine().bestTe;
+    flagged.nodes = Engine().nodes;
+    flagged.evalCount = Kyokumen::GetInstance().evalCount;
     EXPECT_FALSE(Engine().stopped);
     EXPECT_EQ(flagged.bestTe, full.bestTe);
     EXPECT_EQ(flagged.nodes, full.nodes);
@@ -262,7 +265,7 @@ TEST(GameSearch, SearchesACopyOfTheGameAsCommandGoDoes) {
         GameSearch search;
         ASSERT_TRUE(search.SetUp(Engine().Game()));
         searches.push_back(search);
-        const SearchOutcome outcome = search.Run(4);
+        const SearchOutcome outcome = search.Run(SearchLimits{4, 0, nullptr, {}});
         EXPECT_EQ(outcome.found, go.found);
         EXPECT_EQ(outcome.result, go.result);
         if (go.found) {
@@ -286,9 +289,9 @@ TEST(GameSearch, SearchesACopyOfTheGameAsCommandGoDoes) {
     EXPECT_FALSE(refused.SetUp(bad));
 
     std::vector<SearchOutcome> together(searches.size());
-    std::thread other([&] { together[0] = searches[0].Run(4); });
+    std::thread other([&] { together[0] = searches[0].Run(SearchLimits{4, 0, nullptr, {}}); });
     for (size_t i = 1; i < searches.size(); ++i) {
-        together[i] = searches[i].Run(4);
+        together[i] = searches[i].Run(SearchLimits{4, 0, nullptr, {}});
     }
     other.join();
     for (size_t i = 0; i < searches.size(); ++i) {

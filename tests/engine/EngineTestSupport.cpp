@@ -12,13 +12,12 @@ namespace Testing {
 using PirotanShogi::GameSettings;
 
 bool SetUpGame(const Game& game, int level) {
-    GameSettings::GetInstance().level = level;
     EngineGame setUp;
     setUp.boardType = game.boardType;
     setUp.handicap = game.handicap;
     setUp.firstSide = game.firstSide;
     setUp.moves = game.moves;
-    return CShogiEngine::GetInstance().SetUp(setUp);
+    return CShogiEngine::GetInstance().SetUp(setUp, level);
 }
 
 void ClearBoard(BoardType type) {
@@ -51,15 +50,15 @@ std::vector<Game> SelfPlay(const Game& start, int level, int randomPlies, int ma
         if (ply < randomPlies) {
             Te moves[Search::kMaxMoves];
             int count = 0;
-            Search::GenerateUtu(side, count, moves);
-            Search::GenerateMove(side, count, moves);
+            Search::GenerateUtu(ShogiEngine::Kyokumen::GetInstance(), side, count, moves);
+            Search::GenerateMove(ShogiEngine::Kyokumen::GetInstance(), side, count, moves);
             std::vector<Te> safe;
             for (int i = 0; i < count; ++i) {
-                Search::Move(side, moves[i]);
-                if (Search::Check(1 - side) == 0) {
+                Search::Move(ShogiEngine::Kyokumen::GetInstance(), side, moves[i]);
+                if (Search::Check(ShogiEngine::Kyokumen::GetInstance(), 1 - side) == 0) {
                     safe.push_back(moves[i]);
                 }
-                Search::TakeBack(side, moves[i]);
+                Search::TakeBack(ShogiEngine::Kyokumen::GetInstance(), side, moves[i]);
             }
             if (safe.empty()) {
                 break;
@@ -88,7 +87,7 @@ GoOutcome FastGo(const Game& game, int level) {
     out.bestTe = engine.bestTe;
     out.score = engine.score;
     out.result = engine.result;
-    out.nodes = Search::NodeCount();
+    out.nodes = CShogiEngine::GetInstance().nodes;
     out.evalCount = Kyokumen::GetInstance().evalCount;
     return out;
 }

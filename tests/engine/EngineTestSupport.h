@@ -20,7 +20,7 @@ struct Game {
     std::vector<std::string> moves;
 };
 
-// Puts settings and facade into `game` at CPU level `level` and rebuilds the position;
+// Puts the facade into `game` at CPU level `level` and rebuilds the position;
 // false when not every move could be replayed.
 [[nodiscard]] bool SetUpGame(const Game& game, int level = 1);
 

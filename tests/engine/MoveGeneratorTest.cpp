@@ -23,9 +23,9 @@ std::vector<Te> Moves(int side, bool drops = true) {
     Te list[Search::kMaxMoves];
     int count = 0;
     if (drops) {
-        Search::GenerateUtu(side, count, list);
+        Search::GenerateUtu(ShogiEngine::Kyokumen::GetInstance(), side, count, list);
     }
-    Search::GenerateMove(side, count, list);
+    Search::GenerateMove(ShogiEngine::Kyokumen::GetInstance(), side, count, list);
     return std::vector<Te>(list, list + count);
 }
 
@@ -54,7 +54,7 @@ TEST(MoveGenerator, NineByNineStart) {
     for (int side : {0, 1}) {
         int drops = 0;
         Te list[Search::kMaxMoves];
-        Search::GenerateUtu(side, drops, list);
+        Search::GenerateUtu(ShogiEngine::Kyokumen::GetInstance(), side, drops, list);
         EXPECT_EQ(drops, 0);
         EXPECT_EQ(Moves(side).size(), 30u);
     }
@@ -88,7 +88,7 @@ TEST(MoveGenerator, PerftFromEveryStart) {
             if (c.type == BOARD_9 && depth == 4) {
                 break;
             }
-            const uint64_t fast = Search::Perft(0, depth);
+            const uint64_t fast = Search::Perft(ShogiEngine::Kyokumen::GetInstance(), 0, depth);
             EXPECT_EQ(fast, Plain::Perft(0, depth)) << depth;
             if (depth <= static_cast<int>(c.counts.size())) {
                 EXPECT_EQ(fast, c.counts[depth - 1]);
@@ -203,11 +203,11 @@ TEST(MoveGenerator, CaptureGoesToTheHandAndBack) {
         }
     }
     ASSERT_EQ(take.capture, ERY);
-    Search::Move(0, take);
+    Search::Move(ShogiEngine::Kyokumen::GetInstance(), 0, take);
     EXPECT_EQ(k.haveKoma[0][7], 1);
     EXPECT_EQ(k.board[35], SHI);
     EXPECT_TRUE(k.IsConsistent());
-    Search::TakeBack(0, take);
+    Search::TakeBack(ShogiEngine::Kyokumen::GetInstance(), 0, take);
     EXPECT_TRUE(std::equal(std::begin(k.board), std::end(k.board), std::begin(before.board)));
     EXPECT_EQ(k.haveKoma[0][7], 0);
 }
@@ -216,15 +216,17 @@ TEST(MoveGenerator, KingCaptureTest) {
     ClearBoard(BOARD_9);
     Put(15, EOU);
     Put(95, SHI);
-    EXPECT_EQ(Search::Check(0), 2); // along the open file
+    EXPECT_EQ(Search::Check(ShogiEngine::Kyokumen::GetInstance(), 0), 2); // along the open file
     Put(55, EFU);
-    EXPECT_EQ(Search::Check(0), 0); // blocked
+    EXPECT_EQ(Search::Check(ShogiEngine::Kyokumen::GetInstance(), 0), 0); // blocked
     Kyokumen::GetInstance().haveKoma[0][SKI] = 1;
-    EXPECT_EQ(Search::Check(0), 0); // a gold drop next to it does not count
+    EXPECT_EQ(Search::Check(ShogiEngine::Kyokumen::GetInstance(), 0),
+              0); // a gold drop next to it does not count
     Put(24, SKE);
-    EXPECT_EQ(Search::Check(0), 0); // knight jumps from 24 reach 3 and 5, not 15
+    EXPECT_EQ(Search::Check(ShogiEngine::Kyokumen::GetInstance(), 0),
+              0); // knight jumps from 24 reach 3 and 5, not 15
     Put(34, SKE);
-    EXPECT_EQ(Search::Check(0), 2);
+    EXPECT_EQ(Search::Check(ShogiEngine::Kyokumen::GetInstance(), 0), 2);
     EXPECT_EQ(Plain::Check(0), 2);
 }
 
@@ -243,7 +245,9 @@ TEST(MoveGenerator, SameListsAsThePlainGenerator) {
                 for (int side : {0, 1}) {
                     const std::vector<Te> fast = Moves(side);
                     ASSERT_EQ(fast, PlainMoves(side)) << Describe(g);
-                    ASSERT_EQ(Search::Check(side), Plain::Check(side)) << Describe(g);
+                    ASSERT_EQ(Search::Check(ShogiEngine::Kyokumen::GetInstance(), side),
+                              Plain::Check(side))
+                        << Describe(g);
                     // The captures alone, found from the cells of the side's pieces, come in
                     // the order of the full list.
                     std::vector<Te> captures;
@@ -274,7 +278,7 @@ TEST(MoveGenerator, SameListsAsThePlainGenerator) {
                     }
                     int drops = 0;
                     Te list[Search::kMaxMoves];
-                    Search::GenerateUtu(side, drops, list);
+                    Search::GenerateUtu(ShogiEngine::Kyokumen::GetInstance(), side, drops, list);
                     int perKind[kHandKinds];
                     ASSERT_EQ(MoveGenerator::CountUtu(k, side, perKind), drops);
                     for (int kind = 1; kind < kHandKinds; ++kind) {
@@ -309,10 +313,10 @@ TEST(MoveGenerator, SameListsAsThePlainGenerator) {
                     }
                     const Kyokumen before = k;
                     for (const Te& te : fast) {
-                        Search::Move(side, te);
+                        Search::Move(ShogiEngine::Kyokumen::GetInstance(), side, te);
                         std::string why;
                         ASSERT_TRUE(k.IsConsistent(&why)) << why << " " << USI::TeToUsi(te);
-                        Search::TakeBack(side, te);
+                        Search::TakeBack(ShogiEngine::Kyokumen::GetInstance(), side, te);
                         ASSERT_TRUE(std::equal(std::begin(k.board), std::end(k.board),
                                                std::begin(before.board)));
                         ASSERT_TRUE(k.IsConsistent());

@@ -42,15 +42,15 @@ void ExpectSameAsPlain(int side, int depth, int alpha, int beta, const std::stri
     Te fastBest = kMarker;
     Te plainBest = kMarker;
     k.evalCount = 0;
-    Search::ResetNodeCount();
-    const int fast = Search::AlphaBeta(side, 0, depth, alpha, beta, fastBest);
+    Search search;
+    const int fast = search.AlphaBeta(k, side, 0, depth, alpha, beta, fastBest);
     const int fastEvals = k.evalCount;
     k.evalCount = 0;
     Plain::ResetNodeCount();
     const int plain = Plain::AlphaBeta(side, 0, depth, alpha, beta, plainBest);
     ASSERT_EQ(fast, plain) << what;
     ASSERT_EQ(fastBest, plainBest) << what;
-    ASSERT_EQ(Search::NodeCount(), Plain::NodeCount()) << what;
+    ASSERT_EQ(search.NodeCount(), Plain::NodeCount()) << what;
     ASSERT_EQ(fastEvals, k.evalCount) << what;
 }
 
@@ -91,12 +91,12 @@ TEST(ShogiEval, Material) {
     ASSERT_TRUE(SetUpGame(Game{}));
     Kyokumen& k = Kyokumen::GetInstance();
     k.evalCount = 0;
-    EXPECT_EQ(ShogiEval::eval(0), 0);
-    EXPECT_EQ(ShogiEval::eval(1), 0);
+    EXPECT_EQ(ShogiEval::eval(Kyokumen::GetInstance(), 0), 0);
+    EXPECT_EQ(ShogiEval::eval(Kyokumen::GetInstance(), 1), 0);
     k.board[33] = EMPTY;
     k.haveKoma[0][SFU] = 1;
-    EXPECT_EQ(ShogiEval::eval(0), 174);
-    EXPECT_EQ(ShogiEval::eval(1), -174);
+    EXPECT_EQ(ShogiEval::eval(Kyokumen::GetInstance(), 0), 174);
+    EXPECT_EQ(ShogiEval::eval(Kyokumen::GetInstance(), 1), -174);
     EXPECT_EQ(k.evalCount, 4);
 }
 
@@ -107,11 +107,12 @@ TEST(Search, KingCaptureWinsAtOnce) {
     Put(95, SOU);
     Te best = kMarker;
     Kyokumen::GetInstance().evalCount = 0;
-    Search::ResetNodeCount();
-    EXPECT_EQ(Search::AlphaBeta(0, 0, 3, Search::ROOT_ALPHA, Search::ROOT_BETA, best),
+    Search search;
+    EXPECT_EQ(search.AlphaBeta(Kyokumen::GetInstance(), 0, 0, 3, Search::ROOT_ALPHA,
+                               Search::ROOT_BETA, best),
               Search::SCORE_WIN);
     EXPECT_EQ(best, kMarker);
-    EXPECT_EQ(Search::NodeCount(), 1u);
+    EXPECT_EQ(search.NodeCount(), 1u);
     EXPECT_EQ(Kyokumen::GetInstance().evalCount, 0);
 }
 
@@ -120,7 +121,8 @@ TEST(Search, NoMoveAndNoSafeMoveLose) {
     ClearBoard(BOARD_9);
     Put(15, EOU);
     Te best = kMarker;
-    EXPECT_EQ(Search::AlphaBeta(0, 0, 2, Search::ROOT_ALPHA, Search::ROOT_BETA, best),
+    EXPECT_EQ(Search().AlphaBeta(Kyokumen::GetInstance(), 0, 0, 2, Search::ROOT_ALPHA,
+                                 Search::ROOT_BETA, best),
               Search::SCORE_LOSS);
     EXPECT_EQ(best, kMarker);
     // The king in the corner: every move leaves it to a protected gold.
@@ -131,7 +133,8 @@ TEST(Search, NoMoveAndNoSafeMoveLose) {
     Put(15, EOU);
     for (int depth = 1; depth <= 3; ++depth) {
         best = kMarker;
-        EXPECT_EQ(Search::AlphaBeta(0, 0, depth, Search::ROOT_ALPHA, Search::ROOT_BETA, best),
+        EXPECT_EQ(Search().AlphaBeta(Kyokumen::GetInstance(), 0, 0, depth, Search::ROOT_ALPHA,
+                                     Search::ROOT_BETA, best),
                   Search::SCORE_LOSS);
         EXPECT_EQ(best, kMarker);
     }
@@ -140,7 +143,9 @@ TEST(Search, NoMoveAndNoSafeMoveLose) {
 TEST(Search, DepthOneFromTheStartKeepsTheFirstMove) {
     ASSERT_TRUE(SetUpGame(Game{}));
     Te best;
-    EXPECT_EQ(Search::AlphaBeta(0, 0, 1, Search::ROOT_ALPHA, Search::ROOT_BETA, best), 0);
+    EXPECT_EQ(Search().AlphaBeta(Kyokumen::GetInstance(), 0, 0, 1, Search::ROOT_ALPHA,
+                                 Search::ROOT_BETA, best),
+              0);
     EXPECT_EQ(USI::TeToUsi(best), "9g9f");
 }
 

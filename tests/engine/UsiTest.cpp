@@ -15,7 +15,8 @@ using namespace ShogiEngine::Testing;
 namespace {
 
 UsiReadResult Read(const std::string& text, int side = 0) {
-    return USI::MakeMovesFromUsi(text.c_str(), static_cast<int>(text.size()), side);
+    return USI::MakeMovesFromUsi(Kyokumen::GetInstance(), text.c_str(),
+                                 static_cast<int>(text.size()), side);
 }
 
 void StartBoard(BoardType type = BOARD_9) {
@@ -60,14 +61,14 @@ TEST(USI, DropLettersInEitherCase) {
     StartBoard();
     Te lower;
     Te upper;
-    ASSERT_TRUE(USI::CreateTeFromUsi("p*5e", lower));
-    ASSERT_TRUE(USI::CreateTeFromUsi("P*5e", upper));
+    ASSERT_TRUE(USI::CreateTeFromUsi(Kyokumen::GetInstance(), "p*5e", lower));
+    ASSERT_TRUE(USI::CreateTeFromUsi(Kyokumen::GetInstance(), "P*5e", upper));
     EXPECT_EQ(lower, upper);
     EXPECT_EQ(upper.to, 55);
     EXPECT_EQ(upper.koma, 1);
     EXPECT_EQ(upper.utu, 1);
     Te promote;
-    ASSERT_TRUE(USI::CreateTeFromUsi("8h2b+", promote));
+    ASSERT_TRUE(USI::CreateTeFromUsi(Kyokumen::GetInstance(), "8h2b+", promote));
     EXPECT_EQ(promote.from, 88 - 6); // 8h is cell 82
     EXPECT_EQ(promote.to, 28);
     EXPECT_EQ(promote.koma, SKA);
@@ -164,7 +165,7 @@ TEST(USI, RandomTextNeverBreaksThePosition) {
         // A shortened length never reads past it.
         const int cut = static_cast<int>(rng() % (text.size() + 1));
         StartBoard(static_cast<BoardType>(line % 4));
-        (void)USI::MakeMovesFromUsi(text.c_str(), cut, 0);
+        (void)USI::MakeMovesFromUsi(Kyokumen::GetInstance(), text.c_str(), cut, 0);
         ASSERT_TRUE(Kyokumen::GetInstance().IsConsistent());
     }
     char token[USI::kTokenSize];

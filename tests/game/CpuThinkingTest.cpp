@@ -48,16 +48,6 @@ const char* const kSlowGameMoves =
     "1g1f 8c7c 2e2d 2c2d 8i9g 7c7d 9g8e 8d8e N*4e 7d5d 6i5h 3c5e 4e5c+ 5b5c 8f5c "
     "5d5c P*5d 5e4f 5d5c+ 4f6h 5h6h ";
 
-// Puts back the timing of the CPU's turns that a test changes.
-class TimingScope {
-public:
-    TimingScope() : m_saved(AITurnState::Timing()) {}
-    ~TimingScope() { AITurnState::Timing() = m_saved; }
-
-private:
-    PirotanShogi::CpuTurnTiming m_saved;
-};
-
 class CpuThinkingTest : public GameSceneTest {
 protected:
     bool Over() const { return Board().result != Shogi::RESULT_NONE; }
@@ -153,12 +143,11 @@ TEST_F(CpuThinkingTest, WholeGamesKeepTheirRecords) {
 // thinking sign shows once the pause is over and the answer is still out, and the move, the
 // level's own, is made as soon as it is in; the sign then goes.
 TEST_F(CpuThinkingTest, FramesGoOnWhileTheCpuThinks) {
-    TimingScope timing;
-    AITurnState::Timing() = {0.0, false};
+    m_timing = {0.0, false};
     StoreGame(kMiddlegame, SplitMoves(kMiddlegameMoves));
     Reopen();
     ASSERT_TRUE(AdvanceUntilState(AITurn, 7.0f));
-    ASSERT_TRUE(Scene().GetAI().IsThinking());
+    ASSERT_TRUE(CpuTurn().IsThinking());
     const std::string board = PirotanShogi::Testing::BoardToText(Board());
     const int turn = Board().turn;
     bool signShown = false;
@@ -190,15 +179,14 @@ TEST_F(CpuThinkingTest, FramesGoOnWhileTheCpuThinks) {
 // A search that outlasts the limit is stopped: the CPU plays the move of the deepest
 // completed depth, and the log says so once.
 TEST_F(CpuThinkingTest, TheLimitCutsALongSearch) {
-    TimingScope timing;
-    AITurnState::Timing() = {0.3, true};
+    m_timing = {0.3, true};
     StoreGame(kSlowGame, SplitMoves(kSlowGameMoves));
     TestSupport::LogCapture log;
     Reopen();
     ASSERT_TRUE(AdvanceUntilState(AITurn, 7.0f));
     const int turn = Board().turn;
     ASSERT_TRUE(AdvanceUntil([&] { return Board().turn != turn; }, 4.0f));
-    const ShogiEngine::SearchOutcome cut = Scene().GetAI().LastOutcome();
+    const ShogiEngine::SearchOutcome cut = CpuTurn().LastOutcome();
     ASSERT_TRUE(cut.stopped);
     ASSERT_GE(cut.depthCompleted, 1);
     ASSERT_LT(cut.depthCompleted, 5);
@@ -217,22 +205,21 @@ TEST_F(CpuThinkingTest, TheLimitCutsALongSearch) {
 // stored game is the game as it stands, the CPU to move. Coming back searches again and makes
 // the same move; a game scene torn down during a search takes its worker with it.
 TEST_F(CpuThinkingTest, LeavingTheGameStopsTheSearch) {
-    TimingScope timing;
-    AITurnState::Timing() = {0.0, false};
+    m_timing = {0.0, false};
     const std::vector<std::string> moves = SplitMoves(kMiddlegameMoves);
     StoreGame(kMiddlegame, moves);
     Reopen();
     ASSERT_TRUE(AdvanceUntilState(AITurn, 7.0f));
     const std::string expected = LevelMove();
-    ASSERT_TRUE(Scene().GetAI().IsThinking());
+    ASSERT_TRUE(CpuTurn().IsThinking());
     Platform::Headless::enterBackground();
-    EXPECT_FALSE(Scene().GetAI().IsThinking());
+    EXPECT_FALSE(CpuTurn().IsThinking());
     step(kFrame);
     EXPECT_EQ(Board().turn, 1 + static_cast<int>(moves.size()));
     ASSERT_TRUE(SaveDataManager::getInstance()->existsSuspendGame());
     EXPECT_EQ(Engine().moveHistory, moves);
     Platform::Headless::enterForeground();
-    EXPECT_TRUE(Scene().GetAI().IsThinking());
+    EXPECT_TRUE(CpuTurn().IsThinking());
     const int turn = Board().turn;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (Board().turn == turn && std::chrono::steady_clock::now() < giveUp) {
@@ -245,7 +232,7 @@ TEST_F(CpuThinkingTest, LeavingTheGameStopsTheSearch) {
     StoreGame(kMiddlegame, moves);
     Reopen();
     ASSERT_TRUE(AdvanceUntilState(AITurn, 7.0f));
-    ASSERT_TRUE(Scene().GetAI().IsThinking());
+    ASSERT_TRUE(CpuTurn().IsThinking());
     Reopen(); // the old scene and its worker go; the stored game resumes once more
     ASSERT_TRUE(AdvanceUntilState(AITurn, 7.0f));
     while (State() == AITurn && std::chrono::steady_clock::now() < giveUp) {

@@ -1,4 +1,5 @@
 #include "GameTestSupport.h"
+#include "support/SettingsSetup.h"
 
 #include <sstream>
 
@@ -75,7 +76,7 @@ void GameSceneTest::Open(const GameChoice& choice) {
 }
 
 void GameSceneTest::Reopen() {
-    Platform::Scene* scene = GameScene::scene();
+    Platform::Scene* scene = GameScene::scene(TestSupport::SettingsSetup(), m_timing);
     ASSERT_NE(scene, nullptr);
     Platform::Director::getInstance()->runWithScene(scene);
     m_scene = GameScene::From(scene);
@@ -86,10 +87,10 @@ void GameSceneTest::Reopen() {
 void GameSceneTest::StoreGame(const GameChoice& choice, const std::vector<std::string>& moves) {
     Apply(choice);
     const bool cpuFirst = GameSettings::GetInstance().TopMovesFirst();
-    Engine().Initialize(false, choice.board);
+    TestSupport::NewEngineGame();
     Engine().moveHistory = moves;
-    SaveDataManager::getInstance()->suspendGame((cpuFirst ? 1 : 0) +
-                                                static_cast<int>(moves.size()));
+    SaveDataManager::getInstance()->suspendGame(
+        TestSupport::SettingsSetup(), (cpuFirst ? 1 : 0) + static_cast<int>(moves.size()));
     ASSERT_TRUE(SaveDataManager::getInstance()->existsSuspendGame());
 }
 

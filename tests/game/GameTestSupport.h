@@ -7,6 +7,7 @@
 #include "core/GameSettings.h"
 #include "core/Point.h"
 #include "flow/GameStateEnum.h"
+#include "game/AITurnState.h"
 #include "game/GameScene.h"
 #include "platform/base/Geometry.h"
 #include "support/game/GameScreenTest.h"
@@ -57,6 +58,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 // touch and reads what is shown.
 class GameSceneTest : public TestSupport::GameScreenTest {
 protected:
+    // How the CPU of the scenes opened from now on meets the clock.
+    PirotanShogi::CpuTurnTiming m_timing;
+
     // Writes the settings and runs a fresh game scene with a new game (a stored game is
     // discarded first, as the title's question does).
     void Open(const GameChoice& choice = GameChoice());
@@ -69,6 +73,11 @@ protected:
     void OpenAndStart(const GameChoice& choice = GameChoice());
 
     GameScene& Scene() const { return *m_scene; }
+    // The CPU's turn of the scene, with its worker.
+    PirotanShogi::AITurnState& CpuTurn() const {
+        return *static_cast<PirotanShogi::AITurnState*>(
+            m_scene->GetStateManager().Find(GameStateEnum::AITurn));
+    }
     PirotanShogi::Shogi& Board() const { return m_scene->GetShogi(); }
     GameStateEnum State() const { return m_scene->GetStateManager().GetState(); }
 

@@ -251,8 +251,7 @@ TEST_F(HintTest, TheCountReachesTheResultAndTheRecord) {
 
 // Leaving the game while a hint is searched stops that search; nothing is shown on return.
 TEST_F(HintTest, LeavingTheGameStopsTheHintsSearch) {
-    const PirotanShogi::CpuTurnTiming saved = PirotanShogi::AITurnState::Timing();
-    PirotanShogi::AITurnState::Timing().waitInFrame = false;
+    m_timing.waitInFrame = false;
     OpenAndStart({BOARD_9, GameSettings::VS_CPU, GameSettings::SENTE, 1});
     TestSupport::tapNode(View().GetButton(0));
     step(kFrame);
@@ -265,7 +264,6 @@ TEST_F(HintTest, LeavingTheGameStopsTheHintsSearch) {
     EXPECT_FALSE(View().IsMoveShown());
     EXPECT_TRUE(View().IsEnabled(0));
     EXPECT_EQ(Scene().GetHint().Used(), 0);
-    PirotanShogi::AITurnState::Timing() = saved;
 }
 
 } // namespace

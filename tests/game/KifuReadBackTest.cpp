@@ -151,11 +151,11 @@ protected:
         const int side = engine.sideToMove;
         Te moves[Search::kMaxMoves];
         int count = 0;
-        Search::GenerateMove(side, count, moves);
+        Search::GenerateMove(ShogiEngine::Kyokumen::GetInstance(), side, count, moves);
         for (int i = 0; i < count; ++i) {
-            Search::Move(side, moves[i]);
-            const bool foul = Search::Check(1 - side) != 0;
-            Search::TakeBack(side, moves[i]);
+            Search::Move(ShogiEngine::Kyokumen::GetInstance(), side, moves[i]);
+            const bool foul = Search::Check(ShogiEngine::Kyokumen::GetInstance(), 1 - side) != 0;
+            Search::TakeBack(ShogiEngine::Kyokumen::GetInstance(), side, moves[i]);
             if (foul) {
                 return ShogiEngine::USI::TeToUsi(moves[i]);
             }

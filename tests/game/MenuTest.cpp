@@ -1,4 +1,5 @@
 #include "GameTestSupport.h"
+#include "support/SettingsSetup.h"
 
 #include <string>
 #include <vector>
@@ -103,7 +104,8 @@ TEST_F(MenuTest, CloseAndRetract) {
     EXPECT_EQ(BoardToText(Board()), start);
     EXPECT_TRUE(Scene().GetMenuView().GetItem(0)->isEnabled());
     int storedTurn = -1;
-    ASSERT_TRUE(SaveDataManager::getInstance()->resumeGame(storedTurn));
+    ASSERT_TRUE(
+        SaveDataManager::getInstance()->resumeGame(storedTurn, TestSupport::ResumedSetup()));
     EXPECT_EQ(storedTurn, 0);
 }
 

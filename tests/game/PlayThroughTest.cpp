@@ -117,8 +117,8 @@ TEST_F(PlayThroughTest, CpuAgainstCpuOnEveryBoard) {
             // The CPU's search takes its depth as its turn begins: a turn that began at the
             // other side's depth begins again.
             const int depth = Board().Is1PTurn() ? c.bottomLevel : c.topLevel;
-            if (engine.maxDepth != depth) {
-                engine.maxDepth = depth;
+            if (Scene().GetAI().level != depth) {
+                Scene().GetAI().Initialize(depth);
                 if (State() == AITurn) {
                     Scene().GetStateManager().ChangeState(AITurn, 0);
                 }
@@ -132,9 +132,12 @@ TEST_F(PlayThroughTest, CpuAgainstCpuOnEveryBoard) {
                 lastTurn = Board().turn;
                 ASSERT_EQ(engine.moveHistory.size(), static_cast<size_t>(lastTurn));
                 PirotanShogi::Shogi expected;
-                expected.Initialize(true);
+                expected.Initialize(PirotanShogi::GameSetup::FromSettings(
+                                        PirotanShogi::GameSettings::GetInstance()),
+                                    true);
                 ASSERT_TRUE(engine.CommandPosition());
-                PirotanShogi::FillFromEngine(expected);
+                PirotanShogi::FillFromEngine(expected,
+                                             ShogiEngine::CShogiEngine::GetInstance().Position());
                 ASSERT_EQ(BoardToText(Board()), BoardToText(expected)) << "ply " << lastTurn;
                 const std::string& move = engine.moveHistory.back();
                 if (move.find('*') != std::string::npos) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GameSettings.h"
+#include "core/GameSetup.h"
 #include "core/PieceCode.h"
 #include "engine/CShogiEngine.h"
 #include "engine/Kyokumen.h"
@@ -28,11 +29,14 @@ struct Played {
     int winner = -1;
 };
 
-// The CPU against itself from the settings' start, as the game's CPU plays: the engine's move
+// The CPU against itself from the start of `setup`, as the game's CPU plays: the engine's move
 // appended until a king is taken, the engine gives up or declares its win, or `maxPlies`.
-Played SelfPlay(int maxPlies) {
+Played SelfPlay(const PirotanShogi::GameSetup& setup, int maxPlies) {
     CShogiEngine& engine = CShogiEngine::GetInstance();
-    engine.Initialize(false, GameSettings::GetInstance().boardType);
+    EXPECT_TRUE(engine.SetUp(
+        ShogiEngine::EngineGame{
+            setup.boardType, setup.handicap, setup.FirstSide(), {}, std::nullopt},
+        setup.level));
     Played game;
     for (int ply = 0; ply < maxPlies; ++ply) {
         EXPECT_TRUE(engine.CommandPosition());
@@ -101,7 +105,7 @@ void CheckLines(const std::string& kif, const Played& game, bool turned) {
         ASSERT_TRUE(engine.CommandPositionByUSIString(prefix));
         const Kyokumen pos = Kyokumen::GetInstance();
         Te te;
-        ASSERT_TRUE(ShogiEngine::USI::CreateTeFromUsi(game.moves[i].c_str(), te));
+        ASSERT_TRUE(ShogiEngine::USI::CreateTeFromUsi(pos, game.moves[i], te));
 
         std::string rest = line.substr(5);
         int to = 0;
@@ -144,7 +148,8 @@ class KifSelfPlay : public ::testing::TestWithParam<SelfPlayCase> {
 protected:
     void TearDown() override {
         GameSettings::GetInstance().Initialize();
-        CShogiEngine::GetInstance().Initialize(false, BOARD_4);
+        (void)CShogiEngine::GetInstance().SetUp(
+            ShogiEngine::EngineGame{BOARD_4, 0, 0, {}, std::nullopt}, 1);
     }
 };
 
@@ -156,7 +161,7 @@ TEST_P(KifSelfPlay, EveryLineMatchesThePositionItWasPlayedFrom) {
     settings.level = c.level;
     settings.handicap = static_cast<GameSettings::Handicap>(c.handicap);
     settings.turn = c.turn;
-    const Played game = SelfPlay(160);
+    const Played game = SelfPlay(PirotanShogi::GameSetup::FromSettings(settings), 160);
     ASSERT_GT(game.moves.size(), 10u);
 
     KifGame record;

@@ -22,12 +22,12 @@ protected:
         setup.mode = GameSettings::VS_CPU;
         setup.level = level;
         ASSERT_TRUE(Testing::SetBoardFromMoves(shogi, setup, moves));
-        ai.Initialize(level, false, false);
+        ai.Initialize(level);
     }
     ShogiEngine::CShogiEngine& Engine() { return ShogiEngine::CShogiEngine::GetInstance(); }
 
     Shogi shogi;
-    AI ai{shogi};
+    AI ai;
 };
 
 TEST_F(AITest, ABoardMoveComesBackAsOriginAndDestination) {
@@ -37,7 +37,6 @@ TEST_F(AITest, ABoardMoveComesBackAsOriginAndDestination) {
     EXPECT_EQ(moves, (Points{{0, 2}, {0, 3}})); // 9g9f
     EXPECT_EQ(Engine().bestTe.utu, 0);
     EXPECT_EQ(ai.level, 1);
-    EXPECT_FALSE(ai.isSente);
 }
 
 TEST_F(AITest, ADropHasNoOrigin) {

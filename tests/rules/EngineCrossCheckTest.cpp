@@ -38,7 +38,8 @@ EngineMoves GenerateWithEngine(int side) {
     EngineMoves out;
     std::vector<ShogiEngine::Te> list(ShogiEngine::Search::kMaxMoves);
     int count = 0;
-    ShogiEngine::Search::GenerateMove(side, count, list.data());
+    ShogiEngine::Search::GenerateMove(ShogiEngine::Kyokumen::GetInstance(), side, count,
+                                      list.data());
     for (int i = 0; i < count; ++i) {
         const ShogiEngine::Te& te = list[i];
         const Move m = MoveOf(Point::FromEngineSquare(te.from), Point::FromEngineSquare(te.to));
@@ -46,7 +47,8 @@ EngineMoves GenerateWithEngine(int side) {
         (te.nari ? out.promoted : out.unpromoted).insert(m);
     }
     count = 0;
-    ShogiEngine::Search::GenerateUtu(side, count, list.data());
+    ShogiEngine::Search::GenerateUtu(ShogiEngine::Kyokumen::GetInstance(), side, count,
+                                     list.data());
     for (int i = 0; i < count; ++i) {
         const Point to = Point::FromEngineSquare(list[i].to);
         out.drops.insert({ShogiUtil::ToShogiViewKomaType(list[i].koma), to.x, to.y});
@@ -111,8 +113,10 @@ TEST(EngineCrossCheckTest, RulesAndEngineAgreeOnSelfPlayedPositions) {
             // The board model moved on its own; it must still be the engine's position.
             Shogi refilled;
             refilled.turn = shogi.turn;
-            refilled.Initialize(true);
-            FillFromEngine(refilled);
+            refilled.Initialize(
+                PirotanShogi::GameSetup::FromSettings(PirotanShogi::GameSettings::GetInstance()),
+                true);
+            FillFromEngine(refilled, ShogiEngine::CShogiEngine::GetInstance().Position());
             ASSERT_EQ(BoardToText(shogi), BoardToText(refilled)) << "after ply " << ply;
             CrossCheck(shogi, type);
             ++checked;

@@ -1,5 +1,7 @@
 #include "rules/Shogi.h"
+#include "support/SettingsSetup.h"
 
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -157,7 +159,9 @@ TEST_F(ShogiRulesTest, PromotionZonesPerBoardType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "board " << c.type << " sente " << c.senteTurn << " to "
                                         << c.to.x << "," << c.to.y);
-        GameSettings::GetInstance().boardType = c.type;
+        GameSetup setup;
+        setup.boardType = c.type;
+        shogi.Initialize(setup, true);
         shogi.turn = c.senteTurn ? 0 : 1;
         EXPECT_EQ(shogi.CheckNari(c.from, c.to), c.expected);
     }
@@ -186,8 +190,9 @@ TEST_F(ShogiRulesTest, ForcedPromotionPerKindAndBoardType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "board " << c.type << " kind " << c.kind << " to "
                                         << c.to.x << "," << c.to.y);
-        GameSettings::GetInstance().boardType = c.type;
-        shogi.Initialize(false);
+        GameSetup setup;
+        setup.boardType = c.type;
+        shogi.Initialize(setup, false);
         shogi.turn = c.senteTurn ? 0 : 1;
         shogi.SetKoma(c.from, Koma(c.kind, c.senteTurn));
         EXPECT_EQ(shogi.CheckForceNari(c.from, c.to), c.expected);
@@ -283,11 +288,12 @@ TEST_F(ShogiRulesTest, NewGameTurnDependsOnWhoMovesFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.order << " " << c.resume);
-        GameSettings::GetInstance().mode = c.mode;
-        GameSettings::GetInstance().turn = c.order;
+        GameSetup setup;
+        setup.mode = c.mode;
+        setup.turn = c.order;
         shogi.turn = c.turnBefore;
         shogi.result = Shogi::RESULT_1P_WIN;
-        shogi.Initialize(c.resume);
+        shogi.Initialize(setup, c.resume);
         EXPECT_EQ(shogi.turn, c.expected);
         EXPECT_EQ(shogi.result, Shogi::RESULT_NONE);
         EXPECT_EQ(shogi.IsSenteTurn(), c.expected % 2 == 0);
@@ -326,8 +332,10 @@ TEST_F(ShogiRulesTest, EndOfTurnRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.order << " " << c.turn);
-        GameSettings::GetInstance().mode = c.mode;
-        GameSettings::GetInstance().turn = c.order;
+        GameSetup setup;
+        setup.mode = c.mode;
+        setup.turn = c.order;
+        shogi.Initialize(setup, true);
         shogi.turn = c.turn;
         shogi.result = c.result;
         RecordingFlow flow;
@@ -358,7 +366,7 @@ TEST(ShogiResult, TheEnginesResultForTheSideToMoveIsTheGamesResult) {
 
 class RecordingStore : public ISuspendStore {
 public:
-    void suspendGame(int turn) override { turns.push_back(turn); }
+    void suspendGame(const GameSetup&, int turn) override { turns.push_back(turn); }
     std::vector<int> turns;
 };
 
@@ -436,13 +444,21 @@ TEST_F(ShogiRulesTest, ConsistencyCheckFindsBrokenModels) {
 } // namespace
 } // namespace PirotanShogi
 
-// The handicaps a board's row offers are exactly those whose pieces stand in the engine's
-// start layout of that board.
+// The handicaps a board offers are those whose pieces stand in its start layout: the 4 x 4
+// board has a rook to give, the 5 x 5 board its bishop, its rook or both, the 5 x 6 board
+// nothing, the 9 x 9 board every handicap.
 TEST(BoardRulesTest, OfferedHandicapsAreThoseTheLayoutHolds) {
+    using G = PirotanShogi::GameSettings;
+    const std::set<int> offered[] = {
+        {G::SENTE_HISYA},
+        {G::SENTE_KAKU, G::SENTE_HISYA, G::SENTE_2},
+        {},
+        {1, 2, 3, 4, 5, 6, 7, 8, 9},
+    };
     for (BoardType type : {BOARD_4, BOARD_5, BOARD_56, BOARD_9}) {
-        for (int handicap = 0; handicap < PirotanShogi::GameSettings::HANDICAP_COUNT; ++handicap) {
+        for (int handicap = 0; handicap < G::HANDICAP_COUNT; ++handicap) {
             EXPECT_EQ(PirotanShogi::OffersHandicap(type, handicap),
-                      ShogiEngine::HandicapFitsBoard(handicap, type))
+                      offered[type].count(handicap) == 1)
                 << "board " << type << " handicap " << handicap;
         }
     }

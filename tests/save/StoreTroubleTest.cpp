@@ -1,4 +1,5 @@
 #include "save/SaveDataManager.h"
+#include "support/SettingsSetup.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -48,10 +49,11 @@ std::string ReadBytes(const std::string& path) {
 // Stores a vs-2-player game on the full board with `moves` and the matching ply counter.
 void StoreGame(KeyValueStore& store, const Moves& moves) {
     Testing::ApplySetup(Testing::MakeSetup(BOARD_9, GameSettings::VS_2PLAYER, GameSettings::SENTE));
-    Engine().Initialize(false, BOARD_9);
+    TestSupport::NewEngineGame();
     Moves copy = moves;
     Engine().SetMoveHistory(copy);
-    SaveDataManager(&store).suspendGame(static_cast<int>(moves.size()));
+    SaveDataManager(&store).suspendGame(TestSupport::SettingsSetup(),
+                                        static_cast<int>(moves.size()));
 }
 
 // What a run of the game finds in the store and what its saves do, as one line of text, and
@@ -63,7 +65,7 @@ std::string ResumeAndSave(const std::string& path) {
     std::ostringstream out;
     const bool offered = saver.existsSuspendGame();
     int turn = -1;
-    const bool resumed = offered && saver.resumeGame(turn);
+    const bool resumed = offered && saver.resumeGame(turn, TestSupport::ResumedSetup());
     out << "offered=" << offered << " resumed=" << resumed << " turn=" << turn
         << " persistent=" << store.isPersistent() << " readOnly=" << store.isReadOnly();
     const size_t atOpen = log.lines.size();
@@ -236,7 +238,8 @@ TEST_F(StoreTroubleTest, AStoreThePlayerCannotWriteIsReadAndLeftInPlace) {
         const std::optional<std::string> next = RunAsPlayer([this] {
             KeyValueStore store(m_path);
             int turn = -1;
-            const bool resumed = SaveDataManager(&store).resumeGame(turn);
+            const bool resumed =
+                SaveDataManager(&store).resumeGame(turn, TestSupport::ResumedSetup());
             return "resumed=" + std::to_string(resumed) + " turn=" + std::to_string(turn) +
                    " moves=" + std::to_string(Engine().moveHistory.size()) +
                    " persistent=" + std::to_string(store.isPersistent());
@@ -269,7 +272,7 @@ std::string FullDiskScenario(const std::string& path, const std::function<void()
     auto resumeInANewRun = [&path] {
         KeyValueStore next(path);
         int turn = -1;
-        const bool resumed = SaveDataManager(&next).resumeGame(turn);
+        const bool resumed = SaveDataManager(&next).resumeGame(turn, TestSupport::ResumedSetup());
         return std::to_string(resumed) + "/" + std::to_string(turn) + "/" +
                std::to_string(Engine().moveHistory.size());
     };

@@ -1,4 +1,5 @@
 #include "save/SaveDataManager.h"
+#include "support/SettingsSetup.h"
 
 #include <chrono>
 #include <cstring>
@@ -56,15 +57,15 @@ protected:
     // Stores a game as the game does: settings and engine record in place, then suspendGame.
     void Store(const Testing::GameSetup& setup, const Moves& moves, int turn) {
         Testing::ApplySetup(setup);
-        Engine().Initialize(false, setup.boardType);
+        TestSupport::NewEngineGame();
         Moves copy = moves;
         Engine().SetMoveHistory(copy);
-        SaveDataManager(store.get()).suspendGame(turn);
+        SaveDataManager(store.get()).suspendGame(TestSupport::SettingsSetup(), turn);
     }
     // A fresh process: other settings, an empty engine record, a fresh store object.
     std::unique_ptr<KeyValueStore> Restart() {
         Testing::ApplySetup(MakeSetup(BOARD_4, GameSettings::VS_2PLAYER, GameSettings::SENTE, 3));
-        Engine().Initialize(false, BOARD_4);
+        TestSupport::NewEngineGame();
         return std::make_unique<KeyValueStore>(dir.StoreFile());
     }
 
@@ -81,7 +82,7 @@ TEST_F(StoredGameTest, AFreshGameWithTheCpuToMoveFirstResumesAtTurnOne) {
     SaveDataManager saver(fresh.get());
     ASSERT_TRUE(saver.existsSuspendGame());
     int turn = -1;
-    ASSERT_TRUE(saver.resumeGame(turn));
+    ASSERT_TRUE(saver.resumeGame(turn, TestSupport::ResumedSetup()));
     EXPECT_EQ(turn, 1);
     EXPECT_TRUE(Engine().moveHistory.empty());
     // All five settings come back, whatever was chosen since.
@@ -102,7 +103,7 @@ TEST_F(StoredGameTest, AShorterRecordLeavesStaleEntriesThatAreNeverRead) {
 
     auto fresh = Restart();
     int turn = 0;
-    ASSERT_TRUE(SaveDataManager(fresh.get()).resumeGame(turn));
+    ASSERT_TRUE(SaveDataManager(fresh.get()).resumeGame(turn, TestSupport::ResumedSetup()));
     EXPECT_EQ(Engine().moveHistory, (Moves{"7g7f", "3c3d"}));
     EXPECT_EQ(turn, 2);
 }
@@ -207,7 +208,7 @@ TEST_F(StoredGameTest, DamagedStoredGamesAreNotResumed) {
         Testing::LogLines log;
         EXPECT_FALSE(saver.existsSuspendGame());
         int turn = 77;
-        EXPECT_FALSE(saver.resumeGame(turn));
+        EXPECT_FALSE(saver.resumeGame(turn, TestSupport::ResumedSetup()));
 
         // One line for each question, naming the fault; nothing changed anywhere.
         ASSERT_EQ(log.lines.size(), 2u);
@@ -249,7 +250,7 @@ TEST_F(StoredGameTest, ADeletedGameIsNotResumed) {
         EXPECT_FALSE(saver.existsSuspendGame());
         Testing::LogLines log;
         int turn = 77;
-        EXPECT_FALSE(saver.resumeGame(turn));
+        EXPECT_FALSE(saver.resumeGame(turn, TestSupport::ResumedSetup()));
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find("SaveDataManager: "), std::string::npos);
         EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
@@ -299,7 +300,7 @@ TEST_F(StoredGameTest, AnOversizedMoveTextIsRefusedAtTheFirstOne) {
     getrusage(RUSAGE_SELF, &before);
     EXPECT_FALSE(saver.existsSuspendGame());
     int turn = 0;
-    EXPECT_FALSE(saver.resumeGame(turn));
+    EXPECT_FALSE(saver.resumeGame(turn, TestSupport::ResumedSetup()));
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "KiB taken in while judging";
@@ -317,7 +318,7 @@ TEST_F(StoredGameTest, AskingForAStoredGameChangesNothingOfTheGameInPlay) {
     // A game in play on another board, its position mid-game.
     Testing::ApplySetup(
         MakeSetup(BOARD_9, GameSettings::VS_CPU, GameSettings::GOTE, 4, GameSettings::SENTE_KAKU));
-    Engine().Initialize(false, BOARD_9);
+    TestSupport::NewEngineGame();
     Moves inPlay = {"3c3d", "7g7f", "4c4d"};
     Engine().SetMoveHistory(inPlay);
     ASSERT_TRUE(Engine().CommandPosition());
@@ -368,7 +369,7 @@ TEST_F(StoredGameTest, AMissingModeIsNoModeButAnOutOfRangeLevelIsBroughtBack) {
         Testing::LogLines log;
         ASSERT_TRUE(saver.existsSuspendGame());
         int turn = 0;
-        ASSERT_TRUE(saver.resumeGame(turn));
+        ASSERT_TRUE(saver.resumeGame(turn, TestSupport::ResumedSetup()));
         EXPECT_EQ(GameSettings::GetInstance().level, stored < 1 ? 1 : GameSettings::LEVEL_MAX);
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find("level"), std::string::npos);
@@ -387,11 +388,11 @@ TEST_F(StoredGameTest, AMissingModeIsNoModeButAnOutOfRangeLevelIsBroughtBack) {
             _exit(2);
         }
         shogi.SetSuspendStore(&saver);
-        AI ai(shogi);
+        AI ai;
+        ai.Initialize(1);
         Testing::RecordingTurnFlow flow;
-        saver.suspendGame(shogi.turn);
+        saver.suspendGame(TestSupport::SettingsSetup(), shogi.turn);
         for (int ply = 0; ply < 60 && shogi.result == Shogi::RESULT_NONE; ++ply) {
-            Engine().maxDepth = 1;
             const Testing::Ply played = shogi.IsSenteTurn() ? Testing::PlayPlayerPly(shogi, flow)
                                                             : Testing::PlayCpuPly(shogi, ai, flow);
             if (played.outcome != Testing::PlyOutcome::Played) {
@@ -426,7 +427,7 @@ TEST_F(StoredGameTest, AKilledGameAlwaysLeavesAUsableStoredGame) {
         SaveDataManager saver(fresh.get());
         ASSERT_TRUE(saver.existsSuspendGame());
         int turn = -1;
-        ASSERT_TRUE(saver.resumeGame(turn));
+        ASSERT_TRUE(saver.resumeGame(turn, TestSupport::ResumedSetup()));
         EXPECT_EQ(static_cast<size_t>(turn), Engine().moveHistory.size());
         ++usable;
     }

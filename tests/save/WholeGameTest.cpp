@@ -11,6 +11,7 @@
 #include "rules/KifuPlayer.h"
 #include "rules/Shogi.h"
 #include "save/SaveDataManager.h"
+#include "support/SettingsSetup.h"
 #include "support/board/BoardFromMoves.h"
 #include "support/board/BoardText.h"
 #include "support/board/SelfPlay.h"
@@ -88,13 +89,15 @@ public:
     void Play() {
         // The game scene sets up a new game: settings, engine, board, record, first store.
         Testing::ApplySetup(m_case.setup);
-        Engine().Initialize(false, m_case.setup.boardType);
+        TestSupport::NewEngineGame();
         m_store = std::make_unique<KeyValueStore>(m_dir.StoreFile());
         m_saver = std::make_unique<SaveDataManager>(m_store.get());
         m_shogi = std::make_unique<Shogi>();
-        m_shogi->Initialize(false);
+        m_shogi->Initialize(
+            PirotanShogi::GameSetup::FromSettings(PirotanShogi::GameSettings::GetInstance()),
+            false);
         SetUpGame();
-        m_saver->suspendGame(m_shogi->turn);
+        m_saver->suspendGame(TestSupport::SettingsSetup(), m_shogi->turn);
         m_seen.push_back(SeenOf(*m_shogi));
 
         const bool vsCpu = m_case.setup.mode == GameSettings::VS_CPU;
@@ -152,8 +155,8 @@ private:
     // The game scene's set-up of a game: the CPU player and the refill from the engine.
     void SetUpGame() {
         m_shogi->SetSuspendStore(m_saver.get());
-        m_ai = std::make_unique<AI>(*m_shogi);
-        m_ai->Initialize(GameSettings::GetInstance().level, false, false);
+        m_ai = std::make_unique<AI>();
+        m_ai->Initialize(GameSettings::GetInstance().level);
         m_record.Initialize(*m_shogi, m_view);
         m_record.Sync();
     }
@@ -165,13 +168,13 @@ private:
         // A new process knows nothing of the game.
         Testing::ApplySetup(
             MakeSetup(BOARD_4, GameSettings::VS_2PLAYER, GameSettings::SENTE, 3, 7));
-        Engine().Initialize(false, BOARD_4);
+        TestSupport::NewEngineGame();
 
         auto store = std::make_unique<KeyValueStore>(m_dir.StoreFile());
         auto saver = std::make_unique<SaveDataManager>(store.get());
         ASSERT_TRUE(saver->existsSuspendGame());
         int turn = -1;
-        ASSERT_TRUE(saver->resumeGame(turn));
+        ASSERT_TRUE(saver->resumeGame(turn, TestSupport::ResumedSetup()));
         EXPECT_EQ(Engine().moveHistory, history);
         const GameSettings& settings = GameSettings::GetInstance();
         EXPECT_EQ(settings.boardType, m_case.setup.boardType);
@@ -183,7 +186,8 @@ private:
         // The initial state of the resumed game.
         auto resumed = std::make_unique<Shogi>();
         resumed->turn = turn;
-        resumed->Initialize(true);
+        resumed->Initialize(
+            PirotanShogi::GameSetup::FromSettings(PirotanShogi::GameSettings::GetInstance()), true);
         Engine().Initialize(true, settings.boardType);
         m_store.reset();
         m_store = std::move(store);

@@ -1,4 +1,5 @@
 #include "tests/scenes/ScenesTestSupport.h"
+#include "support/SettingsSetup.h"
 
 #include <memory>
 
@@ -109,8 +110,8 @@ void LaunchedGame::StoreInterruptedGame() {
     PirotanShogi::GameSettings& settings = PirotanShogi::GameSettings::GetInstance();
     settings.Initialize();
     settings.boardType = BOARD_4;
-    ShogiEngine::CShogiEngine::GetInstance().Initialize(false, BOARD_4);
-    SaveDataManager::getInstance()->suspendGame(0);
+    TestSupport::NewEngineGame();
+    SaveDataManager::getInstance()->suspendGame(TestSupport::SettingsSetup(), 0);
 }
 
 } // namespace ScenesTest

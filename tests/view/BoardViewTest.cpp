@@ -36,12 +36,12 @@ TEST_F(BoardViewTest, EachBoardTypeUsesItsPicturePitchAndSquareCentres) {
         SCOPED_TRACE(c.picture);
         m_view->Finalize();
         StartGame(c.type);
-        EXPECT_EQ(GetBoardFileName(), c.picture);
+        EXPECT_EQ(GetBoardFileName(c.type), c.picture);
         ASSERT_NE(m_view->GetBoardSprite(), nullptr);
         EXPECT_EQ(m_view->GetBoardSprite()->getSpriteFrameName(), c.picture);
         EXPECT_EQ(ShogiView::GRID_WIDTH, c.gridWidth);
         EXPECT_EQ(ShogiView::GRID_HEIGHT, c.gridHeight);
-        EXPECT_FLOAT_EQ(KomaView::GetScale(), c.pieceScale);
+        EXPECT_FLOAT_EQ(KomaView::GetScale(m_shogi.Setup().boardType), c.pieceScale);
         EXPECT_EQ(m_view->GetKomaPosition(c.first), c.firstAt);
         EXPECT_EQ(m_view->GetKomaPosition(c.last), c.lastAt);
         // The board stands at the window centre raised by 60, enlarged by 1.05.
@@ -49,8 +49,7 @@ TEST_F(BoardViewTest, EachBoardTypeUsesItsPicturePitchAndSquareCentres) {
         EXPECT_FLOAT_EQ(m_view->GetBoardSprite()->getScale(), 1.05f);
         EXPECT_EQ(m_view->GetBoardLayer()->getLocalZOrder(), 2);
     }
-    GameSettings::GetInstance().boardType = static_cast<BoardType>(7);
-    EXPECT_EQ(GetBoardFileName(), "");
+    EXPECT_EQ(GetBoardFileName(static_cast<BoardType>(7)), "");
 }
 
 // Every piece of the model, and nothing else, is drawn on its square: tagged x * 100 + y,
@@ -75,7 +74,7 @@ TEST_F(BoardViewTest, StartPositionsDrawEveryPieceOnItsSquare) {
                 EXPECT_EQ(sprite->getSpriteFrameName(), KomaView::GetSpriteFrameName(koma));
                 EXPECT_EQ(sprite->getTag(), x * 100 + y);
                 EXPECT_EQ(sprite->getLocalZOrder(), 11);
-                EXPECT_FLOAT_EQ(sprite->getScale(), KomaView::GetScale());
+                EXPECT_FLOAT_EQ(sprite->getScale(), KomaView::GetScale(m_shogi.Setup().boardType));
                 const Point centre = m_view->GetKomaPosition(square);
                 EXPECT_FLOAT_EQ(sprite->getPositionX(), centre.x);
                 EXPECT_FLOAT_EQ(sprite->getPositionY(), centre.y + (koma.isSente ? 1 : 2));
@@ -91,7 +90,7 @@ TEST_F(BoardViewTest, StartPositionsDrawEveryPieceOnItsSquare) {
 TEST_F(BoardViewTest, KingsAndPiecesUseTheirFrames) {
     EXPECT_EQ(KomaView::GetSpriteFrameName(Koma(Ou, true)), "sgl11.png");
     EXPECT_EQ(KomaView::GetSpriteFrameName(Koma(Ou, false)), "sgl01.png");
-    EXPECT_EQ(KomaView::CreateSprite(Koma(Wall, false)), nullptr);
+    EXPECT_EQ(KomaView::CreateSprite(Koma(Wall, false), BOARD_9), nullptr);
 }
 
 // Scene points worked out from the 9 x 9 picture (580 x 616) on the 640 x 960 window: a point
@@ -184,7 +183,7 @@ TEST_F(BoardViewTest, LastMoveMarkFollowsTheLastMove) {
         EXPECT_EQ(mark->getLocalZOrder(), 10);
         EXPECT_EQ(mark->getOpacity(), 128);
         EXPECT_EQ(mark->getPosition(), m_view->ShogiPointToPoint(square));
-        const float scale = KomaView::GetScale();
+        const float scale = KomaView::GetScale(m_shogi.Setup().boardType);
         EXPECT_FLOAT_EQ(mark->getScaleX(), type == BOARD_4 ? scale * 1.08f : scale);
         EXPECT_FLOAT_EQ(mark->getScaleY(), scale);
         m_view->RemoveLastMovePosition();

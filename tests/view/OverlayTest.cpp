@@ -195,7 +195,7 @@ TEST_F(OverlayTest, HidingAResultNeverShownDoesNothing) {
     const size_t children = m_layer->getChildrenCount();
     m_view->HideResult();
     ResultView unused;
-    unused.Initialize(m_layer, Shogi::RESULT_1P_WIN);
+    unused.Initialize(m_layer, Shogi::RESULT_1P_WIN, false);
     unused.hide();
     EXPECT_EQ(m_layer->getChildrenCount(), children);
     EXPECT_FALSE(m_view->IsShowResult());
@@ -253,7 +253,7 @@ protected:
     void Build(GameSettings::GameMode mode) {
         GameSettings::GetInstance().mode = mode;
         m_menu = std::make_unique<MenuView>(m_layer, &m_manager);
-        m_menu->Initialize();
+        m_menu->Initialize(mode == GameSettings::VS_2PLAYER);
         Platform::Headless::step(0.0f);
         PlayedEffects();
     }

@@ -1,6 +1,7 @@
 #include "DirectGame.h"
 
 #include "core/GameSettings.h"
+#include "core/GameSetup.h"
 #include "game/GameScene.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
@@ -20,6 +21,7 @@ bool DirectGameDelegate::applicationDidFinishLaunching() {
     config->load();
     SoundManager::getInstance()->applySwitches(config->bgm, config->se);
 
+    // The settings keep the choices, as the mode selection would have written them.
     using PirotanShogi::GameSettings;
     GameSettings& settings = GameSettings::GetInstance();
     settings.Initialize();
@@ -27,12 +29,13 @@ bool DirectGameDelegate::applicationDidFinishLaunching() {
     settings.mode = m_game.twoPlayers ? GameSettings::VS_2PLAYER : GameSettings::VS_CPU;
     settings.turn = m_game.cpuFirst ? GameSettings::GOTE : GameSettings::SENTE;
     settings.level = m_game.level;
+    const PirotanShogi::GameSetup setup = PirotanShogi::GameSetup::FromSettings(settings);
     SaveDataManager* store = SaveDataManager::getInstance();
     if (store->existsSuspendGame()) {
         Platform::log("Desktop", "the interrupted game in the store gives way to a new game");
         store->deleteSuspendGame();
     }
-    Platform::Scene* scene = GameScene::scene();
+    Platform::Scene* scene = GameScene::scene(setup, Timing());
     if (scene == nullptr) {
         return false;
     }

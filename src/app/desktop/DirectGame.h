@@ -12,7 +12,8 @@ namespace Desktop {
 // Leaving the game leads to the title.
 class DirectGameDelegate : public AppDelegate {
 public:
-    explicit DirectGameDelegate(const DirectGame& game) : m_game(game) {}
+    DirectGameDelegate(const DirectGame& game, const PirotanShogi::CpuTurnTiming& timing)
+        : AppDelegate(timing), m_game(game) {}
     bool applicationDidFinishLaunching() override;
 
 private:

@@ -2,7 +2,7 @@
 // with a game chosen on the command line, straight into that game.
 #include "DesktopOptions.h"
 #include "DirectGame.h"
-#include "game/AITurnState.h"
+#include "game/CpuTurnTiming.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Application.h"
 #include "scenes/AppDelegate.h"
@@ -14,12 +14,12 @@ static const Platform::ApplicationRegistration
         const Desktop::DesktopOptions& options = Desktop::currentOptions();
         // A script on its virtual clock waits in the frame for the CPU's answer, so that every
         // run is the same; on the wall clock the frames go on while the CPU thinks.
-        PirotanShogi::CpuTurnTiming& timing = PirotanShogi::AITurnState::Timing();
+        PirotanShogi::CpuTurnTiming timing;
         timing.limitSec = options.cpuLimitSec;
         timing.waitInFrame = !options.scriptFile.empty() && !options.realtime;
         const Desktop::DirectGame& game = options.game;
         if (game.requested) {
-            return std::make_unique<Desktop::DirectGameDelegate>(game);
+            return std::make_unique<Desktop::DirectGameDelegate>(game, timing);
         }
-        return std::make_unique<AppDelegate>();
+        return std::make_unique<AppDelegate>(timing);
     });

@@ -10,6 +10,7 @@
 #include "core/PieceCode.h"
 #include "engine/BenchPositions.h"
 #include "engine/CShogiEngine.h"
+#include "engine/GameSearch.h"
 #include "engine/Search.h"
 #include "rules/BoardRules.h"
 #include "rules/RecordCheck.h"
@@ -20,6 +21,7 @@ namespace {
 
 using PirotanShogi::GameSettings;
 using ShogiEngine::CShogiEngine;
+using ShogiEngine::Kyokumen;
 using ShogiEngine::Search;
 using ShogiEngine::Te;
 using ShogiEngine::USI;
@@ -162,48 +164,48 @@ private:
 // Standard shogi's rules beyond the game's own, on the engine position: a move may not leave
 // the mover's king to be taken, and a pawn drop may not mate (give check that no move of
 // the other side answers). The game allows both, since taking the king decides it.
-bool LeavesOwnKingAttacked(int side, const Te& te) {
-    Search::Move(side, te);
-    const bool attacked = Search::Check(1 - side) != 0;
-    Search::TakeBack(side, te);
+bool LeavesOwnKingAttacked(Kyokumen& pos, int side, const Te& te) {
+    Search::Move(pos, side, te);
+    const bool attacked = Search::Check(pos, 1 - side) != 0;
+    Search::TakeBack(pos, side, te);
     return attacked;
 }
 
-bool IsPawnDropMate(int side, const Te& te) {
-    if (te.utu == 0 || te.koma != ShogiEngine::SFU || Search::Check(side) != 0) {
+bool IsPawnDropMate(Kyokumen& pos, int side, const Te& te) {
+    if (te.utu == 0 || te.koma != ShogiEngine::SFU || Search::Check(pos, side) != 0) {
         return false;
     }
-    Search::Move(side, te);
-    bool mate = Search::Check(side) != 0;
+    Search::Move(pos, side, te);
+    bool mate = Search::Check(pos, side) != 0;
     if (mate) {
         std::vector<Te> replies(Search::kMaxMoves);
         int count = 0;
-        Search::GenerateUtu(1 - side, count, replies.data());
-        Search::GenerateMove(1 - side, count, replies.data());
+        Search::GenerateUtu(pos, 1 - side, count, replies.data());
+        Search::GenerateMove(pos, 1 - side, count, replies.data());
         for (int i = 0; i < count && mate; ++i) {
-            Search::Move(1 - side, replies[i]);
-            mate = Search::Check(side) != 0;
-            Search::TakeBack(1 - side, replies[i]);
+            Search::Move(pos, 1 - side, replies[i]);
+            mate = Search::Check(pos, side) != 0;
+            Search::TakeBack(pos, 1 - side, replies[i]);
         }
     }
-    Search::TakeBack(side, te);
+    Search::TakeBack(pos, side, te);
     return mate;
 }
 
-bool StandardForbids(int side, const Te& te) {
-    return LeavesOwnKingAttacked(side, te) || IsPawnDropMate(side, te);
+bool StandardForbids(Kyokumen& pos, int side, const Te& te) {
+    return LeavesOwnKingAttacked(pos, side, te) || IsPawnDropMate(pos, side, te);
 }
 
 // The moves of `side` that the search could choose and standard shogi forbids: its pawn
 // drops that mate. (A move that leaves its own king to be taken scores a loss, and is
 // chosen only when every move loses, which is answered with resign.)
-std::vector<Te> RootFouls(int side) {
+std::vector<Te> RootFouls(Kyokumen& pos, int side) {
     std::vector<Te> drops(Search::kMaxMoves);
     int count = 0;
-    Search::GenerateUtu(side, count, drops.data());
+    Search::GenerateUtu(pos, side, count, drops.data());
     std::vector<Te> fouls;
     for (int i = 0; i < count; ++i) {
-        if (IsPawnDropMate(side, drops[i])) {
+        if (IsPawnDropMate(pos, side, drops[i])) {
             fouls.push_back(drops[i]);
         }
     }
@@ -212,11 +214,11 @@ std::vector<Te> RootFouls(int side) {
 
 // The move that keeps a forced win of `side`: the king capture when there is one, else the
 // move of the shortest win the search found.
-std::optional<Te> WinningMove(int side, const std::optional<Te>& firstWin) {
-    if (Search::Check(side) != 0) {
+std::optional<Te> WinningMove(const Kyokumen& pos, int side, const std::optional<Te>& firstWin) {
+    if (Search::Check(pos, side) != 0) {
         std::vector<Te> moves(Search::kMaxMoves);
         int count = 0;
-        Search::GenerateMove(side, count, moves.data());
+        Search::GenerateMove(pos, side, count, moves.data());
         for (int i = 0; i < count; ++i) {
             const int captured = moves[i].capture;
             if (PirotanShogi::PieceCode::IsOfSide(1 - side, captured) &&
@@ -343,9 +345,7 @@ void UsiLoop::Say(const std::string& line) {
     m_out << line << std::endl;
 }
 
-void UsiLoop::Restore() {
-    CShogiEngine& engine = CShogiEngine::GetInstance();
-    engine.SetSearchListener(nullptr);
+ShogiEngine::EngineGame UsiLoop::Game(const std::vector<std::string>& moves) const {
     ShogiEngine::EngineGame game;
     game.boardType = static_cast<BoardType>(m_boardType);
     game.handicap = m_handicap;
@@ -356,12 +356,18 @@ void UsiLoop::Restore() {
         game.firstSide = 0;
         game.start = ShogiEngine::StartPosition{m_sfen->position, m_sfen->side};
     }
-    game.moves = m_moves;
-    if (!engine.SetUp(game)) {
+    game.moves = moves;
+    return game;
+}
+
+void UsiLoop::Restore() {
+    CShogiEngine& engine = CShogiEngine::GetInstance();
+    ShogiEngine::EngineGame game = Game(m_moves);
+    if (!engine.SetUp(game, m_level)) {
         // The accepted moves always replay; this only guards against a changed set-up.
         m_moves.clear();
         game.moves.clear();
-        (void)engine.SetUp(game);
+        (void)engine.SetUp(game, m_level);
     }
 }
 
@@ -557,15 +563,11 @@ void UsiLoop::Position(const std::vector<std::string>& words) {
     const std::optional<ShogiEngine::SfenPosition> oldSfen = m_sfen;
     const std::vector<std::string> oldMoves = m_moves;
     m_sfen = sfen;
-    m_moves.clear();
-    Restore();
-    const int firstTurn = sfen ? sfen->side : m_firstSide;
     size_t bad = 0;
     std::string fault;
-    if (!PirotanShogi::CheckRecord(moves, firstTurn, nullptr, &bad, &fault)) {
+    if (!PirotanShogi::CheckRecord(Game(moves), nullptr, &bad, &fault)) {
         m_sfen = oldSfen;
         m_moves = oldMoves;
-        Restore();
         refuse("bad move " + std::to_string(bad + 1) + " '" +
                (bad < moves.size() ? Shown(moves[bad]) : std::string()) + "' " + fault +
                "; position unchanged");
@@ -606,11 +608,12 @@ void UsiLoop::Go(const std::vector<std::string>& words) {
     }
     // 2. The search: that of the Level option (or of depth), the same move as the game's CPU
     // of that level; the bound only cuts it short.
-    GameSettings::GetInstance().level = limits.depth.value_or(m_level);
+    const int depth = limits.depth.value_or(m_level);
     Restore();
     const SearchBound bound = BoundOf(limits, CShogiEngine::GetInstance().sideToMove);
     // 3. Its start.
-    StartWorker(hold, bound.clockMs, [this, nodes = bound.nodes] { SearchWork(nodes); });
+    StartWorker(hold, bound.clockMs,
+                [this, depth, nodes = bound.nodes] { SearchWork(depth, nodes); });
 }
 
 void UsiLoop::StartWorker(Hold hold, long long clockLimitMs, std::function<void()> work) {
@@ -628,20 +631,19 @@ void UsiLoop::StartWorker(Hold hold, long long clockLimitMs, std::function<void(
         }
     }
     m_stop = false;
-    m_searchMoves = m_moves;
-    m_searchFirstTurn = m_sfen ? m_sfen->side : m_firstSide;
+    m_searchGame = Game(m_moves);
     m_worker = std::thread(std::move(work));
 }
 
-void UsiLoop::SearchWork(uint64_t nodes) {
+void UsiLoop::SearchWork(int depth, uint64_t nodes) {
     CShogiEngine& engine = CShogiEngine::GetInstance();
     const int side = engine.sideToMove;
+    // The root as the search starts from it, for the lines and the legality of the answers.
+    const Kyokumen root = engine.Position();
     InfoPrinter printer([this](const std::string& line) { Say(line); },
-                        [this, side](const ShogiEngine::SearchIteration& it) {
-                            return PrincipalVariation(side, it.depth, it.best);
+                        [this, &root, side](const ShogiEngine::SearchIteration& it) {
+                            return PrincipalVariation(root, side, it.depth, it.best);
                         });
-    engine.SetSearchListener(&printer);
-    engine.SetStopFlag(&m_stop);
     // The clocks' bound, watched beside the search: the deadline may come later (ponderhit).
     std::thread watchdog([this] {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -658,23 +660,22 @@ void UsiLoop::SearchWork(uint64_t nodes) {
     });
     // The game allows a mate by a pawn drop; standard shogi does not, so the search leaves
     // those drops out and answers the best of the other moves.
-    const std::vector<Te> fouls = RootFouls(side);
-    Search::SetExcludedRootMoves(fouls.data(), static_cast<int>(fouls.size()));
-    Search::SetNodeLimit(nodes);
-    const bool found = engine.CommandGo();
-    Search::SetNodeLimit(0);
-    Search::SetExcludedRootMoves(nullptr, 0);
+    Kyokumen scratch = root;
+    ShogiEngine::SearchLimits limits;
+    limits.depth = depth;
+    limits.nodes = nodes;
+    limits.stop = &m_stop;
+    limits.excludedRootMoves = RootFouls(scratch, side);
+    const bool found = engine.CommandGo(limits, &printer);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_searchRunning = false;
     }
     m_clockChanged.notify_all();
     watchdog.join();
-    engine.SetStopFlag(nullptr);
-    engine.SetSearchListener(nullptr);
     // The answer, with the reply the line expects when it has one.
     auto answer = [&](const Te& move, const std::vector<std::string>& line) {
-        const std::string text = AsRecorded(m_searchMoves, USI::TeToUsi(move));
+        const std::string text = AsRecorded(m_searchGame.moves, USI::TeToUsi(move));
         const bool reply = line.size() >= 2 && line[0] == text;
         return "bestmove " + text + (reply ? " ponder " + line[1] : std::string());
     };
@@ -682,7 +683,7 @@ void UsiLoop::SearchWork(uint64_t nodes) {
     if (found) {
         lines.push_back(answer(engine.bestTe, printer.LastLine()));
     } else if (engine.result == ShogiEngine::SideToMoveWins) {
-        const std::optional<Te> win = WinningMove(side, printer.FirstWin());
+        const std::optional<Te> win = WinningMove(root, side, printer.FirstWin());
         lines.push_back("info string forced win");
         const bool ofLine = win && printer.FirstWin() && *win == *printer.FirstWin();
         lines.push_back(
@@ -694,63 +695,50 @@ void UsiLoop::SearchWork(uint64_t nodes) {
     Deliver(lines);
 }
 
-std::vector<std::string> UsiLoop::PrincipalVariation(int side, int depth, const Te& first) {
+std::vector<std::string> UsiLoop::PrincipalVariation(const Kyokumen& root, int side, int depth,
+                                                     const Te& first) {
+    Kyokumen pos = root;
     std::vector<Te> line(static_cast<size_t>(std::max(depth, 1)));
-    int length = Search::PrincipalVariation(side, depth, first, line.data(),
+    int length = Search::PrincipalVariation(pos, side, depth, first, line.data(),
                                             static_cast<int>(line.size()), &m_stop);
     // Cut at the first move standard shogi forbids.
     int mover = side;
     int legal = 0;
-    for (; legal < length && !StandardForbids(mover, line[legal]); ++legal) {
-        Search::Move(mover, line[legal]);
+    for (; legal < length && !StandardForbids(pos, mover, line[legal]); ++legal) {
+        Search::Move(pos, mover, line[legal]);
         mover = 1 - mover;
-    }
-    for (int i = legal - 1; i >= 0; --i) {
-        mover = 1 - mover;
-        Search::TakeBack(mover, line[i]);
     }
     length = legal;
-    // The record check replays the game on the engine's position, which the search under
-    // way still needs: it is put back afterwards.
-    CShogiEngine& engine = CShogiEngine::GetInstance();
-    const ShogiEngine::Kyokumen position = ShogiEngine::Kyokumen::GetInstance();
-    const int32_t sideToMove = engine.sideToMove;
-    const int32_t firstSide = engine.firstSide;
-    const int32_t movesApplied = engine.movesApplied;
-    std::vector<std::string> record = m_searchMoves;
+    std::vector<std::string> record = m_searchGame.moves;
     std::vector<std::string> texts;
     for (int i = 0; i < length; ++i) {
         texts.push_back(AsRecorded(record, USI::TeToUsi(line[i])));
         record.push_back(texts.back());
     }
-    ShogiEngine::Kyokumen::GetInstance() = position;
-    engine.sideToMove = sideToMove;
-    engine.firstSide = firstSide;
-    engine.movesApplied = movesApplied;
     return texts;
 }
 
 std::string UsiLoop::AsRecorded(const std::vector<std::string>& played,
                                 const std::string& text) const {
-    std::vector<std::string> record = played;
-    record.push_back(text);
-    if (text.find('*') != std::string::npos ||
-        PirotanShogi::CheckRecord(record, m_searchFirstTurn, nullptr)) {
+    ShogiEngine::EngineGame game = m_searchGame;
+    game.moves = played;
+    game.moves.push_back(text);
+    if (text.find('*') != std::string::npos || PirotanShogi::CheckRecord(game, nullptr)) {
         return text;
     }
     const std::string other = text.back() == '+' ? text.substr(0, text.size() - 1) : text + "+";
-    record.back() = other;
+    game.moves.back() = other;
     // A move the rules refuse in both forms (the king capture of a forced win) stays as the
     // engine wrote it.
-    const bool otherRecorded = PirotanShogi::CheckRecord(record, m_searchFirstTurn, nullptr);
+    const bool otherRecorded = PirotanShogi::CheckRecord(game, nullptr);
     return otherRecorded ? other : text;
 }
 
 void UsiLoop::PerftWork(int depth) {
     const auto start = std::chrono::steady_clock::now();
-    Search::SetStopFlag(&m_stop);
-    const uint64_t count = Search::Perft(CShogiEngine::GetInstance().sideToMove, depth);
-    Search::SetStopFlag(nullptr);
+    const CShogiEngine& engine = CShogiEngine::GetInstance();
+    Kyokumen pos = engine.Position();
+    const uint64_t count = Search::Perft(pos, engine.sideToMove, depth, &m_stop);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (m_stop) {
@@ -846,7 +834,7 @@ void UsiLoop::Bench(int level) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
-        const uint64_t nodes = Search::NodeCount();
+        const uint64_t nodes = engine.nodes;
         totalNodes += nodes;
         totalMs += ms;
         Say("  bestmove " +

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/CShogiEngine.h"
 #include "engine/USI.h"
 
 namespace ShogiUsi {
@@ -50,8 +51,8 @@ struct SearchBound {
 SearchBound BoundOf(const GoLimits& limits, int sideToMove);
 
 // The command loop of shogi-usi: turns each USI command line into calls of the engine's
-// facade (CShogiEngine) and writes the answers. It owns the settings the facade reads
-// (board type, handicap, first side, level) for the whole process. A malformed line gets an
+// facade (CShogiEngine) and writes the answers. It keeps the game's set-up (board type,
+// handicap, first side, level) and hands it to the facade. A malformed line gets an
 // "info string" answer and changes nothing.
 //
 // Searches (go, go perft) run on a worker thread, so isready, stop, ponderhit and quit are
@@ -93,25 +94,29 @@ private:
     void Position(const std::vector<std::string>& words);
     void Go(const std::vector<std::string>& words);
 
-    // Puts settings and facade back into the loop's game: board, handicap, first side or
-    // the set-up position, and the moves of the last accepted position command.
+    // The loop's game (board, handicap, first side or the set-up position) with `moves`.
+    ShogiEngine::EngineGame Game(const std::vector<std::string>& moves) const;
+    // Puts the facade back into the loop's game with the moves of the last accepted position
+    // command, at the Level option's depth.
     void Restore();
 
     // The worker's side.
     // `clockLimitMs` > 0 bounds a search by the clocks: from the start, or for a ponder from
     // ponderhit on.
     void StartWorker(Hold hold, long long clockLimitMs, std::function<void()> work);
-    // CommandGo at the level already set, the clocks watched beside it, stopped once
-    // `nodes` are searched (0: no limit); moves standard shogi forbids are left out.
-    void SearchWork(uint64_t nodes);
+    // CommandGo `depth` plies deep, the clocks watched beside it, stopped once `nodes` are
+    // searched (0: no limit); moves standard shogi forbids are left out.
+    void SearchWork(int depth, uint64_t nodes);
     void PerftWork(int depth);
     // A move after `record` (from the searched position's start) as the game records it: on
     // the small boards the engine may wish a promotion the rules do not allow (or miss a
     // forced one); the other form is answered then, so that the GUI can send the move back.
     std::string AsRecorded(const std::vector<std::string>& record, const std::string& text) const;
-    // The principal variation of `first` (a move of `side` best at `depth`) on the searched
-    // position, as the game records each move, up to the first move standard shogi forbids.
-    std::vector<std::string> PrincipalVariation(int side, int depth, const ShogiEngine::Te& first);
+    // The principal variation of `first` (a move of `side` best at `depth`) from `root`, the
+    // searched position, as the game records each move, up to the first move standard shogi
+    // forbids.
+    std::vector<std::string> PrincipalVariation(const ShogiEngine::Kyokumen& root, int side,
+                                                int depth, const ShogiEngine::Te& first);
     // Writes the answer now, or keeps it until it is released.
     void Deliver(const std::vector<std::string>& lines);
 
@@ -139,9 +144,8 @@ private:
     // search answers "bestmove resign": the GUI's position is not the engine's.
     std::string m_refusal;
 
-    // The record of the position searched, copied for the worker.
-    std::vector<std::string> m_searchMoves;
-    int m_searchFirstTurn = 0;
+    // The game of the position searched, copied for the worker.
+    ShogiEngine::EngineGame m_searchGame;
 
     std::thread m_worker;
     std::atomic<bool> m_stop{false};

@@ -3,7 +3,7 @@
 // never waits: the CPU searches on a worker thread and its move is taken at a later frame.
 #include "WebGame.h"
 
-#include "game/AITurnState.h"
+#include "game/CpuTurnTiming.h"
 #include "game/KifuRecorder.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/backend/sdl/SdlAudioBackend.h"
@@ -145,10 +145,6 @@ void start() {
     Device::setLanguageCode(language != nullptr ? language : "en");
     std::free(language);
 
-    // The game searches on a worker; the page's frames go on and take its answer when it is in.
-    PirotanShogi::CpuTurnTiming& timing = PirotanShogi::AITurnState::Timing();
-    timing.waitInFrame = false;
-
     const int cssWidth = EM_ASM_INT({ return window.innerWidth; });
     const int cssHeight = EM_ASM_INT({ return window.innerHeight; });
     const double ratio = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
@@ -223,7 +219,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void shogi_page_resized() {
 
 static const Platform::ApplicationRegistration
     registration([]() -> std::unique_ptr<Platform::ApplicationDelegate> {
-        return std::make_unique<AppDelegate>();
+        // The game searches on a worker; the page's frames go on and take its answer when it
+        // is in.
+        PirotanShogi::CpuTurnTiming timing;
+        timing.waitInFrame = false;
+        return std::make_unique<AppDelegate>(timing);
     });
 
 int main() {

@@ -1,4 +1,5 @@
 #include "support/board/BoardFromMoves.h"
+#include "support/SettingsSetup.h"
 
 #include "engine/CShogiEngine.h"
 #include "rules/KifuPlayer.h"
@@ -30,7 +31,7 @@ bool SetBoardFromMoves(Shogi& shogi, const GameSetup& setup, const std::vector<s
                        std::string* error) {
     ApplySetup(setup);
     ShogiEngine::CShogiEngine& engine = ShogiEngine::CShogiEngine::GetInstance();
-    engine.Initialize(false, setup.boardType);
+    TestSupport::NewEngineGame();
     std::vector<std::string> copy = moves;
     if (!engine.CommandPositionByUSIString(copy)) {
         if (error != nullptr) {
@@ -40,7 +41,8 @@ bool SetBoardFromMoves(Shogi& shogi, const GameSetup& setup, const std::vector<s
         return false;
     }
     engine.SetMoveHistory(copy);
-    shogi.Initialize(false);
+    shogi.Initialize(
+        PirotanShogi::GameSetup::FromSettings(PirotanShogi::GameSettings::GetInstance()), false);
     shogi.turn += static_cast<int>(moves.size());
     CountingKifuView view;
     KifuPlayer record;

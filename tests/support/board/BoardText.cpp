@@ -98,7 +98,10 @@ bool SetBoardFromText(Shogi& shogi, BoardType type, const std::string& rows,
 
     GameSettings::GetInstance().boardType = type;
     const int turn = shogi.turn;
-    shogi.Initialize(true);
+    PirotanShogi::GameSetup setup =
+        PirotanShogi::GameSetup::FromSettings(GameSettings::GetInstance());
+    setup.boardType = type;
+    shogi.Initialize(setup, true);
     shogi.turn = turn;
     for (int i = 0; i < 81; ++i) {
         shogi.SetKoma(Point(i % 9, 8 - i / 9), pieces[i]);

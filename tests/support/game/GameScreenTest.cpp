@@ -1,4 +1,5 @@
 #include "support/game/GameScreenTest.h"
+#include "support/SettingsSetup.h"
 
 #include "core/GameSettings.h"
 #include "engine/CShogiEngine.h"
@@ -19,7 +20,7 @@ void ResetProcessWideObjects() {
     settings.turn = PirotanShogi::GameSettings::SENTE;
     settings.level = 1;
     settings.boardType = BOARD_4;
-    ShogiEngine::CShogiEngine::GetInstance().Initialize(false, BOARD_4);
+    TestSupport::NewEngineGame();
 
     SoundManager* sound = SoundManager::getInstance();
     sound->bgmOff = false;
