@@ -12,15 +12,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "core/GameSetup.h"
 #include "core/Point.h"
 #include "core/ShogiUtil.h"
-#include "engine/Kyokumen.h"
 #include "engine/USI.h"
 #include "rules/EngineBoard.h"
 #include "rules/Puzzle.h"
 #include "rules/Shogi.h"
 #include "support/board/BoardMoves.h"
-#include "tests/rules/RulesTestSupport.h"
 
 namespace PirotanShogi {
 namespace {
@@ -47,14 +46,14 @@ using Square = std::pair<int, int>;
 using Step = std::tuple<int, int, int, int, int>; // drop kind (0: board move), from, to
 
 // The moves of the side to move as the board model lists them (destinations and drops),
-// in the position the engine holds.
+// in the puzzle's position.
 std::set<Step> RulesMoves(const Puzzle& puzzle) {
-    ShogiEngine::Kyokumen::GetInstance() = puzzle.position.position;
-    Testing::ResetSettings(puzzle.position.boardType);
+    GameSetup setup;
+    setup.boardType = puzzle.position.boardType;
     Shogi shogi;
-    shogi.Initialize(false);
+    shogi.Initialize(setup, false);
     shogi.turn = puzzle.position.side;
-    FillFromEngine(shogi);
+    FillFromEngine(shogi, puzzle.position.position);
     std::set<Step> moves;
     for (const Testing::BoardMove& m : Testing::BoardMovesOf(shogi)) {
         moves.insert({0, m.first.x, m.first.y, m.second.x, m.second.y});
@@ -68,7 +67,6 @@ std::set<Step> RulesMoves(const Puzzle& puzzle) {
             }
         }
     }
-    Testing::ResetSettings();
     return moves;
 }
 
