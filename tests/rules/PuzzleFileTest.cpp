@@ -175,42 +175,52 @@ std::vector<std::vector<std::string>> PerftAnswers(const std::string& output) {
     return answers;
 }
 
-// Standard shogi agrees on the 9 x 9 puzzles, by an engine of its own: after the answer the
-// other side has no legal move, and after any other legal move it has one.
-TEST(PuzzleFile, NineByNineAnswersMateByFairyStockfish) {
+// Standard shogi agrees, by an engine of its own: after the answer the other side has no
+// legal move, and after any other legal move it has one. The 9 x 9 puzzles are played as
+// shogi, and the 5 x 5 ones without lances and knights as minishogi (standard shogi's rules
+// on a 5 x 5 board, which has neither).
+TEST(PuzzleFile, AnswersMateByFairyStockfish) {
     const std::string program = "/usr/games/fairy-stockfish";
     if (std::ifstream(program).fail()) {
         GTEST_SKIP() << program << " is not installed (Debian package fairy-stockfish)";
     }
-    const std::string setUp = "usi\nsetoption name UCI_Variant value shogi\nisready\n";
-    std::vector<Puzzle> nine;
-    std::string listing = setUp;
-    for (const Puzzle& puzzle : ShippedPuzzles()) {
-        if (puzzle.position.boardType == BOARD_9) {
-            nine.push_back(puzzle);
-            listing += "position sfen " + puzzle.sfen + "\ngo perft 1\n";
+    const std::vector<Puzzle> all = ShippedPuzzles();
+    for (const auto& [board, variant] :
+         {std::pair{BOARD_9, "shogi"}, std::pair{BOARD_5, "minishogi"}}) {
+        SCOPED_TRACE(variant);
+        const std::string setUp =
+            std::string("usi\nsetoption name UCI_Variant value ") + variant + "\nisready\n";
+        std::vector<Puzzle> puzzles;
+        std::string listing = setUp;
+        for (const Puzzle& puzzle : all) {
+            // Minishogi has no lances and no knights.
+            const bool minishogi = puzzle.sfen.find_first_of("lnLN") == std::string::npos;
+            if (puzzle.position.boardType == board && (board == BOARD_9 || minishogi)) {
+                puzzles.push_back(puzzle);
+                listing += "position sfen " + puzzle.sfen + "\ngo perft 1\n";
+            }
         }
-    }
-    ASSERT_FALSE(nine.empty());
-    const auto legal = PerftAnswers(RunFairyStockfish(program, listing));
-    ASSERT_EQ(legal.size(), nine.size());
+        ASSERT_FALSE(puzzles.empty());
+        const auto legal = PerftAnswers(RunFairyStockfish(program, listing));
+        ASSERT_EQ(legal.size(), puzzles.size());
 
-    std::string replies = setUp;
-    std::vector<std::pair<size_t, std::string>> asked;
-    for (size_t i = 0; i < nine.size(); ++i) {
-        SCOPED_TRACE(nine[i].sfen);
-        EXPECT_EQ(std::count(legal[i].begin(), legal[i].end(), nine[i].answer), 1);
-        for (const std::string& move : legal[i]) {
-            replies += "position sfen " + nine[i].sfen + " moves " + move + "\ngo perft 1\n";
-            asked.emplace_back(i, move);
+        std::string replies = setUp;
+        std::vector<std::pair<size_t, std::string>> asked;
+        for (size_t i = 0; i < puzzles.size(); ++i) {
+            SCOPED_TRACE(puzzles[i].sfen);
+            EXPECT_EQ(std::count(legal[i].begin(), legal[i].end(), puzzles[i].answer), 1);
+            for (const std::string& move : legal[i]) {
+                replies += "position sfen " + puzzles[i].sfen + " moves " + move + "\ngo perft 1\n";
+                asked.emplace_back(i, move);
+            }
         }
-    }
-    const auto after = PerftAnswers(RunFairyStockfish(program, replies));
-    ASSERT_EQ(after.size(), asked.size());
-    for (size_t k = 0; k < asked.size(); ++k) {
-        const Puzzle& puzzle = nine[asked[k].first];
-        SCOPED_TRACE(puzzle.sfen + " moves " + asked[k].second);
-        EXPECT_EQ(after[k].empty(), asked[k].second == puzzle.answer);
+        const auto after = PerftAnswers(RunFairyStockfish(program, replies));
+        ASSERT_EQ(after.size(), asked.size());
+        for (size_t k = 0; k < asked.size(); ++k) {
+            const Puzzle& puzzle = puzzles[asked[k].first];
+            SCOPED_TRACE(puzzle.sfen + " moves " + asked[k].second);
+            EXPECT_EQ(after[k].empty(), asked[k].second == puzzle.answer);
+        }
     }
 }
 
