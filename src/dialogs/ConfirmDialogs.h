@@ -4,6 +4,10 @@
 #include "dialogs/YesNoDialog.h"
 
 namespace Platform {
+class MenuItemImage;
+} // namespace Platform
+
+namespace Platform {
 class MenuItem;
 }
 
@@ -29,10 +33,26 @@ extern template class AnsweredDialog<PirotanShogi::PiroYesNoDialog>;
 
 } // namespace Dialogs
 
-// The promotion question of the board view: "narimasuka.png" with yes and no, no pop-in.
+// The promotion question of the board view: a small window with "narimasuka.png" over two
+// buttons, 「なる」 (yes) and 「ならない」 (no), each with room above its word for the picture
+// of what the piece becomes; no pop-in. Its owner places it, clear of the board, and puts the
+// pictures on the buttons.
 class NariYesNoDialog : public Dialogs::AnsweredDialog<PiroFramework::YesNoDialog> {
 public:
+    // The window's size in its root's units.
+    static constexpr float kWidth = 300.0f;
+    static constexpr float kHeight = 150.0f;
+
     NariYesNoDialog();
+    // Shows the question on `parent` (z-order 200) at the centre of the visible area.
+    void Initialize(Platform::Node* parent);
+    // The buttons while shown, to put the pictures on; null while hidden.
+    Platform::MenuItemImage* GetYesButton() const { return IsShown() ? m_yes : nullptr; }
+    Platform::MenuItemImage* GetNoButton() const { return IsShown() ? m_no : nullptr; }
+
+private:
+    Platform::MenuItemImage* m_yes = nullptr; // children of the root while shown
+    Platform::MenuItemImage* m_no = nullptr;
 };
 
 // The questions of the game menu; the menu gives their captions.

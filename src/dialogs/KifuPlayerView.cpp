@@ -2,10 +2,12 @@
 
 #include "dialogs/DialogParts.h"
 #include "dialogs/IGameSceneActions.h"
+#include "framework/Fonts.h"
 #include "framework/LayoutData.h"
 #include "framework/SpriteHelper.h"
 #include "framework/UI.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "rules/KifuPlayer.h"
@@ -44,6 +46,34 @@ void KifuPlayerView::Finalize() {
 void KifuPlayerView::Forget() {
     m_items.clear();
     m_colours.clear();
+    m_moveLine = nullptr;
+}
+
+std::string KifuPlayerView::MoveLine() const {
+    const int index = m_record.currentIndex;
+    if (index < 0) {
+        return "";
+    }
+    std::string line = std::to_string(index + 1) + "手目";
+    const std::string name = m_namer ? m_namer(index) : "";
+    if (!name.empty()) {
+        line += " " + name;
+    }
+    return line;
+}
+
+void KifuPlayerView::ShowMoveLine() {
+    if (m_moveLine != nullptr) {
+        m_moveLine->setString(MoveLine());
+        PlaceMoveLine();
+    }
+}
+
+void KifuPlayerView::PlaceMoveLine() {
+    // Its right end 8 units in from the window's edge, whatever its length.
+    const float half = UI::VisibleCentre().x;
+    const float width = m_moveLine->getContentSize().width;
+    m_moveLine->setPosition(half - 8.0f - width / 2, LayoutData::GetKifuPlayerButtonOffset().y);
 }
 
 void KifuPlayerView::CreateMenu() {
@@ -91,6 +121,12 @@ void KifuPlayerView::CreateMenu() {
     if (m_record.IsFirstIndex()) {
         SetItemActive(PrevItem, false);
     }
+
+    // Right of the step buttons, on their row below the bottom hand.
+    m_moveLine = Platform::Label::createWithTTF(MoveLine(), PiroFramework::kGameFont, 24);
+    m_moveLine->setTextColor(Platform::Color3B(74, 44, 20));
+    root->addChild(m_moveLine);
+    PlaceMoveLine();
 }
 
 void KifuPlayerView::Update(float) {
@@ -128,6 +164,7 @@ void KifuPlayerView::OnNextButton(Platform::MenuItem*) {
         SetItemActive(NextItem, false);
     }
     SetItemActive(PrevItem, true);
+    ShowMoveLine();
 }
 
 void KifuPlayerView::OnPrevButton(Platform::MenuItem*) {
@@ -139,6 +176,7 @@ void KifuPlayerView::OnPrevButton(Platform::MenuItem*) {
         SetItemActive(PrevItem, false);
     }
     SetItemActive(NextItem, true);
+    ShowMoveLine();
 }
 
 void KifuPlayerView::OnBackButton(Platform::MenuItem*) {

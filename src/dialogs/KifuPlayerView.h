@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ namespace Platform {
 class MenuItem;
 class Node;
 } // namespace Platform
+
+namespace Platform {
+class Label;
+}
 
 namespace PirotanShogi {
 
@@ -38,8 +43,15 @@ public:
     KifuPlayerView(const KifuPlayerView&) = delete;
     KifuPlayerView& operator=(const KifuPlayerView&) = delete;
 
-    // Shows the controls on the parent (z-order 150), the step buttons set from the record.
+    // Names the move of the record's index (0 the first move), as the balloon names a move.
+    using MoveNamer = std::function<std::string(int index)>;
+    void SetMoveNamer(MoveNamer namer) { m_namer = std::move(namer); }
+
+    // Shows the controls on the parent (z-order 150), the step buttons set from the record,
+    // and above them the move shown: 「N手目」 with its name (nothing at the start position).
     void Initialize();
+    // The text of the move line; "" at the start position.
+    std::string MoveLine() const;
     // Removes the controls (and a question still shown).
     void Finalize();
     // Acts on the back-to-title question's answer; called every frame of the replay.
@@ -62,6 +74,8 @@ private:
     void SetItemActive(size_t item, bool active);
     void SetAllEnabled(bool enabled);
     void Forget();
+    void ShowMoveLine();
+    void PlaceMoveLine();
 
     Platform::Node* m_parent;
     StateManager& m_stateManager; // kept for the replay state; not used here
@@ -70,6 +84,8 @@ private:
     TitleBackDialog m_dialog;
     std::vector<Platform::MenuItem*> m_items; // next, previous, back; children of the root
     std::vector<Platform::Color3B> m_colours; // each item's colour as created
+    Platform::Label* m_moveLine = nullptr;    // child of the root
+    MoveNamer m_namer;
     PiroFramework::WindowRoot m_window{[this] { Forget(); }}; // none before CreateMenu
 };
 

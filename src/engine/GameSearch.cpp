@@ -51,6 +51,9 @@ SearchOutcome Deepen(Kyokumen& pos, int side, const SearchLimits& limits,
         out.score = iterationScore;
         out.depthCompleted = depth;
         completed = best;
+        if (iterationScore == Search::SCORE_WIN && out.win.to == 0) {
+            out.win = best;
+        }
         if (listener != nullptr) {
             SearchIteration it;
             it.depth = depth;

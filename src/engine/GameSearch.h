@@ -19,6 +19,9 @@ struct SearchOutcome {
     // Without a move: whether the side to move loses or wins; NoResult when there was no
     // depth to search.
     SearchResult result = NoResult;
+    // With SideToMoveWins: the first move of the shortest forced win the search saw; its `to`
+    // is 0 when the side to move takes the king at once (then no move was searched).
+    Te win;
     // The score of the deepest completed depth, from the view of the side to move.
     int score = 0;
     int depthCompleted = 0;

@@ -4,21 +4,31 @@
 
 namespace PirotanShogi {
 
-// Fixed places of the in-game buttons, in design units. Positions are measured from the centre
-// of the visible window. The view and the dialogs both read them.
+// Fixed places of the in-game buttons, in design units. The view and the dialogs both read
+// them.
+//
+// Each player's buttons stand in a stack in that player's corner (the bottom player's at the
+// bottom left, the top player's, turned, at the top right), in the same order for both as
+// each sees it: the hint button at the window's edge, the menu button next, and the turn label
+// nearest the board. The buttons are at least 45 pixels tall on any screen (a child's finger),
+// and never smaller than the design's 45 units.
 class LayoutData {
 public:
-    // The bottom player's menu button, from the window centre: (-260, -340).
-    static Platform::Vec2 GetMenuButtonOffset();
-    // (W / 2 - 260, H / 2 - 340).
+    // Where the stacks' entries stand.
+    enum StackSlot : int { HintSlot = 0, MenuSlot = 1, LabelSlot = 2 };
+    // The centre of a stack entry of `side` (0 bottom, 1 top).
+    static Platform::Vec2 GetStackPosition(int side, StackSlot slot);
+    // The bottom player's and the top player's menu buttons.
     static Platform::Vec2 GetMenuButtonPosition();
-    // The top player's menu button (two players): (W / 2 + 260, H / 2 + 458).
     static Platform::Vec2 GetTopMenuButtonPosition();
-    static float GetMenuButtonScale(); // 0.25
-    // The replay controls' back button, from the window centre, and the height of their step
-    // buttons: (-260, -400), one row below the bottom player's hand (centred 310 below the
-    // centre, pieces 27 high each way) and its turn sign, so that no button covers a piece in
-    // hand.
+    // The scale of the menu and hint buttons (pictures 400 x 180): 0.25, or more on a screen
+    // whose design unit is less than a pixel.
+    static float GetMenuButtonScale();
+    // The scale of the turn labels (pictures 400 x 160).
+    static float GetTurnLabelScale(); // 0.25
+    // The replay controls' back button and the height of their step buttons, from the window
+    // centre: at the bottom edge, below the bottom player's hand, so that no button covers a
+    // piece in hand.
     static Platform::Vec2 GetKifuPlayerButtonOffset();
     static float GetKifuPlayerButtonScale(); // 0.3, the step buttons
 };

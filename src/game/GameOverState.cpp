@@ -16,10 +16,12 @@ void GameOverState::OnEnter() {
     m_phase = Start;
     // Nothing chosen stays on the board under the banner, the result and the replay.
     m_view->ClearSelection();
-    SaveDataManager::getInstance()->deleteSuspendGame();
     m_scene->GetMenuView().SetEnable(false);
+    // The record is written before the stored game goes, in this one step: a game closed or
+    // killed at any moment from here on is either recorded or still stored.
     m_scene->GetKifuRecorder().OnGameOver(*m_shogi);
-    m_recordWritten = false;
+    m_scene->GetKifuRecorder().WriteRecord();
+    SaveDataManager::getInstance()->deleteSuspendGame();
 }
 
 void GameOverState::Update(float dt) {
@@ -40,12 +42,6 @@ void GameOverState::Update(float dt) {
         }
         break;
     case ResultShown:
-        // The record is written on the first still frame after the result appeared.
-        if (!m_recordWritten) {
-            m_recordWritten = true;
-            m_scene->GetKifuRecorder().WriteRecord();
-        }
-        break;
     case BannerShown:
     case ContinueShown:
         break;

@@ -49,7 +49,6 @@ private:
     ShogiView* m_view;  // owned by the game scene
     GameScene* m_scene; // owns this state
     ChildState m_phase = Start;
-    bool m_recordWritten = false;
     PiroFramework::Timer m_timer;
     // Child of the game scene; stays there, transparent, until the scene ends.
     Platform::Sprite* m_banner = nullptr;

@@ -2,7 +2,10 @@
 
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 
+#include "core/MoveText.h"
 #include "engine/CShogiEngine.h"
 #include "game/AITurnState.h"
 #include "game/DecideState.h"
@@ -19,6 +22,7 @@
 #include "platform/scene/Touch.h"
 #include "save/SaveDataManager.h"
 #include "sound/SoundManager.h"
+#include "view/DestinationView.h"
 
 using namespace PirotanShogi;
 
@@ -92,6 +96,23 @@ void GameScene::InitializeScene() {
                             std::make_unique<KifuPlayerState>(manager, this, &m_kifuPlayer,
                                                               &m_kifuPlayerView, &m_shogi,
                                                               &m_shogiView));
+
+    // The replay names the move shown as the balloon does: "７六歩" style, from the square
+    // it went to and the piece that stands there once it is made.
+    m_kifuPlayerView.SetMoveNamer([this](int index) -> std::string {
+        const DestinationView* balloon = m_shogiView.GetDestinationView();
+        if (balloon == nullptr || index < 0 ||
+            index >= static_cast<int>(m_kifuPlayer.moves.size())) {
+            return "";
+        }
+        const std::optional<MoveText::Parts> move = MoveText::Parse(m_kifuPlayer.moves[index]);
+        if (!move) {
+            return "";
+        }
+        const Point to = Point::FromUsiSquare(move->to);
+        return std::to_string(move->to.file) + DestinationView::ToKanji(move->to.rank) +
+               balloon->ToKanjiKomaType(m_shogi.GetKomaType(to));
+    });
 
     // Every ply is stored as it ends.
     m_shogi.SetSuspendStore(SaveDataManager::getInstance());

@@ -128,8 +128,20 @@ void Hint::Show(const ShogiEngine::SearchOutcome& outcome) {
     Point to;
     KomaType kind = None;
     const bool sente = m_shogi->IsSenteTurn();
-    if (outcome.found) {
-        const ShogiEngine::Te& te = outcome.best;
+    // A won position shows the king's capture when one stands, else the first move of the
+    // forced win; a lost one shows nothing.
+    const bool won = outcome.result == ShogiEngine::SideToMoveWins;
+    const bool capture = won && m_shogi->FindKingCapture(from, to);
+    const bool hasMove = outcome.found || (won && outcome.win.to != 0);
+    if (!capture && !hasMove) {
+        Platform::logf(kTag, "no move to suggest (%s)",
+                       outcome.result == ShogiEngine::SideToMoveLoses ? "the side to move has lost"
+                       : won ? "the search found the win but no move"
+                             : "the search gave no move");
+        return;
+    }
+    if (!capture) {
+        const ShogiEngine::Te& te = outcome.found ? outcome.best : outcome.win;
         to = Point::FromEngineSquare(te.to);
         if (te.utu != 0) {
             from = Point::None();
@@ -141,11 +153,6 @@ void Hint::Show(const ShogiEngine::SearchOutcome& outcome) {
         } else {
             from = Point::FromEngineSquare(te.from);
         }
-    } else if (outcome.result != ShogiEngine::SideToMoveWins ||
-               !m_shogi->FindKingCapture(from, to)) {
-        Platform::logf(kTag, "no move to suggest (the side to move %s)",
-                       outcome.result == ShogiEngine::SideToMoveLoses ? "has lost" : "has no move");
-        return;
     }
     if (!from.IsNone()) {
         if (!m_shogi->IsSelfKoma(from) || !m_shogi->CanMove(from, to)) {
@@ -156,7 +163,7 @@ void Hint::Show(const ShogiEngine::SearchOutcome& outcome) {
     }
     m_hintView.ShowMove(m_side, from, kind, to);
     if (DestinationView* balloon = m_view->GetDestinationView()) {
-        balloon->ShowBalloon(to, kind);
+        balloon->ShowBalloon(to, kind, true);
     }
     ++m_used;
     m_view->SetHintsUsed(m_used);

@@ -11,8 +11,8 @@ class Shogi;
 
 // Keeps every finished game as a KIF record in the game's data folder:
 // "kifu/YYYYMMDD-HHMMSS.kifu", named after the local time the game started. The game scene
-// tells it when a game starts and when it ends; the file is written once the result is on
-// screen, and a failure to write is logged once and changes nothing else.
+// tells it when a game starts and when it ends; the file is written as the game ends, before
+// the stored game is deleted, and a failure to write is logged once and changes nothing else.
 class KifuRecorder {
 public:
     static constexpr const char* StartTimeKey = "kifu_start_time";

@@ -89,7 +89,7 @@ void ModeSelectScene::CreateSystemButtons(float scale) {
     }
     m_systemMenu = Platform::Menu::create(back);
     m_systemMenu->alignItemsVerticallyWithPadding(20);
-    m_systemMenu->setPosition(UI::VisibleCentre() + Platform::Vec2(220, 428));
+    m_systemMenu->setPosition(UI::VisibleCentre() + kBackButtonOffset);
     addChild(m_systemMenu, 3);
 }
 
@@ -165,8 +165,7 @@ void ModeSelectScene::update(float) {
     const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     constexpr float kTop = 380.0f;
     constexpr float kBottom = -20.0f;
-    const float bottom =
-        m_state == Settings ? std::min(kBottom, m_settingMenu.PanelBottom()) : kBottom;
+    const float bottom = m_state == Settings ? m_settingMenu.PanelBottom() : kBottom;
     const float scale = 0.7f * (kTop - bottom) / (kTop - kBottom);
     m_panel->setScaleY(scale);
     m_panel->setPosition(

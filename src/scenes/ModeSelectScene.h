@@ -32,6 +32,8 @@ public:
     // The scale of the mode and back buttons for a frame of that many pixels: 0.9 on wide
     // frames (768 or more) and on short ones (960 or less), else 1.0.
     static float ButtonScale(const Platform::Size& framePixels);
+    // The back button's centre from the window's centre (the support scene's too).
+    static constexpr Platform::Vec2 kBackButtonOffset{220.0f, 428.0f};
 
     void update(float dt) override;
     bool onTouchBegan(Platform::Touch*) override { return true; }

@@ -21,7 +21,7 @@ std::string SettingMenu::GetImagePath(const std::string& name) {
 
 // The value pictures keep one scale from the panel's opening through every arrow press.
 float SettingMenu::ValueScale(SettingItem item) {
-    return item == Level ? 0.8f : (item == Handicap ? 0.66f : 0.64f);
+    return item == Level ? 0.8f : (item == Handicap ? 0.5f : 0.64f);
 }
 
 const char* SettingMenu::LabelFrame(SettingItem item) {
@@ -70,36 +70,27 @@ void SettingMenu::Layout() {
     auto bind = [this](void (SettingMenu::*handler)(Platform::MenuItem*)) -> Callback {
         return [this, handler](Platform::MenuItem* sender) { (this->*handler)(sender); };
     };
-    // OK stands below the last row with room under the board picture's caption; the handicap
-    // row goes below the board's, and the panel grows for it against the CPU.
+    // The rows stand 70 apart from the top, whichever are shown (the turn row goes while a
+    // handicap is chosen); OK stands below the last row with room under the board picture's
+    // caption, and the panel ends below OK.
     std::vector<SelectorUIConfig> rows;
-    float okY = 160;
+    auto add = [&](SettingItem item, void (SettingMenu::*prev)(Platform::MenuItem*),
+                   void (SettingMenu::*next)(Platform::MenuItem*)) {
+        const float y = kFirstRowY - kRowGap * static_cast<float>(rows.size());
+        rows.push_back({item, Platform::Vec2(0, y), bind(prev), bind(next)});
+    };
     if (m_mode == GameSettings::VS_CPU) {
         if (!handicap) {
-            rows.push_back({Turn, Platform::Vec2(0, 250), bind(&SettingMenu::OnPrevTurnButton),
-                            bind(&SettingMenu::OnNextTurnButton)});
+            add(Turn, &SettingMenu::OnPrevTurnButton, &SettingMenu::OnNextTurnButton);
         }
-        rows.push_back({Level, Platform::Vec2(0, 180), bind(&SettingMenu::OnPrevLevelButton),
-                        bind(&SettingMenu::OnNextLevelButton)});
-        rows.push_back({Board, Platform::Vec2(0, 110), bind(&SettingMenu::OnPrevBoardButton),
-                        bind(&SettingMenu::OnNextBoardButton)});
-        okY = 24;
-        if (m_handicapRow) {
-            rows.push_back({Handicap, Platform::Vec2(0, 26),
-                            bind(&SettingMenu::OnPrevHandicapButton),
-                            bind(&SettingMenu::OnNextHandicapButton)});
-            okY = -62;
-        }
-    } else {
-        rows.push_back({Board, Platform::Vec2(0, 250), bind(&SettingMenu::OnPrevBoardButton),
-                        bind(&SettingMenu::OnNextBoardButton)});
-        if (m_handicapRow) {
-            rows.push_back({Handicap, Platform::Vec2(0, 166),
-                            bind(&SettingMenu::OnPrevHandicapButton),
-                            bind(&SettingMenu::OnNextHandicapButton)});
-            okY = 80;
-        }
+        add(Level, &SettingMenu::OnPrevLevelButton, &SettingMenu::OnNextLevelButton);
     }
+    add(Board, &SettingMenu::OnPrevBoardButton, &SettingMenu::OnNextBoardButton);
+    if (m_handicapRow) {
+        add(Handicap, &SettingMenu::OnPrevHandicapButton, &SettingMenu::OnNextHandicapButton);
+    }
+    const float okY = rows.back().position.y - kOkBelowLastRow;
+    m_panelBottom = okY - kPanelBelowOk;
     for (SelectorUIConfig& row : rows) {
         CreateSettingSelectorUI(row);
     }
@@ -163,9 +154,8 @@ void SettingMenu::CreateSettingSelectorUI(SelectorUIConfig& config) {
         label->setScale(0.8f);
         m_root->addChild(label, 2);
     }
-    // The handicap's words are longer: its arrows stand wider apart.
-    const bool wide = config.item == Handicap;
-    const float valueX = x + (wide ? 70.0f : 60.0f);
+    // Every row's arrows stand in line, as wide apart as the handicap's longer words ask.
+    const float valueX = x + kValueX;
     Platform::Sprite* value =
         Platform::Sprite::createWithSpriteFrameName(GetValueSpriteName(config.item));
     if (value != nullptr) {
@@ -188,7 +178,7 @@ void SettingMenu::CreateSettingSelectorUI(SelectorUIConfig& config) {
         }
     }
     Platform::Menu* arrows = Platform::Menu::create(left, right);
-    arrows->alignItemsHorizontallyWithPadding(wide ? 166.0f : 124.0f);
+    arrows->alignItemsHorizontallyWithPadding(kArrowPadding);
     arrows->setPosition(Platform::Vec2(valueX, y));
     m_root->addChild(arrows, 2);
     config.menu = arrows;
@@ -215,9 +205,14 @@ std::string SettingMenu::GetValueSpriteName(SettingItem item) const {
         return look != nullptr ? look->selectorPicture : "";
     }
     case Handicap:
-        if (settings.handicap >= GameSettings::HIRATE &&
+        // なし, or the pieces with their giver: the CPU, or the top player of two.
+        if (settings.handicap == GameSettings::HIRATE) {
+            return "handicap_0.png";
+        }
+        if (settings.handicap > GameSettings::HIRATE &&
             settings.handicap <= GameSettings::SENTE_10) {
-            return "handicap_" + std::to_string(static_cast<int>(settings.handicap)) + ".png";
+            return std::string(m_mode == GameSettings::VS_CPU ? "handicap_cpu_" : "handicap_top_") +
+                   std::to_string(static_cast<int>(settings.handicap)) + ".png";
         }
         return "";
     default:

@@ -70,9 +70,16 @@ public:
     // Whether the panel shows the handicap row (then it is taller; see PanelBottom).
     bool HasHandicapRow() const { return m_handicapRow; }
     // The lowest point of the panel's content, relative to its root.
-    float PanelBottom() const {
-        return m_handicapRow && m_mode == PirotanShogi::GameSettings::VS_CPU ? -110.0f : -20.0f;
-    }
+    float PanelBottom() const { return m_panelBottom; }
+
+    // Layout, relative to the root: the first row's height, the gap between rows, OK below the
+    // last row, the panel's end below OK; each row's value place and its arrows' gap.
+    static constexpr float kFirstRowY = 250.0f;
+    static constexpr float kRowGap = 70.0f;
+    static constexpr float kOkBelowLastRow = 88.0f;
+    static constexpr float kPanelBelowOk = 60.0f;
+    static constexpr float kValueX = 96.0f;
+    static constexpr float kArrowPadding = 196.0f;
     void OnOKButton(Platform::MenuItem* sender);
 
     // The value picture shown for an item, or nullptr when its row is not built.
@@ -97,6 +104,7 @@ private:
     Platform::Node* m_root = nullptr; // owned by the scene's layer while shown
     PirotanShogi::GameSettings::GameMode m_mode = PirotanShogi::GameSettings::VS_CPU;
     bool m_handicapRow = false;
+    float m_panelBottom = 0.0f;
     Platform::Sprite* m_values[kItemCount] = {};
     Platform::Menu* m_okMenu = nullptr;
 };

@@ -8,8 +8,10 @@
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
 #include "platform/scene/TransitionFade.h"
 #include "platform/services/Device.h"
+#include "scenes/ModeSelectScene.h"
 #include "scenes/TitleScene.h"
 #include "scenes/WebPages.h"
 #include "sound/SoundManager.h"
@@ -30,24 +32,29 @@ bool SupportScene::init() {
     Platform::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
         "images/title/title_scene_sprite_sheet.plist");
     m_background.draw(this, "titleback.png");
+    TitleScene::AddMeadow(this);
+    // The heading, where the mode selection has its own.
+    if (Platform::Sprite* heading =
+            Platform::Sprite::createWithSpriteFrameName("support_heading.png")) {
+        heading->setPosition(UI::VisibleCentre() + Platform::Vec2(0, 332));
+        addChild(heading, 1);
+    }
     createMenu();
     CreateButtons();
     return true;
 }
 
 void SupportScene::createMenu() {
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+    // The mode selection's back button, at its place and size: top right, clear of the sun.
     auto* back = Platform::MenuItemImage::create(
-        "support/buttons/pp_back1.png", "support/buttons/pp_back2.png",
+        "images/menu/button/back1.png", "images/menu/button/back2.png",
         [this](Platform::MenuItem* sender) { menuCloseCallback(sender); });
     if (back != nullptr) {
-        back->setScale(0.45f / m_scale);
+        back->setScale(
+            ModeSelectScene::ButtonScale(Platform::Director::getInstance()->getFrameSize()));
     }
     m_backMenu = Platform::Menu::create(back);
-    m_backMenu->alignItemsHorizontallyWithPadding(15);
-    // A menu stands where its position says, its items centred on it: the back button's
-    // centre is this point, near the top left.
-    m_backMenu->setPosition(Platform::Vec2(visible.width * 0.5f - 210, visible.height - 90));
+    m_backMenu->setPosition(UI::VisibleCentre() + ModeSelectScene::kBackButtonOffset);
     addChild(m_backMenu, 1);
 }
 

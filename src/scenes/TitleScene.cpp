@@ -67,11 +67,24 @@ void TitleScene::initScene() {
     InitializeCrossPromotion();
 }
 
+void TitleScene::AddMeadow(Platform::Node* scene) {
+    Platform::Sprite* meadow = Platform::Sprite::createWithSpriteFrameName("meadow.png");
+    if (meadow == nullptr) {
+        return;
+    }
+    // Doubled like the sky, its lower edge on the window's: no flower is ever cut.
+    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+    meadow->setScale(2.0f);
+    meadow->setPosition(visible.width / 2, meadow->getContentSize().height);
+    scene->addChild(meadow, 0);
+}
+
 void TitleScene::CreateTitleView() {
     const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     const float cx = visible.width / 2;
     const float cy = visible.height / 2;
     m_background.draw(this, "titleback.png");
+    AddMeadow(this);
     createStartButton();
     struct Picture {
         const char* frame;

@@ -23,6 +23,9 @@ public:
     static Platform::Scene* scene();
     // A new title layer in the release pool, or nullptr when it cannot be set up.
     static TitleScene* create();
+    // The meadow strip (hills and flowers) on the window's bottom edge of `scene`, over its
+    // sky; the title and the support scene share it.
+    static void AddMeadow(Platform::Node* scene);
     ~TitleScene() override;
 
     void update(float dt) override;

@@ -1,5 +1,6 @@
 #include "view/DestinationView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/Fonts.h"
@@ -85,7 +86,7 @@ void DestinationView::DrawKomaPosBalloon(const Platform::Vec2& point) {
     ShowBalloon(square, kind);
 }
 
-void DestinationView::ShowBalloon(const PirotanShogi::Point& square, KomaType kind) {
+void DestinationView::ShowBalloon(const PirotanShogi::Point& square, KomaType kind, bool hint) {
     HideKomaPosBalloon();
     if (m_layer == nullptr || m_shogi == nullptr || square.IsNone()) {
         return;
@@ -95,11 +96,16 @@ void DestinationView::ShowBalloon(const PirotanShogi::Point& square, KomaType ki
                   ToKanjiKomaType(kind).c_str());
 
     const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
-    const float offsetY = PirotanShogi::ShogiViewHelper::GetBoardOffsetPosition().y;
+    const float offsetY =
+        PirotanShogi::ShogiViewHelper::GetBoardOffsetPosition(m_shogi->Setup().TwoPlayers()).y;
     const bool top = m_shogi->Is2PTurn();
     const float boardY = visible.height / 2 + offsetY;
     const bool roomAbove = boardY + kBalloonDistance + kBalloonHalfHeight <= visible.height;
-    const float y = !top && roomAbove ? boardY + kBalloonDistance : boardY - kBalloonDistance;
+    float y = !top && roomAbove ? boardY + kBalloonDistance : boardY - kBalloonDistance;
+    if (top && hint) {
+        // Beyond the top hand, or as high as the window lets it stand.
+        y = std::min(boardY + kBalloonDistance, visible.height - kBalloonHalfHeight);
+    }
     const Platform::Vec2 position(static_cast<float>(static_cast<int>(visible.width / 2)),
                                   static_cast<float>(static_cast<int>(y)));
 

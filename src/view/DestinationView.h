@@ -37,8 +37,11 @@ public:
     // Replaces the balloon with one for the square under `point`; nothing when the point is off
     // the board or nothing is held.
     void DrawKomaPosBalloon(const Platform::Vec2& point);
-    // The balloon naming `square` with the piece `kind`, for the side to move.
-    void ShowBalloon(const PirotanShogi::Point& square, PirotanShogi::KomaType kind);
+    // The balloon naming `square` with the piece `kind`, for the side to move. A hint's
+    // balloon (`hint`), which no finger covers, stands at the top player's own edge on that
+    // player's turn, facing them.
+    void ShowBalloon(const PirotanShogi::Point& square, PirotanShogi::KomaType kind,
+                     bool hint = false);
     void HideKomaPosBalloon();
     // Removes the layer from the scene and forgets everything.
     void Finalize();

@@ -39,9 +39,9 @@ void HintView::Initialize(Platform::Node* scene, ShogiView* view, bool twoPlayer
     if (m_scene == nullptr) {
         return;
     }
-    // Below the bottom menu button; the top one below its turn sign, 76 under its menu button.
-    const Platform::Vec2 bottom = LayoutData::GetMenuButtonPosition() + Platform::Vec2(0, -46);
-    const Platform::Vec2 top = LayoutData::GetTopMenuButtonPosition() + Platform::Vec2(6, -76);
+    // At the window's edge beyond each player's menu button.
+    const Platform::Vec2 bottom = LayoutData::GetStackPosition(0, LayoutData::HintSlot);
+    const Platform::Vec2 top = LayoutData::GetStackPosition(1, LayoutData::HintSlot);
     for (int side = 0; side < (twoPlayers ? 2 : 1); ++side) {
         Platform::MenuItemImage* item = Platform::MenuItemImage::create(
             kNormalPicture, kPressedPicture, [side, onPress](Platform::MenuItem*) {
@@ -74,6 +74,14 @@ void HintView::SetEnabled(int side, bool enabled) {
 
 bool HintView::IsEnabled(int side) const {
     return side >= 0 && side <= 1 && m_items[side] != nullptr && m_enabled[side];
+}
+
+void HintView::SetVisible(bool visible) {
+    for (Platform::Menu* menu : m_menus) {
+        if (menu != nullptr) {
+            menu->setVisible(visible);
+        }
+    }
 }
 
 void HintView::ShowMove(int side, const Point& from, KomaType handKind, const Point& to) {

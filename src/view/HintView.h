@@ -17,9 +17,9 @@ namespace PirotanShogi {
 
 class ShogiView;
 
-// The hint buttons ("ヒント") and the hint's marks. The bottom player's button sits below
-// its menu button; in a two-player game the top player's, turned like the rest of its bar,
-// sits below its turn sign. The marks, on the piece to move (a square of the board, or the
+// The hint buttons ("ヒント") and the hint's marks. Each player's button stands beyond its
+// menu button at the window's edge; in a two-player game the top player's is turned like the
+// rest of its stack. The marks, on the piece to move (a square of the board, or the
 // piece in hand) and on its destination, pulse gently until they are hidden.
 class HintView {
 public:
@@ -38,6 +38,8 @@ public:
     // A disabled button is drawn at half brightness and takes no press.
     void SetEnabled(int side, bool enabled);
     bool IsEnabled(int side) const;
+    // Shows or hides both buttons (hidden in the replay).
+    void SetVisible(bool visible);
 
     // Marks the move of `side`: from the board square `from`, or, when `from` is none, from
     // that side's piece in hand of `handKind`; to the square `to`.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "framework/Fonts.h"
+#include "framework/LayoutData.h"
 #include "framework/SpriteHelper.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
@@ -21,7 +22,6 @@ constexpr int kHandPieceZOrder = 1;
 constexpr int kCursorZOrder = 100;
 constexpr int kLayerZOrder = 110;
 constexpr float kHandPieceScale = 0.9f;
-constexpr float kIndicatorScale = 0.2f;
 // Badge pictures "hand_count_1.png" to "hand_count_18.png" (18: every pawn of 9 x 9); the
 // badge's centre stands this far inside the piece's lower right corner.
 constexpr int kMaxCountBadge = 18;
@@ -139,20 +139,24 @@ void PlayerView::DrawSenteGote() {
     if (!toMove) {
         indicator->setColor(SpriteHelper::GetColor(indicator, 0.7f));
     }
-    const float w = VisibleSize().width;
-    const float b = m_view != nullptr ? m_view->GetBoardPosition().y : 0.0f;
-    if (m_index == 0) {
-        indicator->setPosition(w / 2 - 266, b - 360);
+    // Nearest the board in its player's button stack; the CPU has no buttons, and its label
+    // stands by its hand, facing the child.
+    const bool twoPlayers = m_shogi->Setup().TwoPlayers();
+    if (m_index == 0 || twoPlayers) {
+        indicator->setPosition(LayoutData::GetStackPosition(m_index, LayoutData::LabelSlot));
     } else {
-        indicator->setPosition(w / 2 + 266, b + 360);
+        const float b = m_view != nullptr ? m_view->GetBoardPosition().y : 0.0f;
+        indicator->setPosition(VisibleSize().width / 2 + 266, b + 360);
+    }
+    if (m_index != 0 && twoPlayers) {
         indicator->setRotation(180.0f);
     }
-    indicator->setScale(kIndicatorScale);
+    indicator->setScale(LayoutData::GetTurnLabelScale());
     m_layer->addChild(indicator, 0);
     m_indicators.push_back(indicator);
 }
 
-void PlayerView::AddCountBadge(Platform::Sprite* piece, int count) {
+void PlayerView::AddCountBadge(Platform::Sprite* piece, int count, bool turnedBack) {
     // A round badge with a heavy digit over the piece's lower right corner (the top player's
     // turns with the piece): it has its own ground, so the digit touches no edge of the piece.
     const Platform::Size size = piece->getContentSize();
@@ -163,6 +167,7 @@ void PlayerView::AddCountBadge(Platform::Sprite* piece, int count) {
         count <= kMaxCountBadge ? Platform::Sprite::createWithSpriteFrameName(name) : nullptr;
     if (badge != nullptr) {
         badge->setPosition(corner);
+        badge->setRotation(turnedBack ? 180.0f : 0.0f);
         piece->addChild(badge, 1);
         return;
     }
@@ -173,6 +178,7 @@ void PlayerView::AddCountBadge(Platform::Sprite* piece, int count) {
     Platform::Label* label = Platform::Label::createWithTTF(text, PiroFramework::kGameFont, 24);
     label->setTextColor(Platform::Color3B(74, 44, 20));
     label->setPosition(corner);
+    label->setRotation(turnedBack ? 180.0f : 0.0f);
     piece->addChild(label, 1);
 }
 
@@ -196,7 +202,9 @@ void PlayerView::DrawHaveKoma() {
         sprite->setPosition(GetHaveKomaPosition(m_index, slot));
         sprite->setScale(kHandPieceScale);
 
-        AddCountBadge(sprite, count);
+        // The top hand's pieces are turned; against the CPU their counts are turned back to
+        // face the child, so that a 9 never reads as a 6.
+        AddCountBadge(sprite, count, m_index != 0 && !m_shogi->Setup().TwoPlayers());
 
         if (m_index != 0) {
             sprite->setRotation(180.0f);

@@ -53,8 +53,9 @@ public:
 
     void DrawSenteGote();
     void DrawHaveKoma();
-    // Puts the count of a piece in hand on it: its badge picture (a text if none).
-    static void AddCountBadge(Platform::Sprite* piece, int count);
+    // Puts the count of a piece in hand on it: its badge picture (a text if none), turned
+    // back by half a turn when `turnedBack` (on a turned piece, it then reads upright).
+    static void AddCountBadge(Platform::Sprite* piece, int count, bool turnedBack = false);
     // A release the board did not use, for the side to move only.
     void OnTouchEnded(const Platform::Vec2& point);
     void DrawSelectedHaveKomaCursor(const Platform::Vec2& position);

@@ -1,9 +1,12 @@
 #include "view/ShogiView.h"
 
+#include <algorithm>
+
 #include "dialogs/ConfirmDialogs.h"
 #include "dialogs/ContinueUI.h"
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
 #include "rules/Shogi.h"
 #include "sound/SoundManager.h"
@@ -100,7 +103,7 @@ void ShogiView::init(Platform::Node* scene) {
     m_thinking->Initialize(m_scene);
 
     const Platform::Size visible = VisibleSize();
-    const float offsetY = ShogiViewHelper::GetBoardOffsetPosition().y;
+    const float offsetY = ShogiViewHelper::GetBoardOffsetPosition(m_shogi->Setup().TwoPlayers()).y;
     if (m_boardSprite != nullptr) {
         m_boardSprite->setPosition(
             static_cast<float>(static_cast<int>(visible.width / 2)),
@@ -161,10 +164,12 @@ void ShogiView::ShowThinking(bool show, int side) {
     if (hand == nullptr) {
         return;
     }
-    // The far end of the hand row from its first slot, turned towards that player.
+    // The far end of the hand row from its first slot, turned towards that player; against
+    // the CPU it faces the child.
     const float half = VisibleSize().width / 2;
     const float x = static_cast<float>(static_cast<int>(side == 1 ? half - 192 : half + 192));
-    m_thinking->Show(Platform::Vec2(x, hand->GetHaveKomaPositionY()), side == 1);
+    const bool twoPlayers = m_shogi->Setup().TwoPlayers();
+    m_thinking->Show(Platform::Vec2(x, hand->GetHaveKomaPositionY()), side == 1 && twoPlayers);
 }
 
 PlayerView* ShogiView::GetPlayerView(int index) const {
@@ -390,11 +395,49 @@ void ShogiView::HideContinue() {
 
 void ShogiView::ShowCheckNari() {
     m_nari->Initialize(m_scene);
-    // In a game of two players the question faces the one who is asked, as the menu does.
-    const bool topPlayer = m_shogi->Setup().TwoPlayers() && m_shogi->Is2PTurn();
-    if (Platform::Node* root = m_nari->GetRootNode()) {
-        root->setRotation(topPlayer ? 180.0f : 0.0f);
+    Platform::Node* root = m_nari->GetRootNode();
+    if (root == nullptr) {
+        return;
     }
+    // Off the board, so that the piece and its destination stay in view: between the board
+    // and the asked player's edge of the window, right of that player's buttons. In a game of
+    // two players it faces the one who is asked, as the menu does.
+    const bool topPlayer = m_shogi->Setup().TwoPlayers() && m_shogi->Is2PTurn();
+    const Platform::Size visible = VisibleSize();
+    const float boardEdge = m_boardSprite != nullptr ? m_boardSprite->getPosition().y -
+                                                           m_boardSprite->getContentSize().height *
+                                                               m_boardSprite->getScaleY() / 2
+                                                     : visible.height / 2;
+    const float x = visible.width / 2 + 50.0f;
+    const float y = std::max(boardEdge / 2, NariYesNoDialog::kHeight / 2 + 4.0f);
+    root->setPosition(topPlayer ? Platform::Vec2(visible.width - x, visible.height - y)
+                                : Platform::Vec2(x, y));
+    root->setRotation(topPlayer ? 180.0f : 0.0f);
+    // What the piece becomes on each button: promoted on yes, as it is on no.
+    const Koma piece = m_shogi->GetKoma(m_shogi->selectFrom);
+    Koma promoted = piece;
+    promoted.Nari();
+    PutPicture(m_nari->GetYesButton(), promoted);
+    PutPicture(m_nari->GetNoButton(), piece);
+}
+
+void ShogiView::PutPicture(Platform::MenuItemImage* button, Koma piece) const {
+    if (button == nullptr) {
+        return;
+    }
+    piece.isSente = true; // drawn upright on the button, which turns with the question
+    Platform::Sprite* picture = KomaView::CreateSprite(piece, m_shogi->Setup().boardType);
+    if (picture == nullptr) {
+        return;
+    }
+    // In the button's upper part, above its word, half the button's height at most.
+    const Platform::Size room = button->getContentSize();
+    const Platform::Size size = picture->getContentSize();
+    if (size.height > 0) {
+        picture->setScale(room.height * 0.46f / size.height);
+    }
+    picture->setPosition(room.width / 2, room.height * 0.6f);
+    button->addChild(picture, 1);
 }
 
 void ShogiView::HideCheckNari() {

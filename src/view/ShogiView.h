@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Koma.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "rules/IKifuView.h"
 
 namespace Platform {
+class MenuItemImage;
 class Node;
 class Sprite;
 } // namespace Platform
@@ -153,6 +156,8 @@ private:
     std::unique_ptr<ResultView> m_result;
     std::unique_ptr<ContinueUI> m_continue;
     std::unique_ptr<NariYesNoDialog> m_nari;
+    // Puts the picture of `piece` on a button of the promotion question.
+    void PutPicture(Platform::MenuItemImage* button, Koma piece) const;
     std::unique_ptr<DestinationView> m_destination;
     std::unique_ptr<ThinkingView> m_thinking;
     int m_hintsUsed = 0;

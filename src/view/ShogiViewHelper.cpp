@@ -21,8 +21,10 @@ ShogiViewHelper::ShogiViewHelper(const Shogi* shogi, const Platform::Sprite* boa
                                  const ShogiView* view)
     : m_shogi(shogi), m_boardSprite(boardSprite), m_view(view) {}
 
-Platform::Vec2 ShogiViewHelper::GetBoardOffsetPosition() {
-    return Platform::Vec2(0.0f, 60.0f);
+Platform::Vec2 ShogiViewHelper::GetBoardOffsetPosition(bool twoPlayers) {
+    // Against the CPU the board stands 60 above the centre, leaving the child's side the
+    // room; two players share the room alike, each with its own button stack.
+    return Platform::Vec2(0.0f, twoPlayers ? 0.0f : 60.0f);
 }
 
 int ShogiViewHelper::ColumnCorrection(int x) {
@@ -40,7 +42,8 @@ Point ShogiViewHelper::GetGridPoint(const Platform::Vec2& point) const {
     }
     const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     const Platform::Size content = m_boardSprite->getContentSize();
-    const float offsetY = GetBoardOffsetPosition().y;
+    const float offsetY =
+        GetBoardOffsetPosition(m_shogi != nullptr && m_shogi->Setup().TwoPlayers()).y;
     // The board's centre stands at (W / 2, H / 2 + 60); its 1.05 scale is left to the
     // column corrections.
     const int lx = static_cast<int>(point.x - visible.width / 2 + content.width / 2);

@@ -22,8 +22,8 @@ class ShogiViewHelper {
 public:
     ShogiViewHelper(const Shogi* shogi, const Platform::Sprite* boardSprite, const ShogiView* view);
 
-    // The board's centre from the window centre: (0, 60).
-    static Platform::Vec2 GetBoardOffsetPosition();
+    // The board's centre from the window centre: (0, 60) against the CPU, (0, 0) for two.
+    static Platform::Vec2 GetBoardOffsetPosition(bool twoPlayers);
 
     // The square under a scene point, or (-1, -1). Rows are scanned from the bottom, columns
     // from the left; the first square whose touch window holds the point wins. Wall squares

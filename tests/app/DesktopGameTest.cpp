@@ -89,6 +89,64 @@ wait 9
 dump after
 )";
 
+// A 4 x 4 game against the CPU resigned at once through the menu (640 x 960 design units).
+const char* kResignScript = R"(wait 7
+tap 60 78
+wait 1
+tap 320 595
+wait 1
+tap 233 400
+# The frame that takes the answer ends the game.
+wait 0.05
+dump resigned
+# Long enough for the test to end the game here.
+wait 3000
+dump late
+)";
+
+// The game ended by a signal right after a resignation: the record is already written, and
+// the title offers nothing to continue. SIGTERM and SIGINT end a scripted run as they end a
+// windowed one, by the game's own way out; SIGKILL gives it no chance at all.
+TEST(DesktopGame, EndedRightAfterAResignationTheGameIsRecorded) {
+    for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        const pid_t pid =
+            startShogi(dir.write("resign.txt", kResignScript), dir, {"--board", "4x4"});
+        ASSERT_GT(pid, 0);
+        const std::string resigned = dir.path() + "/resigned.txt";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        int status = 0;
+        while (!fs::exists(resigned) && std::chrono::steady_clock::now() < deadline) {
+            ASSERT_NE(waitpid(pid, &status, WNOHANG), pid) << "the game ended by itself";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ::kill(pid, signal);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        if (signal == SIGKILL) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+        } else {
+            ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        ASSERT_TRUE(fs::exists(resigned));
+        EXPECT_FALSE(fs::exists(dir.path() + "/late.txt")) << "the script ran on to its end";
+        size_t records = 0;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir.path() + "/data/kifu", ec)) {
+            records += entry.path().extension() == ".kifu";
+        }
+        EXPECT_EQ(records, 1u);
+
+        const pid_t again = startShogi(dir.write("title.txt", "wait 0.5\ndump title\n"), dir);
+        ASSERT_GT(again, 0);
+        ASSERT_EQ(waitpid(again, &status, 0), again);
+        const std::vector<std::string> title = readLines(dir.path() + "/title.txt");
+        ASSERT_FALSE(title.empty());
+        EXPECT_FALSE(contains(title, "button images/title/button/continue1.png"));
+    }
+}
+
 // The frame decides the visible design area, so the start button stays 210 units below the
 // centre and the gear 34 units in from the corner, whatever the window.
 TEST(DesktopGame, StartsAtTheTitleLaidOutForTheFrame) {

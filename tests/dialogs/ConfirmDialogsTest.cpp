@@ -101,9 +101,9 @@ TEST_F(ConfirmDialogs, GameQuestionsPopInThePromotionQuestionDoesNot) {
     EXPECT_FLOAT_EQ(nari.GetRootNode()->getScale(), 1.0f);
     EXPECT_EQ(nari.GetRootNode()->getLocalZOrder(), 200);
     EXPECT_TRUE(Near(CentreOf("dialog.png"), Vec2(320.0f, 480.0f)));
-    EXPECT_TRUE(Near(CentreOf("narimasuka.png"), Vec2(320.0f, 580.0f)));
+    EXPECT_TRUE(Near(CentreOf("narimasuka.png"), Vec2(320.0f, 532.0f)));
     Sounds();
-    Press("images/game/dialog/yes_button.png");
+    Press("images/game/dialog/nari_yes.png");
     EXPECT_EQ(nari.answer, 1);
     EXPECT_EQ(Sounds(), kTap);
     nari.Finalize();

@@ -24,11 +24,11 @@ const char* const kBack = "images/game/KifuPlayer/back1.png";
 const char* const kYes = "images/game/dialog/yes_button.png";
 const char* const kNo = "images/game/dialog/no_button.png";
 
-// On a 640 x 960 screen: the step buttons (120 wide) 20 apart around (320, 140), back at
-// (60, 140).
-const Vec2 kPrevAt(250.0f, 80.0f);
-const Vec2 kNextAt(390.0f, 80.0f);
-const Vec2 kBackAt(60.0f, 80.0f);
+// On a 640 x 960 screen: the step buttons (120 x 54) 20 apart around (320, 33), 6 above the
+// bottom edge, back at (60, 33).
+const Vec2 kPrevAt(250.0f, 33.0f);
+const Vec2 kNextAt(390.0f, 33.0f);
+const Vec2 kBackAt(60.0f, 33.0f);
 
 const Platform::Color3B kLit(255, 255, 255);
 const Platform::Color3B kDim(153, 153, 153);

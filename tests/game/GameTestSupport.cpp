@@ -41,6 +41,8 @@ const char* const kDoButton = "images/game/dialog/suru1.png";
 const char* const kDontButton = "images/game/dialog/sinai1.png";
 const char* const kYesButton = "images/game/dialog/yes_button.png";
 const char* const kNoButton = "images/game/dialog/no_button.png";
+const char* const kPromoteButton = "images/game/dialog/nari_yes.png";
+const char* const kStayButton = "images/game/dialog/nari_no.png";
 const char* const kCheckKifuButton = "images/game/continue/buttons/checkkifu1.png";
 const char* const kBackTitleButton = "images/game/continue/buttons/game_backtitle1.png";
 const char* const kNextButton = "images/game/KifuPlayer/next1.png";
@@ -118,7 +120,8 @@ void GameSceneTest::Advance(float seconds) {
 }
 
 Platform::Vec2 GameSceneTest::SquarePoint(const Point& square) const {
-    // The touch windows: the board's centre at (W / 2, H / 2 + 60), the squares at their
+    // The touch windows: the board's centre at (W / 2, H / 2 + 60) against the CPU and at the
+    // window's centre for two players, the squares at their
     // positions in the board picture (the picture's enlargement is not undone), each window
     // shifted by its column's correction.
     PirotanShogi::ShogiView& view = m_scene->GetShogiView();
@@ -127,7 +130,9 @@ Platform::Vec2 GameSceneTest::SquarePoint(const Point& square) const {
     const Point inPicture = view.GetKomaPosition(square);
     const float x = visible.width / 2 - picture.width / 2 + static_cast<float>(inPicture.x) +
                     static_cast<float>(PirotanShogi::ShogiViewHelper::ColumnCorrection(square.x));
-    const float y = visible.height / 2 + 60 - picture.height / 2 + static_cast<float>(inPicture.y);
+    const float offset = Board().Setup().TwoPlayers() ? 0.0f : 60.0f;
+    const float y =
+        visible.height / 2 + offset - picture.height / 2 + static_cast<float>(inPicture.y);
     const Platform::Vec2 point(x, y);
     const PirotanShogi::ShogiViewHelper helper(&Board(), view.GetBoardSprite(), &view);
     EXPECT_EQ(helper.GetGridPoint(point), square) << "square " << square.x << "," << square.y;
@@ -223,8 +228,8 @@ bool GameSceneTest::PlayEngineMoveByTouch() {
         }
         TapMove(from, to);
         if (State() == Decide) {
-            EXPECT_TRUE(AdvanceUntil([&] { return IsShown(kYesButton); }, 1.0f));
-            EXPECT_TRUE(Tap(kNoButton));
+            EXPECT_TRUE(AdvanceUntil([&] { return IsShown(kPromoteButton); }, 1.0f));
+            EXPECT_TRUE(Tap(kStayButton));
         }
         return true;
     }
@@ -242,8 +247,8 @@ bool GameSceneTest::PlayEngineMoveByTouch() {
     }
     TapMove(Point::FromEngineSquare(te.from), to);
     if (State() == Decide) {
-        EXPECT_TRUE(AdvanceUntil([&] { return IsShown(kYesButton); }, 1.0f));
-        EXPECT_TRUE(Tap(te.nari != 0 ? kYesButton : kNoButton));
+        EXPECT_TRUE(AdvanceUntil([&] { return IsShown(kPromoteButton); }, 1.0f));
+        EXPECT_TRUE(Tap(te.nari != 0 ? kPromoteButton : kStayButton));
     }
     return true;
 }

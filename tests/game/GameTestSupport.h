@@ -40,8 +40,10 @@ extern const char* const kSoundButton;
 extern const char* const kCloseButton;
 extern const char* const kDoButton;   // "suru": the yes of the menu's questions
 extern const char* const kDontButton; // "sinai"
-extern const char* const kYesButton;  // promotion and back-to-title questions
+extern const char* const kYesButton;  // the back-to-title questions
 extern const char* const kNoButton;
+extern const char* const kPromoteButton; // the promotion question: 「なる」
+extern const char* const kStayButton;    // 「ならない」
 extern const char* const kCheckKifuButton;
 extern const char* const kBackTitleButton;
 extern const char* const kNextButton;

@@ -17,6 +17,7 @@
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
 #include "rules/Shogi.h"
+#include "support/LogCapture.h"
 #include "support/SceneQuery.h"
 #include "view/DestinationView.h"
 #include "view/HintView.h"
@@ -176,8 +177,8 @@ TEST_F(HintTest, TheButtonWorksOnlyWhenItsPlayerMayMove) {
     step(kFrame);
     ASSERT_EQ(State(), Decide);
     EXPECT_FALSE(View().IsEnabled(0));
-    ASSERT_TRUE(AdvanceUntil([&] { return IsShown(kYesButton); }, 1.0f));
-    ASSERT_TRUE(Tap(kYesButton));
+    ASSERT_TRUE(AdvanceUntil([&] { return IsShown(kPromoteButton); }, 1.0f));
+    ASSERT_TRUE(Tap(kPromoteButton));
     ASSERT_TRUE(AdvanceUntilState(GameStateEnum::MoveKoma, 1.0f));
     EXPECT_FALSE(View().IsEnabled(0));
     ASSERT_TRUE(AdvanceUntilState(AITurn, 1.0f));
@@ -197,10 +198,11 @@ TEST_F(HintTest, TheButtonWorksOnlyWhenItsPlayerMayMove) {
     }
     Platform::Headless::tap(Platform::Vec2(320, 480));
     step(kFrame);
-    if (Tap(kCheckKifuButton)) {
-        step(kFrame);
-        EXPECT_FALSE(View().IsEnabled(0));
-    }
+    // The replay hides the button: its own buttons stand there.
+    ASSERT_TRUE(Tap(kCheckKifuButton));
+    step(kFrame);
+    EXPECT_FALSE(View().IsEnabled(0));
+    EXPECT_FALSE(TestSupport::SceneQuery::isShownOnScreen(View().GetButton(0)));
 
     Open({BOARD_5, GameSettings::VS_2PLAYER, GameSettings::SENTE, 1});
     ASSERT_TRUE(AdvanceUntilState(InGame, 7.0f));
@@ -247,6 +249,39 @@ TEST_F(HintTest, TheCountReachesTheResultAndTheRecord) {
     ASSERT_TRUE(AdvanceUntil([&] { return !record().empty(); }, 4.0f));
     EXPECT_NE(record().find("#ヒント：2回\n手数----"), std::string::npos) << record();
     EXPECT_NE(record().find("   1 投了\n"), std::string::npos) << record();
+}
+
+// A won position where no capture of the king stands this move: the hint shows the first
+// move of the forced win, and a child who taps the marks it shows wins the game.
+TEST_F(HintTest, AWonPositionWithoutACaptureShowsTheWinningMove) {
+    StoreGame({BOARD_5, GameSettings::VS_CPU, GameSettings::SENTE, 1},
+              SplitMoves("2e4c 5a5d 4e5d P*5a 3e4d 5a5b 4d3e 5b5c 5d5c 1b1c"));
+    Reopen();
+    ASSERT_TRUE(AdvanceUntilState(InGame, 7.0f));
+    Point from;
+    Point to;
+    ASSERT_FALSE(Board().FindKingCapture(from, to));
+    TestSupport::LogCapture log;
+    for (int move = 0; move < 8 && Board().result == PirotanShogi::Shogi::RESULT_NONE; ++move) {
+        SCOPED_TRACE(move);
+        ASSERT_TRUE(Press(0));
+        const std::vector<Platform::Vec2> marks = ShownMarks();
+        ASSERT_EQ(marks.size(), 2u);
+        for (const Platform::Vec2& at : marks) {
+            Platform::Headless::tap(at);
+            step(kFrame);
+        }
+        if (State() == Decide) {
+            ASSERT_TRUE(AdvanceUntil([&] { return IsShown(kPromoteButton); }, 1.0f));
+            ASSERT_TRUE(Tap(kPromoteButton));
+        }
+        ASSERT_TRUE(AdvanceUntil([&] { return State() == InGame || State() == GameOver; }, 8.0f));
+        step(kFrame);
+    }
+    EXPECT_EQ(Board().result, PirotanShogi::Shogi::RESULT_1P_WIN);
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("no move to suggest"), std::string::npos) << line;
+    }
 }
 
 // Leaving the game while a hint is searched stops that search; nothing is shown on return.

@@ -133,8 +133,8 @@ protected:
         } else {
             TapMove(move->from, move->to);
             if (State() == Decide) {
-                ASSERT_TRUE(AdvanceUntil([&] { return IsShown(kYesButton); }, 1.0f)) << usi;
-                ASSERT_TRUE(Tap(move->promote ? kYesButton : kNoButton)) << usi;
+                ASSERT_TRUE(AdvanceUntil([&] { return IsShown(kPromoteButton); }, 1.0f)) << usi;
+                ASSERT_TRUE(Tap(move->promote ? kPromoteButton : kStayButton)) << usi;
             }
         }
         ASSERT_TRUE(AdvanceUntil([&] { return State() != MoveKoma && State() != Decide; }, 2.0f))

@@ -10,6 +10,7 @@
 
 #include "game/KifuRecorder.h"
 #include "platform/scene/Sprite.h"
+#include "save/SaveDataManager.h"
 #include "support/LogCapture.h"
 #include "support/SceneQuery.h"
 
@@ -54,14 +55,15 @@ protected:
 };
 
 // The CPU takes the king: the capture is played out on the board, and the record ends after
-// the move that let it, with 反則勝ち (the capture is not written). Nothing is written while
-// the end banner animates; the file comes once the result is on screen.
-TEST_F(KifuRecordTest, TheCpuTakingTheKingEndsTheRecordAfterTheResultIsShown) {
+// the move that let it, with 反則勝ち (the capture is not written). The file is there the
+// moment the game ends, when the stored game goes.
+TEST_F(KifuRecordTest, TheCpuTakingTheKingEndsTheRecordTheMomentTheGameEnds) {
     Resume({BOARD_4, GameSettings::VS_CPU, GameSettings::SENTE, 1}, {"4d4c", "2a2b", "4c4b"});
-    ASSERT_TRUE(AdvanceUntilState(GameOver, 3.6f));
-    Advance(6.0f);
-    EXPECT_TRUE(Records().empty());
-    ASSERT_TRUE(AdvanceUntil([] { return !Records().empty(); }, 4.0f));
+    ASSERT_TRUE(AdvanceUntil(
+        [] { return !Records().empty() || !SaveDataManager::getInstance()->existsSuspendGame(); },
+        3.6f));
+    EXPECT_EQ(State(), GameOver);
+    EXPECT_FALSE(SaveDataManager::getInstance()->existsSuspendGame());
     ASSERT_EQ(Records().size(), 1u);
     EXPECT_THAT(Records()[0].filename().string(), EndsWith(".kifu"));
     const std::string kif = Read(Records()[0]);

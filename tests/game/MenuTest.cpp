@@ -172,7 +172,7 @@ TEST_F(MenuTest, MenuDuringThePromotionQuestionClosesIt) {
     ASSERT_TRUE(Tap(kMenuButton));
     ASSERT_EQ(State(), Menu);
     EXPECT_FALSE(IsShown("narimasuka.png"));
-    EXPECT_FALSE(IsShown(kYesButton));
+    EXPECT_FALSE(IsShown(kPromoteButton));
     ASSERT_TRUE(Tap(kCloseButton));
     ASSERT_EQ(State(), InGame);
     EXPECT_FALSE(Scene().GetShogiView().GetController()->HasSelectedKoma());
@@ -183,7 +183,7 @@ TEST_F(MenuTest, MenuDuringThePromotionQuestionClosesIt) {
     Advance(0.5f);
     EXPECT_EQ(State(), Decide); // waits for a new answer
     EXPECT_EQ(TestSupport::SceneQuery().shownByPicture("narimasuka.png").size(), 1u);
-    ASSERT_TRUE(Tap(kNoButton));
+    ASSERT_TRUE(Tap(kStayButton));
     ASSERT_TRUE(AdvanceUntilState(InGame, 0.5f));
     EXPECT_EQ(Board().GetKomaType(Point(5, 8)), PirotanShogi::Kaku);
 }

@@ -49,8 +49,8 @@ TEST_F(TurnLoopTest, PromotionQuestionAnsweredYesOrNo) {
         const char* recorded;
     };
     const Case cases[] = {
-        {kYesButton, 1, PirotanShogi::Uma, "5b4a+"},
-        {kNoButton, 0, PirotanShogi::Kaku, "5b4a"},
+        {kPromoteButton, 1, PirotanShogi::Uma, "5b4a+"},
+        {kStayButton, 0, PirotanShogi::Kaku, "5b4a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -82,7 +82,7 @@ TEST_F(TurnLoopTest, TheTopPlayersPromotionQuestionFacesThem) {
     Platform::Node* root = Scene().GetShogiView().GetNariDialog()->GetRootNode();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getRotation(), 180.0f);
-    ASSERT_TRUE(Tap(kYesButton));
+    ASSERT_TRUE(Tap(kPromoteButton));
     step(kFrame);
     ASSERT_TRUE(AdvanceUntilState(InGame, 0.5f));
     EXPECT_EQ(History().back(), "1d2e+");

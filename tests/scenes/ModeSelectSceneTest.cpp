@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "core/GameSettings.h"
@@ -122,25 +124,46 @@ TEST_F(ModeSelect, TwoPlayersHaveTheBoardAndHandicapRows) {
     EXPECT_EQ(Value(SettingMenu::Turn), "");
     EXPECT_EQ(Value(SettingMenu::Level), "");
     EXPECT_EQ(Arrows(RowY(250)).size(), 2u);
-    EXPECT_EQ(Arrows(RowY(166)).size(), 2u);
+    EXPECT_EQ(Arrows(RowY(180)).size(), 2u);
     ASSERT_NE(game.Button(kOK), nullptr);
-    EXPECT_EQ(SceneQuery::centreInScene(game.Button(kOK)).y, RowY(80));
+    EXPECT_EQ(SceneQuery::centreInScene(game.Button(kOK)).y, RowY(92));
+    const float withHandicap = scene->GetSettingMenu().PanelBottom();
+    // A handicap names its giver, the top player.
+    Press(RowY(180), 1, 1);
+    EXPECT_EQ(Value(SettingMenu::Handicap), "handicap_top_3.png");
+    Press(RowY(180), 0, 1);
     // 5x6 offers no handicap: the row goes and OK moves up.
     Press(RowY(250), 1, 2);
     EXPECT_EQ(Value(SettingMenu::Board), "setting_ban_6.png");
     EXPECT_EQ(Value(SettingMenu::Handicap), "");
-    EXPECT_TRUE(Arrows(RowY(166)).empty());
+    EXPECT_TRUE(Arrows(RowY(180)).empty());
     ASSERT_NE(game.Button(kOK), nullptr);
-    EXPECT_EQ(SceneQuery::centreInScene(game.Button(kOK)).y, RowY(160));
+    EXPECT_EQ(SceneQuery::centreInScene(game.Button(kOK)).y, RowY(162));
+    // The dark panel ends below OK: shorter by the row that went.
+    EXPECT_EQ(scene->GetSettingMenu().PanelBottom(), withHandicap + 70);
 }
 
 // The handicap row offers なし and the handicaps whose pieces stand on the board, wrapping
-// round; while one is chosen the turn row is hidden, a board that does not offer it brings
-// it back to なし, and the start makes the giver (the CPU) move first.
+// round; while one is chosen the turn row is hidden and the rows below it move up into its
+// place, a board that does not offer it brings it back to なし, and the start makes the giver
+// (the CPU) move first.
 TEST_F(ModeSelect, TheHandicapRowOffersWhatTheBoardHolds) {
     ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(game.TapButton(kOnePlayer));
-    const float boardRow = RowY(110), handicapRow = RowY(26);
+    GameSettings& chosen = GameSettings::GetInstance();
+    // The rows one step higher while the turn row is hidden.
+    const auto up = [&] { return chosen.handicap == GameSettings::HIRATE ? 0.0f : 70.0f; };
+    const auto boardRow = [&] { return RowY(110 + up()); };
+    const auto handicapRow = [&] { return RowY(40 + up()); };
+    // Its arrows stand in line with the other rows'.
+    const std::vector<Platform::MenuItemImage*> levelArrows = Arrows(RowY(180));
+    const std::vector<Platform::MenuItemImage*> handicapArrows = Arrows(handicapRow());
+    ASSERT_EQ(levelArrows.size(), 2u);
+    ASSERT_EQ(handicapArrows.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(SceneQuery::centreInScene(levelArrows[i]).x,
+                  SceneQuery::centreInScene(handicapArrows[i]).x);
+    }
     struct Case {
         int boardPresses; // from the board before
         std::vector<int> offered;
@@ -153,33 +176,35 @@ TEST_F(ModeSelect, TheHandicapRowOffersWhatTheBoardHolds) {
     };
     GameSettings& settings = GameSettings::GetInstance();
     for (const Case& c : cases) {
-        Press(boardRow, 1, c.boardPresses);
+        Press(boardRow(), 1, c.boardPresses);
         SCOPED_TRACE("board " + std::to_string(settings.boardType));
         if (c.offered.empty()) {
             EXPECT_EQ(Value(SettingMenu::Handicap), "");
-            EXPECT_TRUE(Arrows(handicapRow).empty());
+            EXPECT_TRUE(Arrows(handicapRow()).empty());
             continue;
         }
         for (size_t i = 1; i <= c.offered.size(); ++i) {
-            Press(handicapRow, 1, 1);
+            Press(handicapRow(), 1, 1);
             const int value = c.offered[i % c.offered.size()];
             EXPECT_EQ(settings.handicap, value);
-            EXPECT_EQ(Value(SettingMenu::Handicap), "handicap_" + std::to_string(value) + ".png");
+            EXPECT_EQ(Value(SettingMenu::Handicap),
+                      value == 0 ? "handicap_0.png"
+                                 : "handicap_cpu_" + std::to_string(value) + ".png");
             EXPECT_EQ(Value(SettingMenu::Turn), value == 0 ? "teban_sente.png" : "");
         }
-        Press(handicapRow, 0, 1);
+        Press(handicapRow(), 0, 1);
         EXPECT_EQ(settings.handicap, c.offered.back());
-        Press(handicapRow, 1, 1);
+        Press(handicapRow(), 1, 1);
     }
     // 9x9 with 香落ち; the next board (4x4) has no lance: back to なし.
-    Press(handicapRow, 1, 1);
+    Press(handicapRow(), 1, 1);
     EXPECT_EQ(settings.handicap, GameSettings::SENTE_KYO);
-    Press(boardRow, 1, 1);
+    Press(boardRow(), 1, 1);
     EXPECT_EQ(settings.boardType, BOARD_4);
     EXPECT_EQ(settings.handicap, GameSettings::HIRATE);
     EXPECT_EQ(Value(SettingMenu::Turn), "teban_sente.png");
     // 飛車落ち on 4x4, started: the CPU gives and moves first.
-    Press(handicapRow, 1, 1);
+    Press(handicapRow(), 1, 1);
     ASSERT_EQ(settings.handicap, GameSettings::SENTE_HISYA);
     ASSERT_TRUE(game.TapButton(kOK));
     EXPECT_EQ(settings.turn, GameSettings::GOTE);

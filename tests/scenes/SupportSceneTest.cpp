@@ -6,7 +6,9 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
+#include "platform/scene/Sprite.h"
 #include "platform/services/Device.h"
+#include "scenes/ModeSelectScene.h"
 #include "scenes/SupportScene.h"
 #include "scenes/TitleScene.h"
 #include "scenes/WebPages.h"
@@ -19,6 +21,7 @@ using ScenesTest::LaunchedGame;
 using TestSupport::SceneQuery;
 
 const char* kGear = "support/setting_w.png";
+const char* kBack = "images/menu/button/back1.png";
 
 // The gear sits in the top right corner: closer and smaller on screens up to about 16:9.
 TEST(SupportButton, PlaceAndSizePerScreenRatio) {
@@ -53,18 +56,26 @@ TEST(SupportButton, PlaceAndSizePerScreenRatio) {
 }
 
 TEST(SupportScene, PagesOpenAndBackReturnsToTheTitle) {
-    for (const std::pair<int, int>& frame : {std::pair{640, 960}, std::pair{1080, 1920}}) {
+    for (const std::pair<int, int>& frame :
+         {std::pair{480, 800}, std::pair{640, 960}, std::pair{1080, 1920}}) {
         LaunchedGame game(frame.first, frame.second);
         ASSERT_TRUE(game.TapButton(kGear));
         LaunchedGame::Settle();
         ASSERT_NE(game.Shown<SupportScene>(), nullptr);
 
-        // The back button's centre is on screen, near the top left.
+        // The mode selection's back button at its place and size, top right, under a heading;
+        // the meadow's flowers stand whole on the window's bottom edge, as on the title.
         const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
-        Platform::MenuItemImage* back = game.Button("support/buttons/pp_back1.png");
+        Platform::MenuItemImage* back = game.Button(kBack);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(SceneQuery::centreInScene(back),
-                  Platform::Vec2(visible.width / 2 - 210, visible.height - 90));
+                  Platform::Vec2(visible.width / 2 + 220, visible.height / 2 + 428));
+        EXPECT_FLOAT_EQ(back->getScale(), ModeSelectScene::ButtonScale(
+                                              Platform::Director::getInstance()->getFrameSize()));
+        EXPECT_NE(SceneQuery().findByPicture("support_heading.png"), nullptr);
+        Platform::Sprite* meadow = SceneQuery().findByPicture("meadow.png");
+        ASSERT_NE(meadow, nullptr);
+        EXPECT_NEAR(SceneQuery::boxInScene(meadow).origin.y, 0.0f, 0.5f);
 
         for (const char* page : {"support/buttons/pp_e1.png", "support/buttons/license_e1.png",
                                  "support/buttons/support_e1.png"}) {
@@ -84,7 +95,7 @@ TEST(SupportScene, PagesOpenAndBackReturnsToTheTitle) {
         EXPECT_NE(game.Shown<SupportScene>(), nullptr);
         EXPECT_FALSE(Platform::Director::getInstance()->isInTransition());
 
-        ASSERT_TRUE(game.TapButton("support/buttons/pp_back1.png"));
+        ASSERT_TRUE(game.TapButton(kBack));
         LaunchedGame::Settle();
         EXPECT_NE(game.Shown<TitleScene>(), nullptr);
     }

@@ -72,8 +72,13 @@ TEST(TitleScene, MenuPerStoredGameAndFrame) {
                 EXPECT_GT(centre.y - box.size.height / 2, 0) << name;
             }
         }
-        for (const char* frame : {"titleback.png", "head.png", "title_logo.png", "foot.png"}) {
+        for (const char* frame :
+             {"titleback.png", "head.png", "title_logo.png", "foot.png", "meadow.png"}) {
             EXPECT_FALSE(SceneQuery().shownByPicture(frame).empty()) << frame;
+        }
+        // The meadow's flowers stand whole on the window's bottom edge.
+        if (Platform::Sprite* meadow = SceneQuery().findByPicture("meadow.png")) {
+            EXPECT_NEAR(SceneQuery::boxInScene(meadow).origin.y, 0.0f, 0.5f);
         }
     }
 }

@@ -44,8 +44,8 @@ TEST_F(BoardViewTest, EachBoardTypeUsesItsPicturePitchAndSquareCentres) {
         EXPECT_FLOAT_EQ(KomaView::GetScale(m_shogi.Setup().boardType), c.pieceScale);
         EXPECT_EQ(m_view->GetKomaPosition(c.first), c.firstAt);
         EXPECT_EQ(m_view->GetKomaPosition(c.last), c.lastAt);
-        // The board stands at the window centre raised by 60, enlarged by 1.05.
-        EXPECT_EQ(m_view->GetBoardPosition(), Platform::Vec2(320, 540));
+        // Two players: the board stands at the window centre, enlarged by 1.05.
+        EXPECT_EQ(m_view->GetBoardPosition(), Platform::Vec2(320, 480));
         EXPECT_FLOAT_EQ(m_view->GetBoardSprite()->getScale(), 1.05f);
         EXPECT_EQ(m_view->GetBoardLayer()->getLocalZOrder(), 2);
     }
@@ -94,9 +94,10 @@ TEST_F(BoardViewTest, KingsAndPiecesUseTheirFrames) {
 }
 
 // Scene points worked out from the 9 x 9 picture (580 x 616) on the 640 x 960 window: a point
-// (lx, ly) of the unscaled board picture is touched at (lx + 30, ly + 232).
+// (lx, ly) of the unscaled board picture is touched at (lx + 30, ly + 232) against the CPU,
+// where the board stands 60 above the centre; for two players it stands at the centre.
 TEST_F(BoardViewTest, TouchWindowsOfTheFullBoard) {
-    StartGame(BOARD_9);
+    StartGame(BOARD_9, {}, GameSettings::VS_CPU);
     struct Case {
         int lx, ly;
         Point expected;
@@ -118,7 +119,16 @@ TEST_F(BoardViewTest, TouchWindowsOfTheFullBoard) {
         EXPECT_EQ(helper.GetGridPoint(point), c.expected) << c.lx << "," << c.ly;
     }
     EXPECT_EQ(helper.GetGridPoint(Platform::Vec2(320, 540)), Point(4, 4));
-    EXPECT_EQ(ShogiViewHelper::GetBoardOffsetPosition(), Platform::Vec2(0, 60));
+    EXPECT_EQ(ShogiViewHelper::GetBoardOffsetPosition(false), Platform::Vec2(0, 60));
+
+    m_view->Finalize();
+    StartGame(BOARD_9);
+    const ShogiViewHelper twoPlayers(&m_shogi, m_view->GetBoardSprite(), m_view.get());
+    EXPECT_EQ(ShogiViewHelper::GetBoardOffsetPosition(true), Platform::Vec2(0, 0));
+    for (const Case& c : cases) {
+        const Platform::Vec2 point(static_cast<float>(c.lx + 30), static_cast<float>(c.ly + 172));
+        EXPECT_EQ(twoPlayers.GetGridPoint(point), c.expected) << c.lx << "," << c.ly;
+    }
 }
 
 // On every board a touch on a piece as the player sees it finds the piece's square.

@@ -32,8 +32,9 @@ protected:
     }
 };
 
-// The board stands at y = 540 on the 640 x 960 window: the bottom hand runs from x = 150 to the
-// right at y = 170, the top hand from x = 490 to the left at y = 910, upside down.
+// Two players: the board stands at y = 480 on the 640 x 960 window: the bottom hand runs from
+// x = 150 to the right at y = 110, the top hand from x = 490 to the left at y = 850, upside
+// down.
 TEST_F(HandViewTest, HandsShowTheKindsHeldInOrderWithTheirCounts) {
     StartPosition(BOARD_9, kKings, "RPP", "BGG");
     struct Expected {
@@ -44,10 +45,10 @@ TEST_F(HandViewTest, HandsShowTheKindsHeldInOrderWithTheirCounts) {
         Platform::Vec2 position;
     };
     const Expected expected[] = {
-        {0, 0, "sgl08.png", "2", {150, 170}},
-        {0, 1, "sgl02.png", "1", {220, 170}},
-        {1, 0, "sgl04.png", "2", {490, 910}},
-        {1, 1, "sgl03.png", "1", {420, 910}},
+        {0, 0, "sgl08.png", "2", {150, 110}},
+        {0, 1, "sgl02.png", "1", {220, 110}},
+        {1, 0, "sgl04.png", "2", {490, 850}},
+        {1, 1, "sgl03.png", "1", {420, 850}},
     };
     for (int index : {0, 1}) {
         EXPECT_EQ(Hand(index).GetHaveKomaInfos().size(), 2u);
@@ -131,10 +132,13 @@ TEST_F(HandViewTest, TurnIndicatorsFollowTheModeAndTheSideToMove) {
         Platform::Sprite* top = Hand(1).GetIndicators()[0];
         EXPECT_EQ(bottom->getSpriteFrameName(), c.bottom);
         EXPECT_EQ(top->getSpriteFrameName(), c.top);
-        EXPECT_EQ(bottom->getPosition(), Platform::Vec2(54, 180));
-        EXPECT_EQ(top->getPosition(), Platform::Vec2(586, 900));
-        EXPECT_FLOAT_EQ(top->getRotation(), 180.0f);
-        EXPECT_FLOAT_EQ(bottom->getScale(), 0.2f);
+        // Nearest the board in each player's button stack.
+        EXPECT_EQ(bottom->getPosition(), Platform::Vec2(60, 124));
+        // Against the CPU its label stands by its hand and faces the child.
+        const bool cpu = c.mode == GameSettings::VS_CPU;
+        EXPECT_EQ(top->getPosition(), cpu ? Platform::Vec2(586, 900) : Platform::Vec2(580, 836));
+        EXPECT_FLOAT_EQ(top->getRotation(), cpu ? 0.0f : 180.0f);
+        EXPECT_FLOAT_EQ(bottom->getScale(), 0.25f);
         EXPECT_EQ(Hand(0).GetLayer()->getLocalZOrder(), 110);
     }
 }
@@ -206,7 +210,7 @@ TEST_F(HandViewTest, TopPlayerChoosesFromTheTopHand) {
     EXPECT_FALSE(m_shogi.GetKoma(Point(3, 3)).isSente);
     EXPECT_FLOAT_EQ(m_view->GetKomaSprite(Point(3, 3))->getRotation(), 180.0f);
     ASSERT_EQ(Hand(1).GetHaveKomaInfos().size(), 1u);
-    EXPECT_EQ(Hand(1).GetHaveKomaInfos()[0]->sprite->getPosition(), Platform::Vec2(490, 910));
+    EXPECT_EQ(Hand(1).GetHaveKomaInfos()[0]->sprite->getPosition(), Platform::Vec2(490, 850));
 }
 
 } // namespace

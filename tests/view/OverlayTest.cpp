@@ -41,12 +41,12 @@ TEST_F(OverlayTest, BalloonNamesTheSquareUnderTheFingerAndTheHeldPiece) {
     MoveTo(Point(8, 8)); // over the opponent's lance: still the held pawn
     EXPECT_EQ(BalloonText(), "(1一歩)");
 
-    // Upright for the bottom player; a 640 x 960 window has no room above the top hand, so
-    // the balloon stands below the bottom hand.
+    // Upright for the bottom player, above the top hand: for two players the board stands at
+    // the centre of the 640 x 960 window, which leaves room there.
     Platform::Label* label = Balloon().GetLabel();
     Platform::Sprite* balloon = Balloon().GetBalloon();
     ASSERT_NE(balloon, nullptr);
-    EXPECT_EQ(label->getPosition(), Platform::Vec2(320, 105));
+    EXPECT_EQ(label->getPosition(), Platform::Vec2(320, 915));
     EXPECT_FLOAT_EQ(label->getRotation(), 0.0f);
     EXPECT_EQ(label->getLocalZOrder(), 200);
     EXPECT_EQ(balloon->getSpriteFrameName(), "baloon_window.png");
@@ -113,7 +113,7 @@ TEST_F(OverlayTest, BalloonTurnsForTheTopPlayer) {
     StartGame(BOARD_9, {"7g7f"});
     Press(Point(6, 6)); // 3c
     EXPECT_EQ(BalloonText(), "(3三歩)");
-    EXPECT_EQ(Balloon().GetLabel()->getPosition(), Platform::Vec2(320, 105));
+    EXPECT_EQ(Balloon().GetLabel()->getPosition(), Platform::Vec2(320, 45));
     EXPECT_FLOAT_EQ(Balloon().GetLabel()->getRotation(), 180.0f);
     EXPECT_FLOAT_EQ(Balloon().GetBalloon()->getRotation(), 0.0f);
 }
@@ -211,14 +211,14 @@ TEST_F(OverlayTest, PromotionQuestionRecordsTheAnswerUntilClosed) {
     SceneQuery query(m_layer);
     ASSERT_EQ(query.shownByPicture("narimasuka.png").size(), 1u);
     EXPECT_EQ(m_view->GetCheckNariState(), 0);
-    TestSupport::tapNode(query.findButton("images/game/dialog/yes_button.png"));
+    TestSupport::tapNode(query.findButton("images/game/dialog/nari_yes.png"));
     EXPECT_EQ(m_view->GetCheckNariState(), 1);
     m_view->HideCheckNari();
     EXPECT_EQ(m_view->GetCheckNariState(), 0);
     EXPECT_TRUE(query.shownByPicture("narimasuka.png").empty());
     m_view->ShowCheckNari();
     Platform::Headless::step(0.0f);
-    TestSupport::tapNode(query.findButton("images/game/dialog/no_button.png"));
+    TestSupport::tapNode(query.findButton("images/game/dialog/nari_no.png"));
     EXPECT_EQ(m_view->GetCheckNariState(), 2);
 }
 
@@ -274,7 +274,7 @@ TEST_F(MenuBarTest, AgainstTheCpuOnlyTheBottomButtonExists) {
     ASSERT_NE(m_menu->GetMenu(0), nullptr);
     EXPECT_EQ(m_menu->GetMenu(1), nullptr);
     EXPECT_EQ(SceneQuery(m_layer).buttonsByPicture("images/game/button/menu1.png").size(), 1u);
-    EXPECT_EQ(m_menu->GetMenu(0)->getPosition(), Platform::Vec2(60, 140));
+    EXPECT_EQ(m_menu->GetMenu(0)->getPosition(), Platform::Vec2(60, 78));
     EXPECT_EQ(m_menu->GetMenu(0)->getLocalZOrder(), 120);
     EXPECT_FLOAT_EQ(m_menu->GetItem(0)->getScale(), 0.25f);
     m_menu->UpdateTurnFor2P(false);
@@ -298,7 +298,7 @@ TEST_F(MenuBarTest, AgainstTheCpuOnlyTheBottomButtonExists) {
 TEST_F(MenuBarTest, TwoPlayersEachHaveAButtonEnabledOnTheirTurn) {
     Build(GameSettings::VS_2PLAYER);
     ASSERT_NE(m_menu->GetMenu(1), nullptr);
-    EXPECT_EQ(m_menu->GetMenu(1)->getPosition(), Platform::Vec2(580, 938));
+    EXPECT_EQ(m_menu->GetMenu(1)->getPosition(), Platform::Vec2(580, 882));
     EXPECT_FLOAT_EQ(m_menu->GetItem(1)->getRotation(), 180.0f);
     EXPECT_FLOAT_EQ(m_menu->GetItem(1)->getScale(), 0.25f);
 

@@ -32,8 +32,8 @@ bool paintPicture(const Entry& e, Canvas& c, TextRenderer& t, std::string& error
         {"shade", Recipes::shadePanel},  {"stars", Recipes::stars},
         {"balloon", Recipes::balloon},   {"gear", Recipes::gear},
         {"solid", Recipes::solidFill},   {"sky", Recipes::sky},
-        {"tatami", Recipes::tatami},     {"dots", Recipes::dots},
-        {"bunting", Recipes::bunting},
+        {"meadow", Recipes::meadow},     {"tatami", Recipes::tatami},
+        {"dots", Recipes::dots},         {"bunting", Recipes::bunting},
     };
     static const std::map<std::string, Texty> texty = {
         {"piece", Recipes::piece},   {"miniboard", Recipes::miniBoard},

@@ -49,6 +49,7 @@ void solidFill(const Entry& e, Canvas& c);
 
 // Backgrounds and the title decorations.
 void sky(const Entry& e, Canvas& c);
+void meadow(const Entry& e, Canvas& c);
 void tatami(const Entry& e, Canvas& c);
 void dots(const Entry& e, Canvas& c);
 void bunting(const Entry& e, Canvas& c);

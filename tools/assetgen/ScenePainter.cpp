@@ -56,11 +56,17 @@ void sky(const Entry& e, Canvas& c) {
     c.fill(cloud(w * 0.72f, h * 0.1f, w * 0.12f), kWhite.withAlpha(0.92f));
     c.fill(cloud(w * 0.35f, h * 0.27f, w * 0.09f), kWhite.withAlpha(0.85f));
     c.fill(cloud(w * 0.85f, h * 0.36f, w * 0.07f), kWhite.withAlpha(0.8f));
-    // Rolling hills at the bottom.
-    c.fill(ellipse(w * 0.15f, h * 1.02f, w * 0.75f, h * 0.2f), Color::hex("#9edb7a"));
-    c.fill(ellipse(w * 0.95f, h * 1.05f, w * 0.7f, h * 0.2f), Color::hex("#7dcc63"));
+}
+
+// Rolling hills with flowers, on a clear ground: the strip the scenes set on the window's
+// bottom edge, whatever the window's height, so no flower is cut.
+void meadow(const Entry& e, Canvas& c) {
+    const float w = W(e), h = H(e);
+    c.fill(ellipse(w * 0.15f, h * 1.35f, w * 0.75f, h * 1.0f), Color::hex("#9edb7a"));
+    c.fill(ellipse(w * 0.95f, h * 1.5f, w * 0.7f, h * 1.0f), Color::hex("#7dcc63"));
     for (int i = 0; i < 14; ++i) {
-        const float fx = w * hash01(i), fy = h * (0.9f + 0.08f * hash01(i + 50));
+        const float fx = w * (0.04f + 0.92f * hash01(i));
+        const float fy = h * (0.62f + 0.26f * hash01(i + 50));
         const Color petal = i % 3 == 0   ? Color::hex("#ff8fb1")
                             : i % 3 == 1 ? Color::hex("#fff06a")
                                          : kWhite;

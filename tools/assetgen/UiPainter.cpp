@@ -96,12 +96,19 @@ void button(const Entry& e, Canvas& c, TextRenderer& t) {
         textX += bh * 0.3f;
         textW -= bh * 0.7f;
     }
+    float textY = by + bh * 0.5f;
     TextStyle style = onColor(base, bh * 0.5f, textW);
     style.maxHeight = bh * 0.62f;
+    if (e.has("textband")) {
+        // The word in the lowest third, the rest left for a picture the game puts there.
+        textY = by + bh * 0.8f;
+        style = onColor(base, bh * 0.26f, textW);
+        style.maxHeight = bh * 0.3f;
+    }
     if (pressed) {
         style.color = kWhite.shade(0.88f);
     }
-    t.draw(c, e.get("text"), textX, by + bh * 0.5f, style);
+    t.draw(c, e.get("text"), textX, textY, style);
 }
 
 void arrow(const Entry& e, Canvas& c) {
@@ -267,16 +274,32 @@ void value(const Entry& e, Canvas& c, TextRenderer& t) {
     c.fill(body, kWhite);
     c.fill(outline(grow(body, -2.0f), 4.0f), accent);
     TextStyle style;
-    style.size = h * 0.62f;
+    // textsize: one size in pixels for a family of values, whatever each one's length;
+    // textwidth: the share of the width the text may fill before it shrinks.
+    style.size = static_cast<float>(e.number("textsize", h * 0.62f));
     style.color = accent.shade(0.8f);
-    style.embolden = h * 0.035f;
-    style.maxWidth = w * 0.84f;
+    style.embolden = style.size * 0.056f;
+    style.maxWidth = w * static_cast<float>(e.number("textwidth", 0.84));
     t.draw(c, e.get("text"), w * 0.5f, h * 0.5f, style);
 }
 
 void badge(const Entry& e, Canvas& c, TextRenderer& t) {
     const float w = W(e), h = H(e);
     const Color base = paletteColor(e.get("color"), paletteColor("orange", {}));
+    if (e.has("plain")) {
+        // A label, not a button: coloured letters in a white border on a flat underline,
+        // with no raised body to press.
+        c.fill(roundRect(w * 0.12f, h * 0.82f, w * 0.76f, h * 0.08f, h * 0.04f), base);
+        TextStyle style;
+        style.size = h * static_cast<float>(e.number("textsize", 0.62));
+        style.color = base.shade(0.75f);
+        style.outline = style.size * 0.14f;
+        style.outlineColor = kWhite;
+        style.embolden = style.size * 0.05f;
+        style.maxWidth = w * 0.8f;
+        t.draw(c, e.get("text"), w * 0.5f, h * 0.45f, style);
+        return;
+    }
     // inset: the margin left for the shadow; ring: the white border; small badges ask for
     // thinner ones than the defaults, which suit the 160-high turn badges.
     const float inset = static_cast<float>(e.number("inset", 6.0));

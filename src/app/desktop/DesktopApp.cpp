@@ -150,11 +150,17 @@ int runScript(Sdl::SdlWindow& window, const DesktopOptions& options,
         }
         return true;
     };
+    // The run ends on a quit as a windowed run does (the window closed, SIGTERM, SIGINT).
+    hooks.quit = [&window] { return window.quitRequested(); };
     ScriptPlayer player(hooks);
     ScriptError error;
     if (!player.play(commands, error)) {
         return failWith(options.scriptFile + ":" + std::to_string(error.line) + ": " +
                         error.message);
+    }
+    if (player.quitted()) {
+        logf(kTag, "script %s ended early: the game was asked to quit", options.scriptFile.c_str());
+        return 0;
     }
     logf(kTag, "script %s done: %zu commands, %d shots in %s", options.scriptFile.c_str(),
          commands.size(), shots, options.shotsDir.c_str());

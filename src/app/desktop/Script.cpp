@@ -143,9 +143,19 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands,
     return true;
 }
 
+bool ScriptPlayer::step() {
+    if (!m_quitted && m_hooks.quit && m_hooks.quit()) {
+        m_quitted = true;
+    }
+    if (m_quitted) {
+        return false;
+    }
+    m_hooks.step(kFrameSec);
+    return true;
+}
+
 void ScriptPlayer::frames(int count) {
-    for (int i = 0; i < count; ++i) {
-        m_hooks.step(kFrameSec);
+    for (int i = 0; i < count && step(); ++i) {
     }
 }
 
@@ -156,6 +166,9 @@ bool ScriptPlayer::play(const std::vector<ScriptCommand>& commands, ScriptError&
         m_hooks.touch(static_cast<int>(phase), p);
     };
     for (const ScriptCommand& c : commands) {
+        if (m_quitted) {
+            break;
+        }
         switch (c.kind) {
         case Kind::Wait:
             frames(static_cast<int>(std::lround(c.seconds / kFrameSec)));
@@ -180,7 +193,9 @@ bool ScriptPlayer::play(const std::vector<ScriptCommand>& commands, ScriptError&
             for (int i = 1; i <= n; ++i) {
                 const float f = static_cast<float>(i) / static_cast<float>(n);
                 touch(TouchPhase::Moved, c.from + (c.to - c.from) * f);
-                m_hooks.step(kFrameSec);
+                if (!step()) {
+                    break;
+                }
             }
             touch(TouchPhase::Ended, c.to);
             break;

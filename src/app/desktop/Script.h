@@ -53,16 +53,24 @@ public:
         std::function<void(int phase, const Platform::Vec2& point)> touch; // TouchPhase value
         std::function<bool(const std::string& name, std::string& error)> shot;
         std::function<bool(const std::string& name, std::string& error)> dump;
+        // Asked before every frame: true ends the run there (the window was closed, or the
+        // process was asked to end). May be empty.
+        std::function<bool()> quit;
     };
 
     explicit ScriptPlayer(Hooks hooks) : m_hooks(std::move(hooks)) {}
 
     // Runs the commands in order; false with the failing line when a shot cannot be written.
+    // A quit ends the run early with true; quitted() then says so.
     [[nodiscard]] bool play(const std::vector<ScriptCommand>& commands, ScriptError& error);
+    bool quitted() const { return m_quitted; }
 
 private:
     void frames(int count);
+    // One frame, unless a quit came first.
+    bool step();
     Hooks m_hooks;
+    bool m_quitted = false;
 };
 
 } // namespace Desktop

@@ -159,6 +159,14 @@ bool SdlWindow::pollEvents() {
     return open;
 }
 
+bool SdlWindow::quitRequested() const {
+    if (!m_videoStarted) {
+        return false;
+    }
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
 void SdlWindow::send(const InputEvent& event) const {
     if (m_sink) {
         m_sink(event);

@@ -52,6 +52,9 @@ public:
 
     // Handles the pending events; false once the window has been closed by the user.
     bool pollEvents();
+    // Whether the window was closed or the process was asked to end (SIGTERM, SIGINT),
+    // leaving every other event where it is: a script's run takes no input from the window.
+    bool quitRequested() const;
 
     // The render backend on the window's renderer, installed (and owned) while it is open.
     SdlRenderBackend& renderBackend() { return *m_backend; }
