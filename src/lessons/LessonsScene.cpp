@@ -202,7 +202,9 @@ bool LessonsScene::init() {
           "shogi_ui.plist", "game_scene.plist", "game_scene3.plist"}) {
         cache->addSpriteFramesWithFile(sheet);
     }
+    // The title's look: its sky and its meadow.
     m_background.draw(this, "titleback.png");
+    PiroFramework::BackGround::drawMeadow(this);
     // The back button stands where the mode selection has its own, at its size: 0.9 on wide
     // frames (768 pixels or more) and on short ones (960 or less), else 1.0.
     const Platform::Size frame = Platform::Director::getInstance()->getFrameSize();

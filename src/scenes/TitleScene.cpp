@@ -68,15 +68,7 @@ void TitleScene::initScene() {
 }
 
 void TitleScene::AddMeadow(Platform::Node* scene) {
-    Platform::Sprite* meadow = Platform::Sprite::createWithSpriteFrameName("meadow.png");
-    if (meadow == nullptr) {
-        return;
-    }
-    // Doubled like the sky, its lower edge on the window's: no flower is ever cut.
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
-    meadow->setScale(2.0f);
-    meadow->setPosition(visible.width / 2, meadow->getContentSize().height);
-    scene->addChild(meadow, 0);
+    PiroFramework::BackGround::drawMeadow(scene);
 }
 
 void TitleScene::CreateTitleView() {
