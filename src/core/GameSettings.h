@@ -60,6 +60,8 @@ public:
         GOTE_10,
     };
 
+    // Level 0 is the first CPU, which does not search; 1..LEVEL_MAX search that many plies.
+    static constexpr int LEVEL_MIN = 0;
     static constexpr int LEVEL_MAX = 5;
     static constexpr int HANDICAP_COUNT = 19;
 

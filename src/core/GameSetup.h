@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/GameSettings.h"
 
 namespace PirotanShogi {
@@ -14,11 +16,13 @@ struct GameSetup {
     GameSettings::Turn turn = GameSettings::SENTE;
     int level = 1;
     GameSettings::Handicap handicap = GameSettings::HIRATE;
+    // The first CPU's seed (level 0): drawn for each new game and stored with it.
+    uint32_t cpuSeed = 0;
 
     // The choices the settings hold now.
     static GameSetup FromSettings(const GameSettings& settings) {
-        return {settings.boardType, settings.mode, settings.turn, settings.level,
-                settings.handicap};
+        return {settings.boardType, settings.mode,     settings.turn,
+                settings.level,     settings.handicap, 0};
     }
 
     bool TwoPlayers() const { return mode == GameSettings::VS_2PLAYER; }

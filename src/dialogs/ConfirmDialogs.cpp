@@ -1,5 +1,6 @@
 #include "dialogs/ConfirmDialogs.h"
 
+#include "core/Words.h"
 #include "dialogs/DialogParts.h"
 #include "framework/DialogRoot.h"
 #include "framework/UI.h"
@@ -26,7 +27,7 @@ template class AnsweredDialog<PirotanShogi::PiroYesNoDialog>;
 } // namespace Dialogs
 
 NariYesNoDialog::NariYesNoDialog() {
-    SetCaptionSpriteFrameName("narimasuka.png");
+    SetCaptionSpriteFrameName(PirotanShogi::Words::Picture("narimasuka.png"));
 }
 
 void NariYesNoDialog::Initialize(Platform::Node* parent) {

@@ -1,5 +1,6 @@
 #include "dialogs/GameMenuDialog.h"
 
+#include "core/Words.h"
 #include "dialogs/DialogParts.h"
 #include "framework/AnimationHelper.h"
 #include "framework/SpriteHelper.h"
@@ -32,33 +33,12 @@ void GameMenuDialog::Initialize(Platform::Node* parent, bool canRetract, bool up
 
     Dialogs::AddFrame(root, "menu_ui.png", Platform::Vec2(0.0f, 60.0f), 1.0f, 2);
 
-    auto item = [this](const char* normal, const char* pressed,
-                       void (GameMenuDialog::*handler)(Platform::MenuItem*)) {
-        return Platform::MenuItemImage::create(
-            GetImagePath(normal), GetImagePath(pressed),
-            [this, handler](Platform::MenuItem* sender) { (this->*handler)(sender); });
-    };
-    Platform::MenuItemImage* interrupt =
-        item("button/tyudan1.png", "button/tyudan2.png", &GameMenuDialog::OnInterruptButton);
-    Platform::MenuItemImage* giveUp =
-        item("button/touryo1.png", "button/touryo2.png", &GameMenuDialog::OnGiveUpButton);
-    Platform::MenuItemImage* retract =
-        item("button/matta1.png", "button/matta2.png", &GameMenuDialog::OnRetractButton);
-    Platform::MenuItemImage* sound =
-        item("button/sound1.png", "button/sound2.png", &GameMenuDialog::OnSettingButton);
+    m_canRetract = canRetract;
+    BuildMainMenu();
 
-    retract->setEnabled(canRetract);
-    if (!canRetract) {
-        retract->setColor(SpriteHelper::GetColor(retract, 0.5f));
-    }
-
-    m_mainMenu = Platform::Menu::create(interrupt, giveUp, retract, sound);
-    m_mainMenu->alignItemsVerticallyWithPadding(20.0f);
-    m_mainMenu->setPosition(0.0f, 60.0f);
-    root->addChild(m_mainMenu, 2);
-
-    m_closeMenu = Platform::Menu::create(
-        item("button/uiclose.png", "button/uiclose2.png", &GameMenuDialog::OnCloseButton));
+    m_closeMenu = Platform::Menu::create(Platform::MenuItemImage::create(
+        GetImagePath("button/uiclose.png"), GetImagePath("button/uiclose2.png"),
+        [this](Platform::MenuItem* sender) { OnCloseButton(sender); }));
     m_closeMenu->setPosition(180.0f, 320.0f);
     root->addChild(m_closeMenu, 2);
 
@@ -119,6 +99,7 @@ void GameMenuDialog::UpdateChildDialog() {
         if (m_settingDialog.closed == 1) {
             declined(m_settingDialog);
             SetCloseShown(true);
+            ShowWords();
         }
         break;
     default:
@@ -139,13 +120,13 @@ void GameMenuDialog::ChangeState(State state) {
             SetMenusEnabled(true);
             break;
         case AskGiveUp:
-            Ask(m_giveupDialog, "kakunin_touryo.png");
+            Ask(m_giveupDialog, PirotanShogi::Words::Picture("kakunin_touryo.png").c_str());
             break;
         case AskInterrupt:
-            Ask(m_interruptDialog, "kakunin_tyudan_.png");
+            Ask(m_interruptDialog, PirotanShogi::Words::Picture("kakunin_tyudan_.png").c_str());
             break;
         case AskRetract:
-            Ask(m_retractDialog, "kakunin_matta_.png");
+            Ask(m_retractDialog, PirotanShogi::Words::Picture("kakunin_matta_.png").c_str());
             break;
         case SoundSetting:
             ShowSoundSetting();
@@ -225,6 +206,50 @@ void GameMenuDialog::ShowSoundSetting() {
     SetCloseShown(false);
     m_settingDialog.Initialize(m_window.root());
     m_settingDialog.SetPosition(0.0f, 0.0f);
+}
+
+void GameMenuDialog::BuildMainMenu() {
+    Platform::Node* root = m_window.root();
+    if (root == nullptr) {
+        return;
+    }
+    if (m_mainMenu != nullptr) {
+        root->removeChild(m_mainMenu, true);
+        m_mainMenu = nullptr;
+    }
+    m_kana = PirotanShogi::Words::IsKana();
+    auto item = [this](const std::string& normal, const std::string& pressed,
+                       void (GameMenuDialog::*handler)(Platform::MenuItem*)) {
+        return Platform::MenuItemImage::create(
+            GetImagePath(PirotanShogi::Words::Picture(normal)),
+            GetImagePath(PirotanShogi::Words::Picture(pressed)),
+            [this, handler](Platform::MenuItem* sender) { (this->*handler)(sender); });
+    };
+    Platform::MenuItemImage* interrupt =
+        item("button/tyudan1.png", "button/tyudan2.png", &GameMenuDialog::OnInterruptButton);
+    Platform::MenuItemImage* giveUp =
+        item("button/touryo1.png", "button/touryo2.png", &GameMenuDialog::OnGiveUpButton);
+    Platform::MenuItemImage* retract =
+        item("button/matta1.png", "button/matta2.png", &GameMenuDialog::OnRetractButton);
+    Platform::MenuItemImage* sound =
+        item("button/sound1.png", "button/sound2.png", &GameMenuDialog::OnSettingButton);
+
+    retract->setEnabled(m_canRetract);
+    if (!m_canRetract) {
+        retract->setColor(SpriteHelper::GetColor(retract, 0.5f));
+    }
+
+    m_mainMenu = Platform::Menu::create(interrupt, giveUp, retract, sound);
+    m_mainMenu->alignItemsVerticallyWithPadding(20.0f);
+    m_mainMenu->setPosition(0.0f, 60.0f);
+    root->addChild(m_mainMenu, 2);
+}
+
+void GameMenuDialog::ShowWords() {
+    // The switch changed while the window was open: its buttons take the chosen script.
+    if (m_kana != PirotanShogi::Words::IsKana()) {
+        BuildMainMenu();
+    }
 }
 
 void GameMenuDialog::Forget() {

@@ -69,11 +69,17 @@ private:
     // Shows or hides the window's close button (hidden while the sound settings are open).
     void SetCloseShown(bool shown);
     void Forget();
+    // The window's four buttons in the script now chosen (a menu built before goes).
+    void BuildMainMenu();
+    // Builds them again when the script changed since.
+    void ShowWords();
 
     State m_state = Idle;
     PiroFramework::WindowRoot m_window{[this] { Forget(); }};
     Platform::Menu* m_mainMenu = nullptr; // children of the root
     Platform::Menu* m_closeMenu = nullptr;
+    bool m_canRetract = false;
+    bool m_kana = false; // the script the main menu's buttons show
     GiveupDialog m_giveupDialog;
     InterrupDialog m_interruptDialog;
     RetractDialog m_retractDialog;

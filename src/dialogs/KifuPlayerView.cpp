@@ -1,5 +1,6 @@
 #include "dialogs/KifuPlayerView.h"
 
+#include "core/Words.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/IGameSceneActions.h"
 #include "framework/Fonts.h"
@@ -54,7 +55,7 @@ std::string KifuPlayerView::MoveLine() const {
     if (index < 0) {
         return "";
     }
-    std::string line = std::to_string(index + 1) + "手目";
+    std::string line = PirotanShogi::Words::MoveNumber(index + 1); // 「N手目」, in kana 「N てめ」
     const std::string name = m_namer ? m_namer(index) : "";
     if (!name.empty()) {
         line += " " + name;

@@ -48,7 +48,8 @@ public:
     void SetMoveNamer(MoveNamer namer) { m_namer = std::move(namer); }
 
     // Shows the controls on the parent (z-order 150), the step buttons set from the record,
-    // and above them the move shown: 「N手目」 with its name (nothing at the start position).
+    // and above them the move shown: 「N手目」 with its name, in kana 「N てめ」 (nothing at the
+    // start position).
     void Initialize();
     // The text of the move line; "" at the start position.
     std::string MoveLine() const;

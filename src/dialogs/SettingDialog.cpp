@@ -1,5 +1,6 @@
 #include "dialogs/SettingDialog.h"
 
+#include "core/Words.h"
 #include "dialogs/DialogParts.h"
 #include "framework/Fonts.h"
 #include "platform/base/Log.h"
@@ -11,7 +12,14 @@
 
 namespace {
 
-enum Toggle : size_t { MusicOn = 0, MusicOff = 1, EffectsOn = 2, EffectsOff = 3 };
+enum Toggle : size_t {
+    MusicOn = 0,
+    MusicOff = 1,
+    EffectsOn = 2,
+    EffectsOff = 3,
+    KanaOn = 4,
+    KanaOff = 5
+};
 
 // One switch row: the on and off buttons side by side, centred on `centre`.
 void AddRow(Platform::Node* root, Platform::MenuItemToggle* on, Platform::MenuItemToggle* off,
@@ -38,10 +46,10 @@ void SettingDialog::Initialize(Platform::Node* parent) {
     root->setPosition(m_position);
     closed = 0;
 
-    // The window (532 x 392 at scale 0.7, centred on y 60) holds the two rows in its lower
-    // half, with a margin above its border; the row labels are painted in the picture at the
+    // The window (532 x 476 at scale 0.7, its top at y 256) holds the three rows in its lower
+    // part, with a margin above its border; the row labels are painted in the picture at the
     // same heights.
-    Dialogs::AddFrame(root, "sound_ui.png", Platform::Vec2(0.0f, 60.0f), 0.7f, 0);
+    Dialogs::AddFrame(root, "sound_ui.png", Platform::Vec2(0.0f, 18.0f), 0.7f, 0);
 
     Platform::MenuItemToggle* musicOn = createToggleButton(
         "", 0, 0, true, [this](Platform::MenuItem* sender) { OnToggleBGM(sender); });
@@ -54,6 +62,13 @@ void SettingDialog::Initialize(Platform::Node* parent) {
     Platform::MenuItemToggle* effectsOff = createToggleButton(
         "", 0, 0, false, [this](Platform::MenuItem* sender) { OnToggleSEOff(sender); });
     AddRow(root, effectsOn, effectsOff, Platform::Vec2(70.0f, -45.0f));
+
+    // The kana switch below them: every text of the game in kana while it is on.
+    Platform::MenuItemToggle* kanaOn =
+        createToggleButton("", 0, 0, true, [this](Platform::MenuItem*) { ChooseKana(true); });
+    Platform::MenuItemToggle* kanaOff =
+        createToggleButton("", 0, 0, false, [this](Platform::MenuItem*) { ChooseKana(false); });
+    AddRow(root, kanaOn, kanaOff, Platform::Vec2(70.0f, -122.0f));
 
     Platform::MenuItemImage* close = Platform::MenuItemImage::create(
         GetImagePath("button/uiclose.png"), GetImagePath("button/uiclose2.png"),
@@ -91,12 +106,16 @@ void SettingDialog::LoadSetting() {
         SetToggle(MusicOff, config->bgm ? 1 : 0);
         SetToggle(EffectsOn, config->se ? 0 : 1);
         SetToggle(EffectsOff, config->se ? 1 : 0);
+        SetToggle(KanaOn, config->kana ? 0 : 1);
+        SetToggle(KanaOff, config->kana ? 1 : 0);
     } else if (!m_toggles.empty()) {
         // Nothing saved yet: both switches show as on.
         SetToggle(EffectsOn, 0);
         SetToggle(EffectsOff, 1);
         SetToggle(MusicOn, 0);
         SetToggle(MusicOff, 1);
+        SetToggle(KanaOn, 1);
+        SetToggle(KanaOff, 0);
     }
 }
 
@@ -143,6 +162,16 @@ void SettingDialog::ChooseEffects(bool on) {
     SetToggle(EffectsOff, on ? 1 : 0);
     Config::getInstance()->se = on;
     sound->switchSE(on);
+}
+
+void SettingDialog::ChooseKana(bool on) {
+    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    SetToggle(KanaOn, on ? 0 : 1);
+    SetToggle(KanaOff, on ? 1 : 0);
+    Config::getInstance()->kana = on;
+    // The pictures and texts drawn from now on (the turn badges at the next move, the menu
+    // when it opens again, the banners) take the chosen script.
+    PirotanShogi::Words::SetKana(on);
 }
 
 void SettingDialog::OnToggleBGM(Platform::MenuItem*) {

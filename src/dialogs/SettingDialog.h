@@ -60,6 +60,7 @@ private:
     // new way, the setting kept and the sound switched.
     void ChooseMusic(bool on);
     void ChooseEffects(bool on);
+    void ChooseKana(bool on);
     void Forget();
 
     std::vector<Platform::MenuItemToggle*> m_toggles; // children of the root

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <ctime>
+#include <memory>
 
 #include "engine/Search.h"
+#include "engine/SearchThreads.h"
 #include "engine/USI.h"
 
 namespace ShogiEngine {
@@ -12,6 +14,22 @@ namespace {
 
 // Processor time limit of one search, tested between iterations.
 constexpr double kTimeLimitSec = 180.0;
+
+// An iteration splits over the threads only when the one before it took this many nodes:
+// below it (searches of a millisecond or less) waking the threads costs more than they save.
+constexpr uint64_t kSplitMinNodes = 50000;
+
+// The processor time of the calling thread, the search's own: the split's helpers and the
+// other threads of the process are not counted.
+double SearchCpuSeconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0) {
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+#endif
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
 
 } // namespace
 
@@ -22,7 +40,9 @@ SearchOutcome Deepen(Kyokumen& pos, int side, const SearchLimits& limits,
     if (maxDepth < 1) {
         return out;
     }
-    const std::clock_t cpuStart = std::clock();
+    const std::shared_ptr<SearchThreads> pool = SearchThreads::Lend(limits.threads);
+    uint64_t lastIteration = 0;
+    const double cpuStart = SearchCpuSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
     // The node limit counts while a stop flag is set; without one, a flag that never rises.
     const std::atomic<bool> never{false};
@@ -38,8 +58,13 @@ SearchOutcome Deepen(Kyokumen& pos, int side, const SearchLimits& limits,
     for (int depth = 1; depth <= maxDepth; ++depth) {
         pos.evalCount = 0;
         search.SetStopFlag(depth > 1 ? stop : nullptr);
+        const uint64_t nodesBefore = search.NodeCount();
+        search.SetSplitThreads(depth >= 3 && lastIteration >= kSplitMinNodes ? pool.get()
+                                                                             : nullptr);
         const int iterationScore =
             search.AlphaBeta(pos, side, 0, depth, Search::ROOT_ALPHA, Search::ROOT_BETA, best);
+        search.SetSplitThreads(nullptr);
+        lastIteration = search.NodeCount() - nodesBefore;
         // The flag, or the node limit that counts while a flag is set.
         const bool cut = depth > 1 && search.StopRaised();
         search.SetStopFlag(nullptr);
@@ -65,7 +90,7 @@ SearchOutcome Deepen(Kyokumen& pos, int side, const SearchLimits& limits,
                             .count();
             listener->OnIteration(it);
         }
-        const double cpuSec = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        const double cpuSec = SearchCpuSeconds() - cpuStart;
         if (cpuSec > kTimeLimitSec) {
             if (listener != nullptr) {
                 listener->OnTimeOver(cpuSec);

@@ -41,12 +41,17 @@ struct SearchLimits {
     const std::atomic<bool>* stop = nullptr;
     // Root moves left out, as if they were not in the list.
     std::vector<Te> excludedRootMoves;
+    // The threads to search on (SearchThreads::ForTheGame() for the game's CPU and hints): an
+    // iteration after one of enough nodes splits over them, with the same move, score and
+    // result as on one thread; the node counts are those of all of them.
+    int threads = 1;
 };
 
 // Searches `pos` for `side` at depths 1..limits.depth, as CShogiEngine::CommandGo describes:
 // the first iteration always completes; a later one that the stop flag or the node limit cuts
 // is abandoned and the answer is that of the last completed one. `listener` may be null. The
-// position is left as it was (its evalCount is that of the last iteration).
+// position is left as it was (its evalCount is that of the last iteration). The processor
+// time limit counts the time of the calling thread, the search's own.
 SearchOutcome Deepen(Kyokumen& pos, int side, const SearchLimits& limits, SearchListener* listener);
 
 // Lays out the start of `game` on `pos` (the set-up start, or the board's layout less the

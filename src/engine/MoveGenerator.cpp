@@ -106,42 +106,29 @@ constexpr PieceTables MakeTables() {
 
 constexpr PieceTables kTables = MakeTables();
 
-struct RayTable {
-    int8_t ray[kCellCount][kCellCount] = {};
+// The directions along which a code attacks, for the attacks of one side: by step or slide
+// (a neighbour), by slide alone (further away); 0 for the other side's codes, empty cells and
+// walls. Indexed by code + 1.
+struct AttackMasks {
+    uint16_t near[2][kCodeCount + 1] = {};
+    uint16_t far[2][kCodeCount + 1] = {};
 };
 
-constexpr RayTable MakeRays() {
-    RayTable t{};
-    for (int a = 0; a < kCellCount; ++a) {
-        for (int b = 0; b < kCellCount; ++b) {
-            t.ray[a][b] = -1;
-        }
-    }
-    for (int a = 0; a < kCellCount; ++a) {
-        for (int r = 0; r < 8; ++r) {
-            // Walk by row and column so that a ray never wraps around a row end.
-            const int dr = (kDirs[r] + 11) / 10 - 1;
-            const int dc = kDirs[r] - dr * 10;
-            int row = a / 10;
-            int column = a % 10;
-            for (int k = 1; k <= 8; ++k) {
-                row -= dr;
-                column -= dc;
-                if (row < 0 || row > 10 || column < 0 || column > 9) {
-                    break;
-                }
-                const int b = row * 10 + column;
-                if (b >= kCellCount) {
-                    break;
-                }
-                t.ray[a][b] = static_cast<int8_t>(r);
+constexpr AttackMasks MakeAttackMasks() {
+    AttackMasks m{};
+    for (int side = 0; side < 2; ++side) {
+        for (int code = 1; code < kCodeCount; ++code) {
+            if (IsPieceOf(side, code)) {
+                m.near[side][code + 1] =
+                    static_cast<uint16_t>(kTables.stepMask[code] | kTables.slideMask[code]);
+                m.far[side][code + 1] = kTables.slideMask[code];
             }
         }
     }
-    return t;
+    return m;
 }
 
-constexpr RayTable kRays = MakeRays();
+constexpr AttackMasks kAttack = MakeAttackMasks();
 
 // Cell sets for the slides and the drops. A slide along kDirs[r] from a cell visits the cells
 // of ray[cell][r] in the order of the walk (rising cells for a positive offset, falling for a
@@ -686,7 +673,8 @@ int MoveGenerator::CountUtu(const int32_t* hand, int side, const CellSet& empty,
 }
 
 bool MoveGenerator::IsAttacked(const int32_t* board, int cell, int bySide) {
-    const int lo = bySide == 0 ? 1 : 16;
+    const uint16_t* near = kAttack.near[bySide] + 1;
+    const uint16_t* far = kAttack.far[bySide] + 1;
     for (int r = 0; r < 8; ++r) {
         const int d = kDirs[r];
         int at = cell - d;
@@ -695,8 +683,7 @@ bool MoveGenerator::IsAttacked(const int32_t* board, int cell, int bySide) {
         }
         int code = board[at];
         if (code != EMPTY) {
-            if (static_cast<unsigned>(code - lo) < 15u &&
-                ((kTables.stepMask[code] | kTables.slideMask[code]) & (1u << r))) {
+            if (near[code] & (1u << r)) {
                 return true;
             }
             continue;
@@ -709,8 +696,7 @@ bool MoveGenerator::IsAttacked(const int32_t* board, int cell, int bySide) {
             }
             code = board[at];
             if (code != EMPTY) {
-                if (static_cast<unsigned>(code - lo) < 15u &&
-                    (kTables.slideMask[code] & (1u << r))) {
+                if (far[code] & (1u << r)) {
                     return true;
                 }
                 break;
@@ -719,11 +705,7 @@ bool MoveGenerator::IsAttacked(const int32_t* board, int cell, int bySide) {
     }
     for (int r = 8; r < 12; ++r) {
         const int at = cell - kDirs[r];
-        if (!InBoard(at)) {
-            continue;
-        }
-        const int code = board[at];
-        if (static_cast<unsigned>(code - lo) < 15u && (kTables.stepMask[code] & (1u << r))) {
+        if (InBoard(at) && (near[board[at]] & (1u << r))) {
             return true;
         }
     }
@@ -786,22 +768,23 @@ int MoveGenerator::CountAttackers(const int32_t* board, int cell, int bySide, in
 }
 
 bool MoveGenerator::IsAttackedAlong(const int32_t* board, int cell, int bySide, int ray) {
-    const int lo = bySide == 0 ? 1 : 16;
     const int d = kDirs[ray];
-    int at = cell;
-    for (int k = 0; k < 9; ++k) {
+    int at = cell - d;
+    if (!InBoard(at)) {
+        return false;
+    }
+    int code = board[at];
+    if (code != EMPTY) {
+        return (kAttack.near[bySide][code + 1] & (1u << ray)) != 0;
+    }
+    for (int k = 1; k < 9; ++k) {
         at -= d;
         if (!InBoard(at)) {
             return false;
         }
-        const int code = board[at];
+        code = board[at];
         if (code != EMPTY) {
-            if (static_cast<unsigned>(code - lo) >= 15u) {
-                return false;
-            }
-            const uint16_t mask = k == 0 ? (kTables.stepMask[code] | kTables.slideMask[code])
-                                         : kTables.slideMask[code];
-            return (mask & (1u << ray)) != 0;
+            return (kAttack.far[bySide][code + 1] & (1u << ray)) != 0;
         }
     }
     return false;
@@ -881,13 +864,6 @@ MoveGenerator::CellSet MoveGenerator::Path(int from, int to) {
         }
     }
     return cells;
-}
-
-int MoveGenerator::RayTowards(int cell, int other) {
-    if (!InBoard(cell) || !InBoard(other)) {
-        return -1;
-    }
-    return kRays.ray[cell][other];
 }
 
 } // namespace ShogiEngine

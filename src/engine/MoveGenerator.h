@@ -162,7 +162,18 @@ public:
 
     // The ray (0..7) on which `other` lies as seen from `cell`, i.e. other = cell -
     // k * kDirection[ray] for some k in 1..8; -1 when the two cells share no line.
-    static int RayTowards(int cell, int other);
+    static int RayTowards(int cell, int other) {
+        if (static_cast<unsigned>(cell) >= kCellCount ||
+            static_cast<unsigned>(other) >= kCellCount) {
+            return -1;
+        }
+        return kRays.ray[cell][other];
+    }
+    // RayTowards for every pair of cells.
+    struct RayTable {
+        int8_t ray[kCellCount][kCellCount] = {};
+    };
+    static const RayTable kRays;
 
     // Whether `cell` lies strictly between `from` and `to` on a line.
     static bool Between(int from, int to, int cell);
@@ -210,5 +221,43 @@ public:
         }
     }
 };
+
+namespace MoveGeneratorDetail {
+
+constexpr MoveGenerator::RayTable MakeRays() {
+    MoveGenerator::RayTable t{};
+    for (int a = 0; a < kCellCount; ++a) {
+        for (int b = 0; b < kCellCount; ++b) {
+            t.ray[a][b] = -1;
+        }
+    }
+    for (int a = 0; a < kCellCount; ++a) {
+        for (int r = 0; r < 8; ++r) {
+            // Walk by row and column so that a ray never wraps around a row end.
+            const int d = MoveGenerator::kDirection[r];
+            const int dr = (d + 11) / 10 - 1;
+            const int dc = d - dr * 10;
+            int row = a / 10;
+            int column = a % 10;
+            for (int k = 1; k <= 8; ++k) {
+                row -= dr;
+                column -= dc;
+                if (row < 0 || row > 10 || column < 0 || column > 9) {
+                    break;
+                }
+                const int b = row * 10 + column;
+                if (b >= kCellCount) {
+                    break;
+                }
+                t.ray[a][b] = static_cast<int8_t>(r);
+            }
+        }
+    }
+    return t;
+}
+
+} // namespace MoveGeneratorDetail
+
+inline constexpr MoveGenerator::RayTable MoveGenerator::kRays = MoveGeneratorDetail::MakeRays();
 
 } // namespace ShogiEngine

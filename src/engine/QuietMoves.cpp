@@ -38,6 +38,27 @@ public:
 
     uint32_t Present() const { return m_present; }
 
+    // Hands each member of the group of `koma` to `visit` as its move number (drops are
+    // moves 0..drops-1, board move b is move drops + b), drops first, in the order generated.
+    template <typename Visit> void ForEachMember(int koma, int drops, Visit&& visit) const {
+        if (koma < kHandKinds) {
+            for (int o = m_firstOfKind[koma]; o < m_firstOfKind[koma + 1]; ++o) {
+                visit(o);
+            }
+        }
+        if ((m_linked >> koma) & 1u) {
+            for (int b = m_head[koma]; b >= 0; b = m_next[b]) {
+                visit(drops + b);
+            }
+        }
+    }
+    // The number of drops in the group of `koma`.
+    int DropsOf(int koma) const {
+        return koma < kHandKinds ? m_firstOfKind[koma + 1] - m_firstOfKind[koma] : 0;
+    }
+    // Whether the group of `koma` holds board moves.
+    bool HasBoardMoves(int koma) const { return ((m_linked >> koma) & 1u) != 0; }
+
     // The places the members of the group of `koma` stand on, rising, into `members`; their
     // number. Drops are moves 0..drops-1, board move b is move drops + b.
     int Members(int koma, int drops, const Places& places, int16_t* members) const {
@@ -60,6 +81,65 @@ public:
             SortPlaces(members, n);
         }
         return n;
+    }
+
+    // Does the sort steps of the group of `koma`, which start at `step`, on `places`: its
+    // members, in the order of their places, go to step, step + 1, ..., each swapping places
+    // with the move standing there. Returns the step after the group's. The members that
+    // stand where they were generated come in runs of rising places, and a run that already
+    // stands where its steps go needs no swap; the few others are sorted by place.
+    int Replay(int koma, int drops, Places& places, int step) const {
+        int16_t displaced[MoveGenerator::kMaxMoves];
+        int nd = 0;
+        const int firstDrop = koma < kHandKinds ? m_firstOfKind[koma] : 0;
+        const int endDrop = koma < kHandKinds ? m_firstOfKind[koma + 1] : 0;
+        for (int o = places.NextDisplaced(firstDrop, endDrop); o < endDrop;
+             o = places.NextDisplaced(o + 1, endDrop)) {
+            displaced[nd++] = static_cast<int16_t>(places.PlaceOf(o));
+        }
+        const bool board = ((m_linked >> koma) & 1u) != 0;
+        if (board) {
+            for (int b = m_head[koma]; b >= 0; b = m_next[b]) {
+                if (places.Displaced(drops + b)) {
+                    displaced[nd++] = static_cast<int16_t>(places.PlaceOf(drops + b));
+                }
+            }
+        }
+        SortPlaces(displaced, nd);
+        int di = 0;
+        // The displaced members standing before `place` go first.
+        auto before = [&](int place) {
+            for (; di < nd && displaced[di] < place; ++di, ++step) {
+                places.Swap(step, displaced[di]);
+            }
+        };
+        // The members standing on first..last-1, where they were generated.
+        auto run = [&](int first, int last) {
+            before(first);
+            if (first == step) {
+                step = last;
+                return;
+            }
+            for (int place = first; place < last; ++place, ++step) {
+                places.Swap(step, place);
+            }
+        };
+        for (int o = firstDrop; o < endDrop;) {
+            const int next = places.NextDisplaced(o, endDrop);
+            if (next > o) {
+                run(o, next);
+            }
+            o = next + 1;
+        }
+        if (board) {
+            for (int b = m_head[koma]; b >= 0; b = m_next[b]) {
+                if (!places.Displaced(drops + b)) {
+                    run(drops + b, drops + b + 1);
+                }
+            }
+        }
+        before(MoveGenerator::kMaxMoves);
+        return step;
     }
 
 private:
@@ -100,44 +180,96 @@ private:
 } // namespace
 
 // The quiet moves of a node one ply above the leaves, tried in sort order after the
-// captures' `steps`. While `side`'s king is safe no move record is needed for a drop: every
-// drop scores the material as it stands (a drop cannot expose a safe king), so only where the
-// drops stand matters. A quiet move's key is -koma, so the moves come in groups of rising
+// captures' `steps`. A quiet move's key is -koma, so the moves come in groups of rising
 // koma; while a group is tried its members keep their places (a sort step only moves the
 // move it displaces, which belongs to a later group), so each group goes in the order of
 // the places its members hold when it starts, and the steps' swaps are replayed on places.
+// The order matters only within the first group holding a move that reaches beta: every
+// group before it is tried whole, so it is scored and counted as a whole, and the places
+// are worked out only when that group's members differ in what they give. While `side`'s
+// king is safe no move record is needed for a drop: every drop scores the material as it
+// stands (a drop cannot expose a safe king), so the drops of a kind are scored at once.
 // `board` holds the board moves as generated; the drops precede them in the list.
 // `dropList`, given when the king is under attack, holds the drops as generated: a drop then
 // scores the material only on a cell of `blocking`, and loses elsewhere.
 int QuietInOrder(Context& ctx, int side, int beta, int result, const SortSteps& steps,
                  const int* dropsOfKind, int drops, const Te* board, int boardCount, int& known,
                  const Te* dropList, const MoveGenerator::CellSet& blocking) {
-    Places places(drops + boardCount, steps);
-    int step = steps.Count();
     const QuietGroups groups(dropsOfKind, board, boardCount);
-    // Try the groups; nodes and evaluations are counted as if each child had been visited.
+    // Nodes and evaluations are counted as if each child had been visited.
     const int quiet = side == 0 ? ctx.material : -ctx.material;
     int tried = 0;
     int evaluated = 0;
-    int16_t members[MoveGenerator::kMaxMoves];
-    bool cut = false;
-    for (uint32_t present = groups.Present(); present != 0 && !cut; present &= present - 1) {
-        const int n = groups.Members(MoveGenerator::LowestBit(present), drops, places, members);
-        for (int j = 0; j < n && !cut; ++j) {
-            const int move = places.Occupant(members[j]);
-            const int v = move >= drops ? LeafScore(ctx, side, board[move - drops], known)
-                          : dropList == nullptr || blocking.Has(dropList[move].to)
-                              ? quiet
-                              : Search::SCORE_LOSS;
+    int32_t scores[MoveGenerator::kMaxMoves]; // by move, for the group being scored
+    uint32_t before = 0;                      // the groups tried whole
+    for (uint32_t present = groups.Present(); present != 0; present &= present - 1) {
+        const int koma = MoveGenerator::LowestBit(present);
+        int n = 0;
+        int cutting = 0;
+        int nonLoss = 0;
+        int top = Search::SCORE_LOSS;
+        int low = Search::SCORE_WIN;
+        // A member cuts off when the score with it reaches beta (at once when the captures'
+        // score already does, beta being a loss).
+        auto score = [&](int move, int v) {
+            scores[move] = v;
+            ++n;
+            nonLoss += v != Search::SCORE_LOSS ? 1 : 0;
+            top = std::max(top, v);
+            low = std::min(low, v);
+            cutting += std::max(result, v) >= beta ? 1 : 0;
+        };
+        const int dropsHere = groups.DropsOf(koma);
+        if (dropList == nullptr && !groups.HasBoardMoves(koma)) {
+            // Drops alone with the king safe: all of them score the material as it stands.
+            n = dropsHere;
+            nonLoss = n;
+            top = quiet;
+            cutting = std::max(result, quiet) >= beta ? n : 0;
+            low = quiet;
+        } else {
+            groups.ForEachMember(koma, drops, [&](int move) {
+                score(move, move >= drops ? LeafScore(ctx, side, board[move - drops], known)
+                            : dropList == nullptr || blocking.Has(dropList[move].to)
+                                ? quiet
+                                : Search::SCORE_LOSS);
+            });
+        }
+        if (cutting == 0) {
+            tried += n;
+            evaluated += nonLoss;
+            result = std::max(result, top);
+            before |= 1u << koma;
+            continue;
+        }
+        if (cutting == n && low == top) {
+            // Whichever member comes first cuts off with the same score.
+            ++tried;
+            evaluated += top != Search::SCORE_LOSS ? 1 : 0;
+            result = std::max(result, top);
+            break;
+        }
+        // The order of this group's members is needed: replay the steps of the groups before.
+        if (dropList == nullptr && !groups.HasBoardMoves(koma)) {
+            groups.ForEachMember(koma, drops, [&](int move) { scores[move] = quiet; });
+        }
+        Places places(drops + boardCount, steps);
+        int step = steps.Count();
+        int16_t members[MoveGenerator::kMaxMoves];
+        for (; before != 0; before &= before - 1) {
+            step = groups.Replay(MoveGenerator::LowestBit(before), drops, places, step);
+        }
+        const int m = groups.Members(koma, drops, places, members);
+        for (int j = 0; j < m; ++j) {
+            const int v = scores[places.Occupant(members[j])];
             ++tried;
             evaluated += v != Search::SCORE_LOSS ? 1 : 0;
             result = std::max(result, v);
-            cut = result >= beta;
-            if (members[j] != step + j) {
-                places.Swap(step + j, members[j]);
+            if (result >= beta) {
+                break;
             }
         }
-        step += n;
+        break;
     }
     ctx.state.nodes += static_cast<uint64_t>(tried);
     ctx.pos.evalCount += evaluated;

@@ -1,12 +1,23 @@
 #include "engine/Search.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include "engine/SearchContext.h"
+#include "engine/SearchThreads.h"
 
 namespace ShogiEngine {
 
 namespace {
 
 using namespace SearchDetail;
+
+// A thread of a split search adds its nodes to the shared total this often.
+constexpr uint64_t kFlushNodes = 4096;
+
+int SplitNode(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* best,
+              int checked);
 
 // A drop of a node two plies above the leaves, whose king is safe, when the child's first
 // capture in sort order is known from the reply list and reaches the child's beta: true with
@@ -66,6 +77,10 @@ int Node(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* b
     // The moves in sorted order until one reaches beta. A move that leaves the king to be
     // taken scores a loss: its child is counted but not visited.
     const bool childrenAboveLeaves = ply + 2 == maxPly;
+    if (ctx.state.split != nullptr && !childrenAboveLeaves && alpha == Search::ROOT_ALPHA &&
+        beta == Search::ROOT_BETA) {
+        return SplitNode(ctx, side, ply, maxPly, alpha, beta, best, checked);
+    }
     ReplyCaptures replies;
     int result = Search::SCORE_LOSS;
     auto reachesBeta = [&](const Te& te) {
@@ -172,6 +187,145 @@ Context MakeContext(SearchState& state, Kyokumen& pos) {
     return ctx;
 }
 
+// The search of one move of a split node: the child's value for the node's side, as the
+// node's own loop finds it with `alpha` as the best score so far.
+int SearchMove(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, const Te& te,
+               int& known) {
+    if (LeavesKingAttacked(ctx, side, te, known)) {
+        ++ctx.state.nodes;
+        return Search::SCORE_LOSS;
+    }
+    MakeMove(ctx, side, te);
+    const int v =
+        -Node(ctx, 1 - side, ply + 1, maxPly, -beta, -alpha, nullptr, 0, GivesCheck(ctx, side, te));
+    TakeBackMove(ctx, side, te);
+    return v;
+}
+
+// A node searched with the whole window (the root, and the first child of each node of the
+// first move's line) over the threads. Its moves go in the order the node tries them; the
+// first is searched alone, the others are shared out in order, each with the best score of
+// the moves before it that are done, or of a later one that is done less one (an earlier
+// move keeps a tie), as the alpha of its search. The scores are then taken in order with the
+// node's own strict comparison. The search is fail-soft and each move's search stands alone,
+// so this gives the node's move and score exactly: the first move of the best score is
+// searched with an alpha below it and scores exactly, every move before it scores below it
+// and none after it above.
+int SplitNode(Context& ctx, int side, int ply, int maxPly, int alpha, int beta, Te* best,
+              int checked) {
+    MoveBuffer buffer;
+    Te* moves = buffer.list;
+    int count = 0;
+    {
+        MoveBuffer generated;
+        Te* list = generated.list;
+        int all = 0;
+        MoveGenerator::GenerateUtu(ctx.pos, side, all, list);
+        MoveGenerator::GenerateMove(ctx.pos.board, side, ctx.pieces[side], all, list);
+        MoveOrder order(list, all);
+        for (int i = 0; i < all; ++i) {
+            const Te& te = order.Next(i);
+            if (best == nullptr || !ctx.state.ExcludedAtRoot(te)) {
+                moves[count++] = te;
+            }
+        }
+    }
+    if (count == 0) {
+        return Search::SCORE_LOSS;
+    }
+    SearchState& state = ctx.state;
+    SearchThreads* const pool = state.split;
+    int known = checked;
+    const int first = SearchMove(ctx, side, ply, maxPly, alpha, beta, moves[0], known);
+    int result = Search::SCORE_LOSS;
+    if (first > result) {
+        result = first;
+        if (best != nullptr) {
+            *best = moves[0];
+        }
+    }
+    if (result >= beta || count == 1 || state.Stopped()) {
+        return result;
+    }
+
+    std::vector<int> value(count, Search::SCORE_LOSS);
+    std::vector<char> done(count, 0);
+    value[0] = first;
+    done[0] = 1;
+    std::mutex mutex;
+    std::atomic<int> next{1};
+    std::atomic<int> cutAt{count}; // the first move found to reach beta
+    const Kyokumen position = ctx.pos;
+    SharedNodes shared;
+    shared.total = state.nodes;
+    shared.limit = state.nodeLimit;
+    std::vector<uint64_t> helperNodes(pool->Threads(), 0);
+    std::vector<int32_t> helperEvals(pool->Threads(), 0);
+
+    // The moves from the second on, taken one at a time by every thread; thread 0 is this one.
+    auto share = [&](int index) {
+        SearchState helperState;
+        helperState.stop = state.stop;
+        Kyokumen own = position;
+        Context helper = MakeContext(helperState, own);
+        Context& c = index == 0 ? ctx : helper;
+        SearchState& s = c.state;
+        const uint64_t limitBefore = s.nodeLimit;
+        s.split = nullptr; // the helpers are busy: no split below
+        s.shared = &shared;
+        s.flushedAt = s.nodes;
+        s.nodeLimit = shared.limit == UINT64_MAX ? UINT64_MAX : s.nodes + kFlushNodes;
+        int myKnown = checked;
+        for (;;) {
+            const int i = next.fetch_add(1);
+            if (i >= count || i > cutAt.load() || s.Stopped()) {
+                break;
+            }
+            int a = alpha;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                for (int j = 0; j < count; ++j) {
+                    if (done[j]) {
+                        a = std::max(a, j < i ? value[j] : value[j] - 1);
+                    }
+                }
+            }
+            a = std::min(a, beta);
+            const int v = SearchMove(c, side, ply, maxPly, a, beta, moves[i], myKnown);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                value[i] = v;
+                done[i] = 1;
+            }
+            if (v >= beta) {
+                for (int at = cutAt.load(); i < at && !cutAt.compare_exchange_weak(at, i);) {
+                }
+            }
+        }
+        s.shared = nullptr;
+        s.nodeLimit = limitBefore;
+        s.split = index == 0 ? pool : nullptr;
+        if (index != 0) {
+            helperNodes[index] = helperState.nodes;
+            helperEvals[index] = own.evalCount - position.evalCount;
+        }
+    };
+    pool->Run(share);
+    for (int t = 1; t < pool->Threads(); ++t) {
+        state.nodes += helperNodes[t];
+        ctx.pos.evalCount += helperEvals[t];
+    }
+    for (int i = 1; i < count && result < beta; ++i) {
+        if (value[i] > result) {
+            result = value[i];
+            if (best != nullptr) {
+                *best = moves[i];
+            }
+        }
+    }
+    return result;
+}
+
 uint64_t PerftFrom(Kyokumen& pos, int side, int depth, const std::atomic<bool>* stop) {
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
         return 0;
@@ -199,6 +353,21 @@ uint64_t PerftFrom(Kyokumen& pos, int side, int depth, const std::atomic<bool>* 
 } // namespace
 
 namespace SearchDetail {
+
+bool SearchState::NodeLimitReached() {
+    if (shared == nullptr) {
+        return true;
+    }
+    const uint64_t added = nodes - flushedAt;
+    const uint64_t total = shared->total.fetch_add(added, std::memory_order_relaxed) + added;
+    flushedAt = nodes;
+    if (total >= shared->limit) {
+        nodeLimit = 0; // every later test comes back here and finds it reached again
+        return true;
+    }
+    nodeLimit = nodes + kFlushNodes;
+    return false;
+}
 
 bool SearchState::ExcludedAtRoot(const Te& te) const {
     for (const Te& x : excluded) {
@@ -242,6 +411,10 @@ int Search::AlphaBeta(Kyokumen& pos, int side, int ply, int maxPly, int alpha, i
     Context ctx = MakeContext(m_state, pos);
     assert(IsContextConsistent(ctx));
     return Node(ctx, side, ply, maxPly, alpha, beta, &best, -1, -1);
+}
+
+void Search::SetSplitThreads(SearchThreads* threads) {
+    m_state.split = threads != nullptr && threads->Threads() > 1 ? threads : nullptr;
 }
 
 uint64_t Search::Perft(Kyokumen& pos, int side, int depth, const std::atomic<bool>* stop) {

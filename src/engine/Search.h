@@ -10,19 +10,39 @@
 
 namespace ShogiEngine {
 
+class SearchThreads;
+
 namespace SearchDetail {
 
+// The nodes of the threads of one split search, for the node limit: each thread adds its
+// count to `total` every few thousand nodes.
+struct SharedNodes {
+    std::atomic<uint64_t> total{0};
+    uint64_t limit = UINT64_MAX;
+};
+
 // What one search keeps from node to node: its node count, its bounds and the root moves it
-// leaves out. Owned by a Search object; the nodes reach it through their context.
+// leaves out, and the threads it splits over. Owned by a Search object (a split search's
+// helpers each have one of their own); the nodes reach it through their context.
 struct SearchState {
     uint64_t nodes = 0;
     const std::atomic<bool>* stop = nullptr;
     uint64_t nodeLimit = UINT64_MAX;
     std::vector<Te> excluded;
+    // The helpers the whole-window nodes split over; null to search alone.
+    SearchThreads* split = nullptr;
+    // While the moves of a split node are shared out: the threads' nodes together, and
+    // `nodes` when this thread last added to them (`nodeLimit` is then the next time to).
+    SharedNodes* shared = nullptr;
+    uint64_t flushedAt = 0;
 
-    bool Stopped() const {
-        return stop != nullptr && (stop->load(std::memory_order_relaxed) || nodes >= nodeLimit);
+    bool Stopped() {
+        return stop != nullptr && (stop->load(std::memory_order_relaxed) ||
+                                   (nodes >= nodeLimit && NodeLimitReached()));
     }
+    // Called once `nodes` reaches `nodeLimit`: alone, the limit is reached; in a split
+    // search, the threads' nodes together are compared with the limit.
+    bool NodeLimitReached();
     bool ExcludedAtRoot(const Te& te) const;
 };
 
@@ -87,7 +107,13 @@ public:
     void SetNodeLimit(uint64_t nodes) { m_state.nodeLimit = nodes == 0 ? UINT64_MAX : nodes; }
     // A stop flag is set and AlphaBeta has stopped or would stop now (the flag raised or the
     // node limit reached).
-    bool StopRaised() const { return m_state.Stopped(); }
+    bool StopRaised() { return m_state.Stopped(); }
+
+    // The threads the whole-window nodes split over (not owned; null, the default, to search
+    // alone): the root and, along the first move's line, each node's first child. The move,
+    // score and result are those of one thread; the node and evaluation counts are those of
+    // all the threads together, and the node limit counts them all.
+    void SetSplitThreads(SearchThreads* threads);
 
     // Root moves AlphaBeta leaves out, as if they were not in the list: the root's other
     // moves are searched, counted and chosen exactly as they would be. Copied; none by

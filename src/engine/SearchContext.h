@@ -228,7 +228,8 @@ constexpr IdentityPlaces MakeIdentityPlaces() {
 inline constexpr IdentityPlaces kIdentityPlaces = MakeIdentityPlaces();
 
 // Moves named by their place in the list as generated, and the places they stand on after
-// the sort steps so far.
+// the sort steps so far. The moves standing elsewhere than where they were generated are
+// kept as a set, since there are few of them.
 class Places {
 public:
     Places(int count, const SortSteps& steps) {
@@ -240,6 +241,21 @@ public:
     }
     int Occupant(int place) const { return m_occupant[place]; }
     int PlaceOf(int move) const { return m_place[move]; }
+    // Whether `move` stands elsewhere than where it was generated.
+    bool Displaced(int move) const { return (m_displaced[move >> 6] >> (move & 63)) & 1u; }
+    // The first displaced move of first..last-1; `last` when there is none.
+    int NextDisplaced(int first, int last) const {
+        for (int w = first >> 6; w <= (last - 1) >> 6; ++w) {
+            uint64_t bits = m_displaced[w];
+            if (w == first >> 6) {
+                bits &= ~uint64_t{0} << (first & 63);
+            }
+            if (bits != 0) {
+                return std::min(last, w * 64 + MoveGenerator::LowestBit(bits));
+            }
+        }
+        return last;
+    }
     // A sort step's swap of the moves on two places.
     void Swap(int a, int b) {
         const int16_t x = m_occupant[a];
@@ -248,11 +264,20 @@ public:
         m_occupant[b] = x;
         m_place[y] = static_cast<int16_t>(a);
         m_place[x] = static_cast<int16_t>(b);
+        Mark(y, y != a);
+        Mark(x, x != b);
     }
 
 private:
+    void Mark(int move, bool displaced) {
+        const uint64_t bit = uint64_t{1} << (move & 63);
+        m_displaced[move >> 6] =
+            displaced ? m_displaced[move >> 6] | bit : m_displaced[move >> 6] & ~bit;
+    }
+
     int16_t m_occupant[MoveGenerator::kMaxMoves]; // place -> the move standing there
     int16_t m_place[MoveGenerator::kMaxMoves];    // move -> the place it stands on
+    uint64_t m_displaced[MoveGenerator::kMaxMoves / 64] = {};
 };
 
 // The sort of a list written in full, one step at a time, so a node that stops after a few
@@ -426,7 +451,18 @@ inline bool KingAttackedNow(Context& ctx, int side, int& known) {
 // without a call.
 bool LeavesKingAttackedByMove(Context& ctx, int side, const Te& te, int& known);
 inline bool LeavesKingAttacked(Context& ctx, int side, const Te& te, int& known) {
-    return !(te.utu && known == KING_SAFE) && LeavesKingAttackedByMove(ctx, side, te, known);
+    if (known == KING_SAFE) {
+        // Only the king's own move, or a piece leaving a line through the king, can expose it.
+        if (te.utu) {
+            return false;
+        }
+        const int king = ctx.king[side];
+        if (te.koma != SOU && te.koma != EOU &&
+            (king == 0 || MoveGenerator::kRays.ray[king][te.from] < 0)) {
+            return false;
+        }
+    }
+    return LeavesKingAttackedByMove(ctx, side, te, known);
 }
 
 // For a king under attack (KingAttackedNow true): the cells on which a drop ends the attack,

@@ -55,7 +55,7 @@ void AITurnState::StartSearch() {
     ShogiEngine::GameSearch search;
     m_searched = m_ai->PrepareSearch(search);
     if (m_searched) {
-        m_worker.Start(search.Position(), search.SideToMove(), m_ai->Limits());
+        m_worker.Start(m_ai->Job(search));
     } else {
         // No game to search: the turn answers no move at once.
         m_worker.Start([](const std::atomic<bool>&) { return ShogiEngine::SearchOutcome(); });

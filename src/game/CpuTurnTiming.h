@@ -13,6 +13,9 @@ struct CpuTurnTiming {
     // virtual clock (tests, scripted runs), whose frames take no time of their own; on the
     // wall clock the frames go on instead and a thinking sign shows.
     bool waitInFrame = true;
+    // The first CPU's seeds of new games are counted 1, 2, ... instead of drawn, so that a run
+    // on a virtual clock plays the same way each time.
+    bool countedSeeds = false;
 };
 
 } // namespace PirotanShogi

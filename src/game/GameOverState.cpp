@@ -1,5 +1,6 @@
 #include "game/GameOverState.h"
 
+#include "core/Words.h"
 #include "game/Banner.h"
 #include "game/GameScene.h"
 #include "platform/scene/Actions.h"
@@ -60,7 +61,7 @@ void GameOverState::OnTouchEnded(TouchPoint& point) {
 }
 
 void GameOverState::CreateStartSprite() {
-    m_banner = Platform::Sprite::createWithSpriteFrameName("taikyokusyuryo.png");
+    m_banner = Platform::Sprite::createWithSpriteFrameName(Words::Picture("taikyokusyuryo.png"));
     SoundManager::getInstance()->playSE(SoundManager::CLAPPERS);
     if (m_banner == nullptr) {
         OnFinishAnimation();

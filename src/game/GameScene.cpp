@@ -3,9 +3,11 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "core/MoveText.h"
+#include "core/Words.h"
 #include "engine/CShogiEngine.h"
 #include "game/AITurnState.h"
 #include "game/DecideState.h"
@@ -22,7 +24,6 @@
 #include "platform/scene/Touch.h"
 #include "save/SaveDataManager.h"
 #include "sound/SoundManager.h"
-#include "view/DestinationView.h"
 
 using namespace PirotanShogi;
 
@@ -97,12 +98,10 @@ void GameScene::InitializeScene() {
                                                               &m_kifuPlayerView, &m_shogi,
                                                               &m_shogiView));
 
-    // The replay names the move shown as the balloon does: "７六歩" style, from the square
-    // it went to and the piece that stands there once it is made.
+    // The replay names the move shown as the balloon does: "7六歩" (kana "7の6 ふ"), from the
+    // square it went to and the piece that stands there once it is made.
     m_kifuPlayerView.SetMoveNamer([this](int index) -> std::string {
-        const DestinationView* balloon = m_shogiView.GetDestinationView();
-        if (balloon == nullptr || index < 0 ||
-            index >= static_cast<int>(m_kifuPlayer.moves.size())) {
+        if (index < 0 || index >= static_cast<int>(m_kifuPlayer.moves.size())) {
             return "";
         }
         const std::optional<MoveText::Parts> move = MoveText::Parse(m_kifuPlayer.moves[index]);
@@ -110,8 +109,9 @@ void GameScene::InitializeScene() {
             return "";
         }
         const Point to = Point::FromUsiSquare(move->to);
-        return std::to_string(move->to.file) + DestinationView::ToKanji(move->to.rank) +
-               balloon->ToKanjiKomaType(m_shogi.GetKomaType(to));
+        const Koma piece = m_shogi.GetKoma(to);
+        return Words::SquareName(move->to.file, move->to.rank) + (Words::IsKana() ? " " : "") +
+               Words::PieceName(piece.type, !piece.isSente);
     });
 
     // Every ply is stored as it ends.
@@ -123,8 +123,23 @@ void GameScene::InitializeScene() {
     sound->playBGM(SoundManager::GAME);
 }
 
+namespace {
+
+// The first CPU's seed of a new game: drawn at random, or counted 1, 2, ... over the run when
+// the run must play the same way each time.
+uint32_t NewGameSeed(const CpuTurnTiming& timing) {
+    static uint32_t counted = 0;
+    return timing.countedSeeds ? ++counted : std::random_device()();
+}
+
+} // namespace
+
 bool GameScene::InitializeGame(bool resume, const GameSetup& setup) {
     m_setup = setup;
+    if (!resume) {
+        // A new game's first CPU plays its own way; a resumed one keeps its stored seed.
+        m_setup.cpuSeed = NewGameSeed(m_timing);
+    }
     m_menuView.Initialize(setup.TwoPlayers());
     if (!resume) {
         // A resumed game's engine was set up from the stored game as it was resumed.
@@ -132,8 +147,8 @@ bool GameScene::InitializeGame(bool resume, const GameSetup& setup) {
             setup.boardType, setup.handicap, setup.FirstSide(), {}, std::nullopt};
         (void)ShogiEngine::CShogiEngine::GetInstance().SetUp(game, setup.level);
     }
-    m_shogi.Initialize(setup, resume);
-    m_ai.Initialize(setup.level);
+    m_shogi.Initialize(m_setup, resume);
+    m_ai.Initialize(m_setup.level, m_setup.cpuSeed);
     m_shogiView.init(this);
     m_shogiView.draw();
     m_kifuPlayer.Initialize(m_shogi, m_shogiView);

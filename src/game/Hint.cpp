@@ -1,6 +1,7 @@
 #include "game/Hint.h"
 
 #include "core/ShogiUtil.h"
+#include "engine/SearchThreads.h"
 #include "flow/GameStateEnum.h"
 #include "flow/StateManager.h"
 #include "game/KifuRecorder.h"
@@ -120,6 +121,7 @@ void Hint::StartSearch() {
     }
     ShogiEngine::SearchLimits limits;
     limits.depth = kDepth;
+    limits.threads = ShogiEngine::SearchThreads::ForTheGame();
     m_worker.Start(search.Position(), search.SideToMove(), limits);
 }
 

@@ -4,6 +4,7 @@
 #include "game/GameScene.h"
 #include "platform/scene/Node.h"
 #include "rules/Shogi.h"
+#include "view/ShogiView.h"
 
 namespace PirotanShogi {
 
@@ -19,6 +20,8 @@ void MenuState::OnLeave() {
     MenuView& menu = m_scene->GetMenuView();
     menu.SetEnable(true);
     menu.UpdateTurnFor2P(m_shogi->IsPlayerTurn());
+    // The kana switch may have changed in the sound settings: the turn badges follow.
+    m_scene->GetShogiView().RefreshHaveKoma();
 }
 
 void MenuState::Update(float dt) {

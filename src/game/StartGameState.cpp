@@ -1,5 +1,6 @@
 #include "game/StartGameState.h"
 
+#include "core/Words.h"
 #include "flow/StateManager.h"
 #include "game/Banner.h"
 #include "game/GameScene.h"
@@ -47,8 +48,8 @@ void StartGameState::Update(float dt) {
 void StartGameState::CreateStartSprite() {
     RemoveBanner();
     const bool resumed = stateManager->GetParameter() == 1;
-    m_banner =
-        Platform::Sprite::createWithSpriteFrameName(resumed ? "taikyokusaikai.png" : "start.png");
+    m_banner = Platform::Sprite::createWithSpriteFrameName(
+        Words::Picture(resumed ? "taikyokusaikai.png" : "start.png"));
     if (m_banner == nullptr) {
         OnFinishAnimation(); // no picture: play begins without the banner
         return;

@@ -174,7 +174,9 @@ public:
         if (m_game.mode == GameSettings::VS_2PLAYER) {
             return "あなた（うえ）";
         }
-        return "コンピュータ（レベル" + std::to_string(m_game.level) + "）";
+        // Level 0 is the first CPU, named as the strength row names it.
+        return m_game.level == 0 ? std::string("コンピュータ（はじめて）")
+                                 : "コンピュータ（レベル" + std::to_string(m_game.level) + "）";
     }
 
     std::string Hand(const Kyokumen& pos, int side) const {

@@ -32,36 +32,33 @@ std::vector<Lesson> Build() {
     std::vector<Lesson> all;
     // The pieces: each moves two or three times from different places, to a star or onto a
     // piece of the other side.
-    all.push_back(Piece("fu", "images/lessons/fu1.png", "images/lessons/fu2.png", "ふ（歩）",
+    all.push_back(Piece("fu", "images/lessons/fu1.png", "images/lessons/fu2.png", "",
                         {Move("k4/5/5/2P2/4K b - 1", "3d", "3c", kToStar),
                          Move("k4/3p1/3P1/5/4K b - 1", "2c", "2b", kToTake),
                          Move("k4/5/5/1P3/4K b - 1", "4d", "4c", kToStar)}));
-    all.push_back(Piece("kyo", "images/lessons/kyo1.png", "images/lessons/kyo2.png", "きょう（香）",
+    all.push_back(Piece("kyo", "images/lessons/kyo1.png", "images/lessons/kyo2.png", "",
                         {Move("k4/5/5/5/1L2K b - 1", "4e", "4b", kToStar),
                          Move("k4/3p1/5/5/3LK b - 1", "2e", "2b", kToTake)}));
-    all.push_back(Piece("kei", "images/lessons/kei1.png", "images/lessons/kei2.png", "けい（桂）",
+    all.push_back(Piece("kei", "images/lessons/kei1.png", "images/lessons/kei2.png", "",
                         {Move("k4/5/5/5/1N2K b - 1", "4e", "3c", kToStar),
                          Move("k4/5/2s2/5/3NK b - 1", "2e", "3c", kToTake)}));
-    all.push_back(Piece("gin", "images/lessons/gin1.png", "images/lessons/gin2.png", "ぎん（銀）",
+    all.push_back(Piece("gin", "images/lessons/gin1.png", "images/lessons/gin2.png", "",
                         {Move("k4/5/5/2S2/4K b - 1", "3d", "2c", kToStar),
                          Move("k4/5/2S2/1p3/4K b - 1", "3c", "4d", kToTake),
                          Move("k4/5/5/2S2/4K b - 1", "3d", "3c", kToStar)}));
-    all.push_back(Piece("kin", "images/lessons/kin1.png", "images/lessons/kin2.png", "きん（金）",
+    all.push_back(Piece("kin", "images/lessons/kin1.png", "images/lessons/kin2.png", "",
                         {Move("k4/5/5/2G2/4K b - 1", "3d", "2d", kToStar),
                          Move("k4/5/2G2/2p2/4K b - 1", "3c", "3d", kToTake),
                          Move("k4/5/5/2G2/4K b - 1", "3d", "4c", kToStar)}));
-    all.push_back(Piece("kaku", "images/lessons/kaku1.png", "images/lessons/kaku2.png",
-                        "かく（角）",
+    all.push_back(Piece("kaku", "images/lessons/kaku1.png", "images/lessons/kaku2.png", "",
                         {Move("k4/5/5/5/B3K b - 1", "5e", "2b", kToStar),
                          Move("k4/5/2B2/5/s3K b - 1", "3c", "5e", kToTake),
                          Move("k4/5/3B1/5/4K b - 1", "2c", "4a", kToStar)}));
-    all.push_back(Piece("hisha", "images/lessons/hisha1.png", "images/lessons/hisha2.png",
-                        "ひしゃ（飛）",
+    all.push_back(Piece("hisha", "images/lessons/hisha1.png", "images/lessons/hisha2.png", "",
                         {Move("k4/5/5/5/2R1K b - 1", "3e", "3a", kToStar),
                          Move("k4/5/2R1g/5/4K b - 1", "3c", "1c", kToTake),
                          Move("k4/5/5/1R3/4K b - 1", "4d", "1d", kToStar)}));
-    all.push_back(Piece("gyoku", "images/lessons/gyoku1.png", "images/lessons/gyoku2.png",
-                        "ぎょく（玉）",
+    all.push_back(Piece("gyoku", "images/lessons/gyoku1.png", "images/lessons/gyoku2.png", "",
                         {Move("k4/5/2K2/5/5 b - 1", "3c", "4d", kToStar),
                          Move("k4/5/2Ks1/5/5 b - 1", "3c", "2c", kToTake),
                          Move("k4/5/5/2K2/5 b - 1", "3d", "3e", kToStar)}));

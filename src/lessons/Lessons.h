@@ -32,7 +32,7 @@ struct Lesson {
     std::string key;
     std::string button; // the button's normal and pressed pictures
     std::string buttonPressed;
-    std::string title;
+    std::string title; // empty for a piece lesson, whose title is its piece's name
     Kind kind = Kind::Piece;
     std::vector<Step> steps;
     int puzzleSet = -1; // for puzzles: 0 and 1 the 5 x 5 ones, 2 the 9 x 9 ones

@@ -6,6 +6,7 @@
 #include "core/MoveText.h"
 #include "core/PieceCode.h"
 #include "core/ShogiUtil.h"
+#include "core/Words.h"
 #include "engine/CShogiEngineKomaType.h"
 #include "engine/MoveGenerator.h"
 #include "engine/USI.h"
@@ -142,6 +143,20 @@ int LessonPiece(const Lesson& lesson) {
     const std::optional<ShogiEngine::SfenPosition> position =
         ReadPosition(lesson.steps.front().sfen);
     return position ? position->position.board[CellOf(lesson.steps.front().from)] : 0;
+}
+
+// The title of a lesson: a piece lesson's is its piece's name in kana, with the kanji on the
+// piece beside it unless the player chose kana only.
+std::string TitleOf(const Lesson& lesson) {
+    const int code = LessonPiece(lesson);
+    if (code == 0) {
+        return lesson.title;
+    }
+    const PirotanShogi::KomaType kind = PirotanShogi::ShogiUtil::ToShogiViewKomaType(code);
+    const std::string kana = PirotanShogi::Words::PieceName(kind, false, true);
+    return PirotanShogi::Words::IsKana()
+               ? kana
+               : kana + "（" + PirotanShogi::Words::PieceName(kind, false, false) + "）";
 }
 
 bool IsKingCapture(const Te& te) {
@@ -632,7 +647,7 @@ void LessonsScene::StartStep() {
     ClearPage();
     m_page = Page::Lesson;
     const Platform::Vec2 c = Centre();
-    AddLabel(lesson.title, 44, c + Platform::Vec2(-80, 428), Platform::Size(380, 80), 1);
+    AddLabel(TitleOf(lesson), 44, c + Platform::Vec2(-80, 428), Platform::Size(380, 80), 1);
     const Step& step = lesson.steps[m_step];
     m_text = AddLabel(step.text, 32, c + Platform::Vec2(0, 338), Platform::Size(600, 96), 1);
     if (step.promotionTable) {
@@ -811,7 +826,7 @@ void LessonsScene::FinishLesson() {
     m_page = Page::Lesson;
     m_step = static_cast<int>(lesson.steps.size());
     const Platform::Vec2 c = Centre();
-    AddLabel(lesson.title, 44, c + Platform::Vec2(-80, 428), Platform::Size(380, 80), 1);
+    AddLabel(TitleOf(lesson), 44, c + Platform::Vec2(-80, 428), Platform::Size(380, 80), 1);
     AddLabel("よく できました！", 48, c + Platform::Vec2(0, 200), Platform::Size(), 1);
     if (Platform::Sprite* stamp = Platform::Sprite::create(kStamp)) {
         stamp->setPosition(c);

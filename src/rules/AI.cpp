@@ -3,6 +3,8 @@
 #include <cassert>
 
 #include "engine/CShogiEngine.h"
+#include "engine/SearchThreads.h"
+#include "rules/FirstCpu.h"
 
 namespace PirotanShogi {
 
@@ -25,7 +27,19 @@ bool AI::PrepareSearch(ShogiEngine::GameSearch& search) {
 ShogiEngine::SearchLimits AI::Limits() const {
     ShogiEngine::SearchLimits limits;
     limits.depth = level;
+    limits.threads = ShogiEngine::SearchThreads::ForTheGame();
     return limits;
+}
+
+ShogiEngine::SearchWorker::Job AI::Job(const ShogiEngine::GameSearch& search) const {
+    if (level == 0) {
+        return [position = search.Position(), side = search.SideToMove(), seed = seed](
+                   const std::atomic<bool>&) { return FirstCpu::Choose(position, side, seed); };
+    }
+    return [game = search, limits = Limits()](const std::atomic<bool>& stop) mutable {
+        limits.stop = &stop;
+        return game.Run(limits);
+    };
 }
 
 bool AI::Think(std::vector<Point>& moves) {
@@ -33,7 +47,8 @@ bool AI::Think(std::vector<Point>& moves) {
     if (!PrepareSearch(search)) {
         return false;
     }
-    return TakeAnswer(search.Run(Limits()), moves);
+    const std::atomic<bool> noStop{false};
+    return TakeAnswer(Job(search)(noStop), moves);
 }
 
 bool AI::TakeAnswer(const ShogiEngine::SearchOutcome& outcome, std::vector<Point>& moves) const {

@@ -1,5 +1,6 @@
 #include "rules/Shogi.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/CShogiEngine.h"
@@ -139,20 +140,25 @@ void Shogi::SetKoma(const Point& p, const Koma& koma) {
 }
 
 std::vector<Point> Shogi::GetMovablePoints(const Point& p) const {
+    return MovablePointsOf(p, IsSenteTurn());
+}
+
+std::vector<Point> Shogi::MovablePointsOf(const Point& p, bool sente) const {
     std::vector<Point> points;
     if (!IsValidate(p)) {
         return points;
     }
     const KomaType kind = At(p).type;
     Koma dirs;
-    dirs.CreateMovableDirs(kind, IsSenteTurn());
+    dirs.CreateMovableDirs(kind, sente);
+    auto isMovers = [sente](const Koma& koma) { return koma.isSente == sente; };
     for (const Point& d : dirs.movableDirs) {
         // One step; a piece of the side to move blocks, any other piece is taken and stops.
         Point t(p.x + d.x, p.y + d.y);
         if (!IsValidate(t)) {
             continue;
         }
-        if (At(t).type != None && IsSideToMove(At(t))) {
+        if (At(t).type != None && isMovers(At(t))) {
             continue;
         }
         points.push_back(t);
@@ -161,7 +167,7 @@ std::vector<Point> Shogi::GetMovablePoints(const Point& p) const {
         }
         // Sliders go on square by square until the edge or a piece.
         for (Point u(t.x + d.x, t.y + d.y); IsValidate(u); u = Point(u.x + d.x, u.y + d.y)) {
-            if (At(u).type != None && IsSideToMove(At(u))) {
+            if (At(u).type != None && isMovers(At(u))) {
                 break;
             }
             points.push_back(u);
@@ -221,6 +227,37 @@ void Shogi::Move() {
                                                   moveTo.ToUSIPositionString(), isMoveNari);
     lastMovePoint = moveTo;
     assert(IsConsistent());
+}
+
+Point Shogi::AttackedKingOfSideToMove() const {
+    Point king = Point::None();
+    for (int y = 0; y < rowCount && king.IsNone(); ++y) {
+        for (int x = 0; x < columnCount; ++x) {
+            const Koma koma = GetKoma(Point(x, y));
+            if (koma.type == Ou && IsSideToMove(koma)) {
+                king = Point(x, y);
+                break;
+            }
+        }
+    }
+    if (king.IsNone()) {
+        return king;
+    }
+    const bool other = !IsSenteTurn();
+    for (int y = 0; y < rowCount; ++y) {
+        for (int x = 0; x < columnCount; ++x) {
+            const Point square(x, y);
+            const Koma koma = GetKoma(square);
+            if (koma.type == None || koma.type == Wall || koma.isSente != other) {
+                continue;
+            }
+            const std::vector<Point> reach = MovablePointsOf(square, other);
+            if (std::find(reach.begin(), reach.end(), king) != reach.end()) {
+                return king;
+            }
+        }
+    }
+    return Point::None();
 }
 
 bool Shogi::FindKingCapture(Point& from, Point& to) const {

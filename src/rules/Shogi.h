@@ -109,6 +109,9 @@ public:
     // A board move of the side to move that takes the opposing king: true with `from` and
     // `to` set, false (nothing written) when the king cannot be taken at once.
     bool FindKingCapture(Point& from, Point& to) const;
+    // The square of the side to move's king when a piece of the other side could take it on
+    // its next move (the king is in check, 王手); (-1, -1) when it is safe or not on the board.
+    Point AttackedKingOfSideToMove() const;
 
     // --- Drops ----------------------------------------------------------------------------
     bool CanPutHaveKoma(const Point& to, KomaType kind, bool isSente) const;
@@ -145,6 +148,8 @@ private:
     static constexpr int kKinds = 9; // base kinds 0..8, index by KomaType
 
     bool IsSideToMove(const Koma& koma) const { return koma.isSente == IsSenteTurn(); }
+    // GetMovablePoints for a piece of the side `sente` says.
+    std::vector<Point> MovablePointsOf(const Point& p, bool sente) const;
     const Koma& At(const Point& p) const { return m_board[p.y][p.x]; }
     Koma& At(const Point& p) { return m_board[p.y][p.x]; }
     std::array<int, kKinds> CountMaterial() const;

@@ -4,8 +4,8 @@ namespace Platform {
 class KeyValueStore;
 }
 
-// The player's sound switches and a game count, kept in the key-value store under "bgm", "se"
-// and "game_count"; "init" records that they have been saved once.
+// The player's sound switches, the kana switch and a game count, kept in the key-value store
+// under "bgm", "se", "hiragana" and "game_count"; "init" records that they have been saved once.
 class Config {
 public:
     // The process-wide settings on the process-wide store.
@@ -28,6 +28,8 @@ public:
     int gameCount = 3;
     bool bgm = true;
     bool se = true;
+    // Every text of the game in kana ("hiragana", default off); load() hands it to Words.
+    bool kana = false;
 
 private:
     // Owned elsewhere (the test, or null for the process-wide store that lives to the end).

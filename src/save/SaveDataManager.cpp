@@ -22,6 +22,7 @@ const char* const kLevel = "game_settings_cpu_level";
 const char* const kHandicap = "game_settings_handicap";
 const char* const kTurnSetting = "game_settings_turn";
 const char* const kBoardType = "game_settings_board_type";
+const char* const kCpuSeed = "game_settings_cpu_seed";
 const char* const kKifuNum = "kifu_num";
 const char* const kTurn = "turn";
 
@@ -75,6 +76,7 @@ PirotanShogi::GameSetup SetupOf(const SaveDataManager::StoredGame& game) {
     setup.turn = static_cast<GameSettings::Turn>(game.turnSetting);
     setup.level = game.level;
     setup.handicap = static_cast<GameSettings::Handicap>(game.handicap);
+    setup.cpuSeed = game.cpuSeed;
     return setup;
 }
 
@@ -102,6 +104,7 @@ void SaveDataManager::suspendGame(const PirotanShogi::GameSetup& settings, int t
     store.setIntegerForKey(kHandicap, settings.handicap);
     store.setIntegerForKey(kTurnSetting, settings.turn);
     store.setIntegerForKey(kBoardType, settings.boardType);
+    store.setIntegerForKey(kCpuSeed, static_cast<int32_t>(settings.cpuSeed));
     store.setIntegerForKey(kKifuNum, static_cast<int>(moves.size()));
     for (size_t i = 0; i < moves.size(); ++i) {
         store.setStringForKey(KifuKey(static_cast<int>(i)), moves[i]);
@@ -121,14 +124,18 @@ bool SaveDataManager::ReadUsable(StoredGame& game, std::string& why) {
         why = "there is no stored game (\"suspend_data_exists\" is 0)";
         return false;
     }
-    // The settings. A missing mode reads as 2, which is no mode.
+    // The settings. A missing mode reads as 2, which is no mode; a missing level as 1, and a
+    // missing seed (a game stored before there was one) as 0.
+    int seed = 0;
     if (!ReadInteger(store, kMode, 2, game.mode, why) ||
-        !ReadInteger(store, kLevel, 0, game.level, why) ||
+        !ReadInteger(store, kLevel, 1, game.level, why) ||
+        !ReadInteger(store, kCpuSeed, 0, seed, why) ||
         !ReadInteger(store, kHandicap, 0, game.handicap, why) ||
         !ReadInteger(store, kTurnSetting, 0, game.turnSetting, why) ||
         !ReadInteger(store, kBoardType, 0, game.boardType, why)) {
         return false;
     }
+    game.cpuSeed = static_cast<uint32_t>(seed);
     if (game.mode != GameSettings::VS_CPU && game.mode != GameSettings::VS_2PLAYER) {
         why = "game mode " + std::to_string(game.mode) + " is not 0 or 1";
         return false;
@@ -208,10 +215,10 @@ bool SaveDataManager::resumeGame(int& turn, PirotanShogi::GameSetup& setup) {
         Platform::log(kTag, "the stored game is not resumed: " + why);
         return false;
     }
-    if (game.level < 1 || game.level > GameSettings::LEVEL_MAX) {
-        const int level = game.level < 1 ? 1 : GameSettings::LEVEL_MAX;
-        Platform::logf(kTag, "stored CPU level %d is not 1..%d, playing at %d", game.level,
-                       GameSettings::LEVEL_MAX, level);
+    if (game.level < GameSettings::LEVEL_MIN || game.level > GameSettings::LEVEL_MAX) {
+        const int level = game.level < GameSettings::LEVEL_MIN ? 1 : GameSettings::LEVEL_MAX;
+        Platform::logf(kTag, "stored CPU level %d is not %d..%d, playing at %d", game.level,
+                       GameSettings::LEVEL_MIN, GameSettings::LEVEL_MAX, level);
         game.level = level;
     }
     setup = SetupOf(game);

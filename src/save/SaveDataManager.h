@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace Platform {
 class KeyValueStore;
 }
 
-// Keeps one unfinished game in the key-value store: the five game settings, the engine's
+// Keeps one unfinished game in the key-value store: the five game settings and the first
+// CPU's seed, the engine's
 // move list and the ply counter. The position itself is never stored; a resumed game is
 // rebuilt by replaying the moves.
 //
@@ -53,6 +55,8 @@ public:
         int handicap = 0;
         int turnSetting = 0;
         int boardType = 0;
+        // The first CPU's seed; a game stored without one reads 0.
+        uint32_t cpuSeed = 0;
         int turn = 0;
         std::vector<std::string> moves;
     };

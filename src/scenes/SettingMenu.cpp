@@ -193,7 +193,8 @@ std::string SettingMenu::GetValueSpriteName(SettingItem item) const {
         }
         return settings.turn == GameSettings::GOTE ? "teban_gote.png" : "";
     case Level:
-        if (settings.level >= 1 && settings.level <= GameSettings::LEVEL_MAX) {
+        if (settings.level >= GameSettings::LEVEL_MIN &&
+            settings.level <= GameSettings::LEVEL_MAX) {
             char name[32];
             std::snprintf(name, sizeof name, "tuyosa_level%d.png",
                           static_cast<int>(settings.level));
@@ -270,14 +271,16 @@ void SettingMenu::OnNextTurnButton(Platform::MenuItem*) {
 void SettingMenu::OnPrevLevelButton(Platform::MenuItem*) {
     SoundManager::getInstance()->playSE(SoundManager::TAP);
     GameSettings& settings = GameSettings::GetInstance();
-    settings.level = settings.level < 2 ? GameSettings::LEVEL_MAX : settings.level - 1;
+    settings.level =
+        settings.level <= GameSettings::LEVEL_MIN ? GameSettings::LEVEL_MAX : settings.level - 1;
     UpdateSettingMenu(Level);
 }
 
 void SettingMenu::OnNextLevelButton(Platform::MenuItem*) {
     SoundManager::getInstance()->playSE(SoundManager::TAP);
     GameSettings& settings = GameSettings::GetInstance();
-    settings.level = settings.level < GameSettings::LEVEL_MAX ? settings.level + 1 : 1;
+    settings.level =
+        settings.level < GameSettings::LEVEL_MAX ? settings.level + 1 : GameSettings::LEVEL_MIN;
     UpdateSettingMenu(Level);
 }
 

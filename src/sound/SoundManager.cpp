@@ -20,11 +20,9 @@ SoundManager* SoundManager::getInstance() {
 
 SoundManager::SoundManager()
     : bgmFiles{{TITLE, "sound/bgm/bgm_title.wav"}, {GAME, "sound/bgm/bgm_game.wav"}},
-      seFiles{{RESULT, "sound/se/se_result.wav"},
-              {TAP_START, "sound/se/se_tap_start.wav"},
-              {TAP, "sound/se/se_tap_start.wav"},
-              {PUT_KOMA, "sound/se/se_put_koma.wav"},
-              {CLAPPERS, "sound/se/clappers01.wav"}} {}
+      seFiles{{RESULT, "sound/se/se_result.wav"},    {TAP_START, "sound/se/se_tap_start.wav"},
+              {TAP, "sound/se/se_tap_start.wav"},    {PUT_KOMA, "sound/se/se_put_koma.wav"},
+              {CLAPPERS, "sound/se/clappers01.wav"}, {CHECK, "sound/se/se_oute.wav"}} {}
 
 std::string SoundManager::fileOf(BGM bgm) const {
     auto it = bgmFiles.find(bgm);

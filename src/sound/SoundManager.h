@@ -20,6 +20,7 @@ public:
         TAP = 2,       // any other button (the same file as TAP_START)
         PUT_KOMA = 3,  // a piece lands
         CLAPPERS = 4,  // a game starts or ends
+        CHECK = 5,     // the side to move's king is in check
     };
 
     static SoundManager* getInstance();

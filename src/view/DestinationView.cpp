@@ -1,6 +1,8 @@
 #include "view/DestinationView.h"
 
 #include <algorithm>
+
+#include "core/Words.h"
 #include <cstdio>
 
 #include "framework/Fonts.h"
@@ -91,9 +93,10 @@ void DestinationView::ShowBalloon(const PirotanShogi::Point& square, KomaType ki
     if (m_layer == nullptr || m_shogi == nullptr || square.IsNone()) {
         return;
     }
-    char text[120];
-    std::snprintf(text, sizeof text, "(%d%s%s)", 9 - square.x, ToKanji(9 - square.y).c_str(),
-                  ToKanjiKomaType(kind).c_str());
+    // "(7六歩)", in kana "(7の6 ふ)".
+    const std::string text = "(" + PirotanShogi::Words::SquareName(9 - square.x, 9 - square.y) +
+                             (PirotanShogi::Words::IsKana() ? " " : "") +
+                             PirotanShogi::Words::PieceName(kind, m_shogi->Is2PTurn()) + ")";
 
     const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
     const float offsetY =
@@ -132,36 +135,5 @@ std::string DestinationView::ToKanji(int n) {
 }
 
 std::string DestinationView::ToKanjiKomaType(KomaType kind) const {
-    switch (kind) {
-    case PirotanShogi::Fu:
-        return "歩";
-    case PirotanShogi::Kyo:
-        return "香";
-    case PirotanShogi::Kei:
-        return "桂";
-    case PirotanShogi::Kaku:
-        return "角";
-    case PirotanShogi::Hisya:
-        return "飛";
-    case PirotanShogi::Gin:
-        return "銀";
-    case PirotanShogi::Kin:
-        return "金";
-    case PirotanShogi::Ou:
-        return m_shogi != nullptr && m_shogi->Is2PTurn() ? "王" : "玉";
-    case PirotanShogi::To:
-        return "と";
-    case PirotanShogi::NariKyo:
-        return "成香";
-    case PirotanShogi::NariKei:
-        return "成桂";
-    case PirotanShogi::Uma:
-        return "馬";
-    case PirotanShogi::Ryu:
-        return "竜";
-    case PirotanShogi::NariGin:
-        return "成銀";
-    default:
-        return "";
-    }
+    return PirotanShogi::Words::PieceName(kind, m_shogi != nullptr && m_shogi->Is2PTurn(), false);
 }

@@ -30,6 +30,7 @@ void MoveKomaController::SetBoardSprite(Platform::Sprite* boardSprite) {
     // The old cursor and marks went with the old board.
     m_cursor = nullptr;
     m_marks.clear();
+    m_dropMarks.clear();
     m_selectedPoint = Point::None();
     m_boardSprite = boardSprite;
 }
@@ -151,10 +152,42 @@ bool MoveKomaController::OnTouchEnded(const Point& square) {
 
 void MoveKomaController::SelectedHaveKoma(const Koma& koma) {
     m_selectedHaveKoma = koma;
+    DrawDropPositions();
 }
 
 void MoveKomaController::CancelHaveKoma() {
     m_selectedHaveKoma = Koma();
+    RemoveDropPositions();
+}
+
+void MoveKomaController::DrawDropPositions() {
+    RemoveDropPositions();
+    if (!HasSelectedHaveKoma() || m_boardSprite == nullptr) {
+        return;
+    }
+    // Every square the rules let the piece go to: empty, inside the board, not a second pawn
+    // on a file, not a row the piece could never leave.
+    const ShogiViewHelper helper(m_shogi, m_boardSprite, m_view);
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const Point square(x, y);
+            if (m_shogi->GetKomaType(square) == None && CanPut(square)) {
+                Platform::Sprite* mark = ShogiViewHelper::AddSquareMark(
+                    m_boardSprite, m_view != nullptr ? m_view->Look() : nullptr, "mark_movable.png",
+                    helper.GetGridDrawPosition(square));
+                if (mark != nullptr) {
+                    m_dropMarks.push_back(mark);
+                }
+            }
+        }
+    }
+}
+
+void MoveKomaController::RemoveDropPositions() {
+    for (Platform::Sprite* mark : m_dropMarks) {
+        mark->removeFromParentAndCleanup(true);
+    }
+    m_dropMarks.clear();
 }
 
 void MoveKomaController::DrawCursor(const Point& square) {
@@ -225,7 +258,7 @@ bool MoveKomaController::IsIncludeLastPositionInMovablePositions() const {
 void MoveKomaController::PutHaveKoma(const Point& square) {
     SoundManager::getInstance()->playSE(SoundManager::PUT_KOMA);
     m_shogi->PutHaveKoma(square, m_selectedHaveKoma.type);
-    m_selectedHaveKoma = Koma();
+    CancelHaveKoma();
     if (m_manager != nullptr) {
         m_shogi->ChangeStateAtEndOfTurn(*m_manager);
     }

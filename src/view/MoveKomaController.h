@@ -34,7 +34,8 @@ public:
     // True when the release was used; false passes it on to the hand view.
     bool OnTouchEnded(const Point& square);
 
-    // The hand view reports the chosen piece in hand.
+    // The hand view reports the chosen piece in hand: every square it may be dropped on is
+    // marked as a board piece's destinations are, until it is put down or let go.
     void SelectedHaveKoma(const Koma& koma);
     void CancelHaveKoma();
     bool HasSelectedHaveKoma() const { return m_selectedHaveKoma.type != None; }
@@ -61,6 +62,7 @@ public:
 
     Platform::Sprite* GetCursor() const { return m_cursor; }
     const std::vector<Platform::Sprite*>& GetMovableMarks() const { return m_marks; }
+    const std::vector<Platform::Sprite*>& GetDropMarks() const { return m_dropMarks; }
 
 private:
     void Clear();
@@ -68,10 +70,13 @@ private:
     // square it may be put on the cursor shows there, elsewhere the cursor goes.
     bool TouchWithHaveKoma(const Point& square);
     bool CanPut(const Point& square) const;
+    void DrawDropPositions();
+    void RemoveDropPositions();
 
     Shogi* m_shogi;
     ShogiView* m_view;
-    std::vector<Platform::Sprite*> m_marks; // children of the board sprite
+    std::vector<Platform::Sprite*> m_marks;     // children of the board sprite
+    std::vector<Platform::Sprite*> m_dropMarks; // children of the board sprite
     Platform::Sprite* m_boardSprite;
     Platform::Sprite* m_cursor = nullptr; // child of the board sprite
     Point m_selectedPoint;

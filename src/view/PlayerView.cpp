@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/Words.h"
 #include "framework/Fonts.h"
 #include "framework/LayoutData.h"
 #include "framework/SpriteHelper.h"
@@ -130,8 +131,8 @@ void PlayerView::DrawSenteGote() {
     if (m_shogi->Setup().TopMovesFirst()) {
         sente = !sente;
     }
-    Platform::Sprite* indicator =
-        Platform::Sprite::createWithSpriteFrameName(sente ? "sente.png" : "gote.png");
+    Platform::Sprite* indicator = Platform::Sprite::createWithSpriteFrameName(
+        Words::Picture(sente ? "sente.png" : "gote.png"));
     if (indicator == nullptr) {
         return;
     }

@@ -11,6 +11,7 @@
 #include "rules/Shogi.h"
 #include "sound/SoundManager.h"
 #include "view/BoardLook.h"
+#include "view/CheckSignView.h"
 #include "view/DestinationView.h"
 #include "view/KomaView.h"
 #include "view/MoveKomaController.h"
@@ -46,7 +47,8 @@ ShogiView::ShogiView(Shogi* shogi, StateManager* manager)
     : m_shogi(shogi), m_manager(manager), m_result(std::make_unique<ResultView>()),
       m_continue(std::make_unique<ContinueUI>()), m_nari(std::make_unique<NariYesNoDialog>()),
       m_destination(std::make_unique<DestinationView>()),
-      m_thinking(std::make_unique<ThinkingView>()) {}
+      m_thinking(std::make_unique<ThinkingView>()), m_checkSign(std::make_unique<CheckSignView>()) {
+}
 
 ShogiView::~ShogiView() {
     delete m_controller;
@@ -56,8 +58,8 @@ ShogiView::~ShogiView() {
 void ShogiView::InitializeScene(Platform::Node* scene) {
     m_scene = scene;
     Platform::SpriteFrameCache* cache = Platform::SpriteFrameCache::getInstance();
-    for (const char* sheet :
-         {"game_scene.plist", "game_scene3.plist", "board.plist", "koma.plist", "shogi_ui.plist"}) {
+    for (const char* sheet : {"game_scene.plist", "game_scene3.plist", "game_scene4.plist",
+                              "board.plist", "koma.plist", "shogi_ui.plist"}) {
         cache->addSpriteFramesWithFile(sheet);
     }
     m_background.init(scene);
@@ -75,6 +77,7 @@ void ShogiView::CreateBoardSprite() {
     m_boardSprite =
         picture.empty() ? nullptr : Platform::Sprite::createWithSpriteFrameName(picture);
     m_lastMoveMark = nullptr;
+    m_checkSign->Forget(); // it was drawn inside the old board
 }
 
 void ShogiView::init(Platform::Node* scene) {
@@ -84,6 +87,7 @@ void ShogiView::init(Platform::Node* scene) {
         m_boardLayer = nullptr;
         m_boardSprite = nullptr;
         m_lastMoveMark = nullptr;
+        m_checkSign->Forget();
     }
     m_scene = scene;
     CreateBoardSprite();
@@ -133,6 +137,7 @@ void ShogiView::Finalize() {
     }
     m_boardSprite = nullptr;
     m_lastMoveMark = nullptr;
+    m_checkSign->Forget();
     m_destination->HideKomaPosBalloon();
     if (m_boardLayer != nullptr) {
         m_boardLayer->removeFromParentAndCleanup(true);
@@ -235,6 +240,23 @@ void ShogiView::RefreshHaveKoma() {
         view->Redraw();
         view->DrawSenteGote();
     }
+    UpdateCheckSign();
+}
+
+void ShogiView::UpdateCheckSign() {
+    const Point king = m_shogi->AttackedKingOfSideToMove();
+    if (king.IsNone() || m_boardSprite == nullptr || m_shogi->result != Shogi::RESULT_NONE) {
+        m_checkSign->Hide();
+        return;
+    }
+    // By the king, on its owner's side of it (the attack comes mostly from the other side, so
+    // the attacker stays in view), facing its player: the top player's sign is turned in a
+    // game of two players; in a game against the CPU every sign faces the child.
+    const bool top = m_shogi->Is2PTurn();
+    const bool turned = top && m_shogi->Setup().TwoPlayers();
+    Platform::Vec2 at = ShogiPointToPoint(king);
+    at.y += (top ? 0.56f : -0.56f) * static_cast<float>(GRID_HEIGHT);
+    m_checkSign->Show(m_boardSprite, at, turned);
 }
 
 void ShogiView::RedrawByMoveKoma(const Point& from, const Point& to) {
@@ -367,7 +389,8 @@ void ShogiView::OnTouchEnded(const Platform::Vec2& point) {
 // --- overlays -----------------------------------------------------------------------------
 
 void ShogiView::ShowResult() {
-    m_result->Initialize(m_scene, m_shogi->result, m_shogi->Setup().TopMovesFirst());
+    m_result->Initialize(m_scene, m_shogi->result, m_shogi->Setup().TopMovesFirst(),
+                         !m_shogi->Setup().TwoPlayers());
     m_result->SetHintsUsed(m_hintsUsed);
     m_result->Draw();
 }

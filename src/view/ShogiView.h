@@ -32,6 +32,7 @@ class PlayerView;
 class Shogi;
 class StateManager;
 class ThinkingView;
+class CheckSignView;
 
 // The sheet frame of the current board type's picture; "" outside the four boards.
 std::string GetBoardFileName(BoardType type);
@@ -69,7 +70,10 @@ public:
     void CreateBoardSprite();
     void DrawKoma(const Point& square);
     void redraw() override;
+    // The hands, the turn badges and the check sign of the side to move.
     void RefreshHaveKoma();
+    // Shows 「おうて！」 by the side to move's king while it is in check, hides it otherwise.
+    void UpdateCheckSign();
     void RedrawByMoveKoma(const Point& from, const Point& to);
     // The end of every move on the board: sound, squares, last-move mark, selection, ply
     // counter (which stores the game), hands, balloon.
@@ -130,6 +134,7 @@ public:
     const BoardLook* Look() const { return m_look; }
     ResultView* GetResultView() const { return m_result.get(); }
     ThinkingView* GetThinkingView() const { return m_thinking.get(); }
+    CheckSignView* GetCheckSign() const { return m_checkSign.get(); }
     ContinueUI* GetContinueUI() const { return m_continue.get(); }
     NariYesNoDialog* GetNariDialog() const { return m_nari.get(); }
 
@@ -160,6 +165,7 @@ private:
     void PutPicture(Platform::MenuItemImage* button, Koma piece) const;
     std::unique_ptr<DestinationView> m_destination;
     std::unique_ptr<ThinkingView> m_thinking;
+    std::unique_ptr<CheckSignView> m_checkSign;
     int m_hintsUsed = 0;
     IGameSceneActions* m_actions = nullptr; // the game scene, not owned
 };

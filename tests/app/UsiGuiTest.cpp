@@ -44,7 +44,7 @@ TEST(UsiGui, TheExchangeOfAGuiGame) {
     usi.Send("usi");
     const Lines hello = usi.ReadUntil("usiok");
     EXPECT_TRUE(HasLineStarting(hello, "id name "));
-    EXPECT_TRUE(HasLineStarting(hello, "option name Level type spin default 5 min 1 max 5"));
+    EXPECT_TRUE(HasLineStarting(hello, "option name Level type spin default 5 min 0 max 5"));
     // Options every GUI sends, the new game and the position: no answer but readyok.
     EXPECT_EQ(Joined(usi.Exchange({"setoption name USI_Hash value 256",
                                    "setoption name USI_Ponder value false", "usinewgame",

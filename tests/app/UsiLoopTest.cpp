@@ -309,3 +309,25 @@ TEST(UsiGo, APawnDropMateIsTheGamesWinButNeverTheToolsAnswer) {
         EXPECT_EQ(Session({std::string("position sfen ") + sfen + " moves " + move}), "");
     }
 }
+
+// Level 0 is the first CPU: it answers at once with a move standard shogi allows (never the
+// pawn-drop mate the game would allow), and the GUI can play it back.
+TEST(UsiGo, LevelZeroIsTheFirstCpu) {
+    EXPECT_TRUE(Contains(Session({"usi"}), "option name Level type spin default 5 min 0 max "));
+    const std::string sfen = "position sfen 8k/9/p5NG1/9/9/9/9/9/K8 b P 1";
+    const std::string startpos = "position startpos moves 7g7f 3c3d";
+    for (const std::string& position : {sfen, startpos}) {
+        const std::string then = position.find(" moves ") == std::string::npos ? " moves " : " ";
+        SCOPED_TRACE(position);
+        const std::string out = Session({"setoption name Level value 0", position, "go"});
+        EXPECT_FALSE(Contains(out, "info string")) << out;
+        EXPECT_FALSE(Contains(out, "P*1b")) << out;
+        const size_t at = out.find("bestmove ");
+        ASSERT_NE(at, std::string::npos) << out;
+        const std::string move = out.substr(at + 9, out.find_first_of(" \n", at + 9) - at - 9);
+        EXPECT_NE(move, "resign");
+        EXPECT_EQ(Session({position + then + move}), "");
+        // The same position gives the same move.
+        EXPECT_EQ(Session({"setoption name Level value 0", position, "go"}), out);
+    }
+}

@@ -2,6 +2,7 @@
 #include "GeneratedFiles.h"
 
 #include "assetgen/Manifest.h"
+#include "core/Words.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,22 @@ TEST(AssetNames, ProvidedWhenEqualJoinedOrFormatted) {
         SCOPED_TRACE(c.literal);
         EXPECT_EQ(isProvided(c.literal, names), c.provided);
     }
+}
+
+// Every picture with words has its kana twin, which the ひらがな switch shows in its place.
+TEST(AssetNames, EveryKanaTwinIsInTheManifest) {
+    AssetGen::Manifest manifest;
+    AssetGen::ParseError error;
+    ASSERT_TRUE(manifest.load(manifestPath(), error)) << error.message;
+    const std::vector<std::string> names = manifest.assetNames();
+    PirotanShogi::Words::SetKana(true);
+    for (const std::string& picture : PirotanShogi::Words::PicturesWithTwins()) {
+        SCOPED_TRACE(picture);
+        EXPECT_TRUE(isProvided(picture, names));
+        EXPECT_NE(PirotanShogi::Words::Picture(picture), picture);
+        EXPECT_TRUE(isProvided(PirotanShogi::Words::Picture(picture), names));
+    }
+    PirotanShogi::Words::SetKana(false);
 }
 
 // Every asset name written in the game's sources is one the generator makes.

@@ -205,7 +205,7 @@ TEST_F(GameMenu, SoundSettingsOpenInsideTheWindow) {
         EXPECT_EQ(menu.GetState(), State::SoundSetting);
         Platform::Headless::advance(0.1f);
         // Turned with the window.
-        EXPECT_TRUE(Near(CentreOf("sound_ui.png"), Vec2(320.0f, upsideDown ? 500.0f : 540.0f)));
+        EXPECT_TRUE(Near(CentreOf("sound_ui.png"), Vec2(320.0f, upsideDown ? 542.0f : 498.0f)));
         const std::vector<Vec2> whileOpen = closeButtons();
         ASSERT_EQ(whileOpen.size(), 1u);
         EXPECT_FALSE(Near(whileOpen[0], PlacesFor(upsideDown).close));

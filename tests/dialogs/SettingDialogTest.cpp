@@ -28,11 +28,11 @@ protected:
         Sounds();
     }
     void PressToggle(Toggle toggle) {
-        ASSERT_EQ(dialog.GetToggles().size(), 4u);
+        ASSERT_EQ(dialog.GetToggles().size(), 6u);
         TestSupport::tapNode(dialog.GetToggles()[toggle]);
         Platform::Headless::step(1.0f / 60.0f);
     }
-    // The states of the four toggles; 0 is the lit look.
+    // The states of the six toggles (music, effects, kana); 0 is the lit look.
     std::vector<size_t> Lit() const {
         std::vector<size_t> states;
         for (Platform::MenuItemToggle* toggle : dialog.GetToggles()) {
@@ -50,19 +50,21 @@ TEST_F(SoundSettings, TogglesShowTheStoredSwitches) {
     struct Case {
         const char* name;
         bool store;
-        bool bgm, se;
+        bool bgm, se, kana;
         std::vector<size_t> lit;
     };
     const Case cases[] = {
-        {"nothing stored", false, false, false, {0, 1, 0, 1}},
-        {"music off", true, false, true, {1, 0, 0, 1}},
-        {"effects off", true, true, false, {0, 1, 1, 0}},
+        {"nothing stored", false, false, false, true, {0, 1, 0, 1, 1, 0}},
+        {"music off", true, false, true, false, {1, 0, 0, 1, 1, 0}},
+        {"effects off", true, true, false, false, {0, 1, 1, 0, 1, 0}},
+        {"kana on", true, true, true, true, {0, 1, 0, 1, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Config* config = Config::getInstance();
         config->bgm = c.bgm;
         config->se = c.se;
+        config->kana = c.kana;
         if (c.store) {
             config->save();
         }
@@ -77,7 +79,7 @@ TEST_F(SoundSettings, TogglesShowTheStoredSwitches) {
 TEST_F(SoundSettings, LayoutAroundItsPosition) {
     Open();
     EXPECT_EQ(dialog.GetRootNode()->getLocalZOrder(), 130);
-    EXPECT_TRUE(Near(CentreOf("sound_ui.png"), Vec2(320.0f, 540.0f)));
+    EXPECT_TRUE(Near(CentreOf("sound_ui.png"), Vec2(320.0f, 498.0f)));
     const Vec2 musicOn = TestSupport::SceneQuery::centreInScene(dialog.GetToggles()[MusicOn]);
     const Vec2 musicOff = TestSupport::SceneQuery::centreInScene(dialog.GetToggles()[MusicOff]);
     const Vec2 effectsOn = TestSupport::SceneQuery::centreInScene(dialog.GetToggles()[EffectsOn]);
@@ -107,18 +109,18 @@ TEST_F(SoundSettings, MusicOffThenOnRestartsTheGameMusic) {
 
     PressToggle(MusicOff);
     EXPECT_EQ(Sounds(), Calls({kTap, "pauseBackgroundMusic"}));
-    EXPECT_EQ(Lit(), std::vector<size_t>({1, 0, 0, 1}));
+    EXPECT_EQ(Lit(), std::vector<size_t>({1, 0, 0, 1, 1, 0}));
     EXPECT_FALSE(Config::getInstance()->bgm);
     EXPECT_TRUE(sound->bgmOff);
 
     PressToggle(MusicOn);
     EXPECT_EQ(Sounds(), Calls({kTap, "stopBackgroundMusic", kGameMusic}));
-    EXPECT_EQ(Lit(), std::vector<size_t>({0, 1, 0, 1}));
+    EXPECT_EQ(Lit(), std::vector<size_t>({0, 1, 0, 1, 1, 0}));
     EXPECT_TRUE(Config::getInstance()->bgm);
 
     PressToggle(MusicOn);
     EXPECT_EQ(Sounds(), Calls({kTap}));
-    EXPECT_EQ(Lit(), std::vector<size_t>({0, 1, 0, 1})); // the lit button stays lit
+    EXPECT_EQ(Lit(), std::vector<size_t>({0, 1, 0, 1, 1, 0})); // the lit button stays lit
 }
 
 // The press that switches effects off is still heard; later presses are silent, including
@@ -134,7 +136,7 @@ TEST_F(SoundSettings, EffectsOffSilencesTheLaterTaps) {
     EXPECT_FALSE(SoundManager::getInstance()->seOff);
     PressToggle(EffectsOff);
     EXPECT_EQ(Sounds(), Calls({kTap}));
-    EXPECT_EQ(Lit(), std::vector<size_t>({0, 1, 1, 0}));
+    EXPECT_EQ(Lit(), std::vector<size_t>({0, 1, 1, 0, 1, 0}));
 }
 
 // Only the close button writes the switches; the window stays until its owner hides it.

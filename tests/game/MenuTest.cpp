@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Words.h"
 #include "engine/CShogiEngine.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/scene/MenuItem.h"
@@ -137,10 +138,10 @@ TEST_F(MenuTest, SoundSettingSurvivesARestart) {
     ASSERT_TRUE(Tap(kMenuButton));
     ASSERT_TRUE(Tap(kSoundButton));
     ASSERT_TRUE(AdvanceUntil([&] { return IsShown("sound_ui.png"); }, 1.0f));
-    // The toggles in order: music on, music off, effects on, effects off.
+    // The toggles in order: music on, music off, effects on, effects off, kana on, kana off.
     const std::vector<Platform::MenuItem*> offs =
         TestSupport::SceneQuery().itemsByPicture("off1.png");
-    ASSERT_EQ(offs.size(), 2u);
+    ASSERT_EQ(offs.size(), 3u);
     TestSupport::tapNode(offs[1]);
     step(kFrame);
     EXPECT_TRUE(SoundManager::getInstance()->seOff);
@@ -159,6 +160,50 @@ TEST_F(MenuTest, SoundSettingSurvivesARestart) {
         TestSupport::SceneQuery().itemsByPicture("off1.png").at(1));
     ASSERT_NE(effectsOff, nullptr);
     EXPECT_EQ(effectsOff->getSelectedIndex(), 0u); // lit
+}
+
+// The ひらがな switch of the sound settings: from the touch on, the game's words are in kana
+// (the menu's buttons and questions, the turn badges, the banners, the square balloon), and it
+// stays on after a restart. Off, everything is as before.
+TEST_F(MenuTest, TheKanaSwitchPutsTheWordsInKanaAndStaysAfterARestart) {
+    OpenAndStart(kTwoPlayers5x5);
+    EXPECT_TRUE(IsShown("sente.png"));
+    ASSERT_TRUE(Tap(kMenuButton));
+    EXPECT_TRUE(IsShown(kGiveUpButton));
+    ASSERT_TRUE(Tap(kSoundButton));
+    ASSERT_TRUE(AdvanceUntil([&] { return IsShown("sound_ui.png"); }, 1.0f));
+    // The toggles in order: music on, effects on, kana on (all showing on1.png).
+    const std::vector<Platform::MenuItem*> ons =
+        TestSupport::SceneQuery().itemsByPicture("on1.png");
+    ASSERT_EQ(ons.size(), 3u);
+    TestSupport::tapNode(ons[2]);
+    step(kFrame);
+    EXPECT_TRUE(PirotanShogi::Words::IsKana());
+    ASSERT_TRUE(Tap(kCloseButton)); // the sound settings' close: the menu shows kana
+    EXPECT_FALSE(IsShown(kGiveUpButton));
+    ASSERT_TRUE(Tap("images/game/menu/button/touryo1_kana.png"));
+    ASSERT_TRUE(AdvanceUntil([&] { return IsShown("kakunin_touryo_kana.png"); }, 1.0f));
+    ASSERT_TRUE(Tap(kDontButton));
+    ASSERT_TRUE(Tap(kCloseButton)); // the menu's close
+    ASSERT_EQ(State(), InGame);
+    EXPECT_TRUE(IsShown("sente_kana.png"));
+    EXPECT_FALSE(IsShown("sente.png"));
+    // The square balloon names the square and the piece in kana.
+    Platform::Headless::touchBegan(SquarePoint(Point(4, 5)));
+    step(kFrame);
+    Platform::Headless::touchMoved(SquarePoint(Point(4, 6)));
+    step(kFrame);
+    EXPECT_FALSE(TestSupport::SceneQuery().byText("(5の3 ふ)").empty());
+    Platform::Headless::touchEnded(SquarePoint(Point(4, 6)));
+    step(kFrame);
+
+    // A fresh start reads the switch back: the banner of the resumed game is in kana.
+    PirotanShogi::Words::SetKana(false);
+    Restart();
+    EXPECT_TRUE(PirotanShogi::Words::IsKana());
+    ASSERT_TRUE(AdvanceUntil([&] { return IsShown("taikyokusaikai_kana.png"); }, 3.0f));
+    EXPECT_FALSE(IsShown("taikyokusaikai.png"));
+    PirotanShogi::Words::SetKana(false);
 }
 
 // Opening the menu during the promotion question closes the question and drops the move;

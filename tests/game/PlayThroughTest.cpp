@@ -51,7 +51,7 @@ TEST_F(PlayThroughTest, WholeGameAgainstTheCpuOn4x4) {
     EXPECT_NE(Board().result, PirotanShogi::Shogi::RESULT_NONE);
     EXPECT_FALSE(SaveDataManager::getInstance()->existsSuspendGame());
     const char* banner =
-        Board().result == PirotanShogi::Shogi::RESULT_1P_WIN ? "sentewin.png" : "gotewin.png";
+        Board().result == PirotanShogi::Shogi::RESULT_1P_WIN ? "win1p.png" : "lose1p.png";
     ASSERT_TRUE(AdvanceUntil([&] { return IsShown(banner); }, 7.5f));
     Platform::Headless::tap(Platform::Vec2(320, 480));
     step(kFrame);

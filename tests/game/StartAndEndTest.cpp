@@ -118,13 +118,13 @@ TEST_F(StartAndEndTest, GameOverShowsResultThenContinuePanelReplayAndTitle) {
     Platform::Headless::tap(centre); // during the banner: nothing
     Advance(5.8f);                   // banner over at 5 s, result at 7 s
     Platform::Headless::tap(centre); // during the wait: nothing
-    EXPECT_FALSE(IsShown("gotewin.png"));
+    EXPECT_FALSE(IsShown("lose1p.png"));
     Advance(0.4f);
-    EXPECT_TRUE(IsShown("gotewin.png"));
+    EXPECT_TRUE(IsShown("lose1p.png"));
     EXPECT_FALSE(IsShown("taikyokusyuryo.png"));
     Platform::Headless::tap(centre);
     step(kFrame);
-    EXPECT_FALSE(IsShown("gotewin.png"));
+    EXPECT_FALSE(IsShown("lose1p.png"));
     ASSERT_TRUE(IsShown(kCheckKifuButton));
     EXPECT_TRUE(IsShown(kBackTitleButton));
     Platform::Headless::tap(Platform::Vec2(40, 40)); // later touches beside the panel: nothing

@@ -170,7 +170,7 @@ TEST_F(TurnLoopTest, TheCpuTakingTheKingIsShownAndReplayed) {
     EXPECT_TRUE(IsShown("taikyokusyuryo.png"));
 
     // The replay starts at the capture and steps back through every move of the record.
-    ASSERT_TRUE(AdvanceUntil([&] { return IsShown("gotewin.png"); }, 8.0f));
+    ASSERT_TRUE(AdvanceUntil([&] { return IsShown("lose1p.png"); }, 8.0f));
     Platform::Headless::tap(Platform::Vec2(320, 480));
     step(kFrame);
     ASSERT_TRUE(Tap(kCheckKifuButton));

@@ -157,6 +157,8 @@ TEST(KifFormat, AGameTheTopSideBeganIsTurnedRound) {
     g.level = 3;
     const std::string kif = FormatKif(g);
     EXPECT_NE(kif.find("先手：コンピュータ（レベル3）\n後手：あなた\n"), std::string::npos);
+    g.level = 0; // the first CPU
+    EXPECT_NE(FormatKif(g).find("先手：コンピュータ（はじめて）\n"), std::string::npos);
     EXPECT_EQ(Body(kif), "   1 ７六歩(77)\n"
                          "   2 ３四歩(33)\n"
                          "   3 ２二角成(88)\n"

@@ -9,6 +9,7 @@
 
 #include "core/GameSettings.h"
 #include "core/MoveText.h"
+#include "core/Words.h"
 #include "engine/USI.h"
 #include "framework/SceneManager.h"
 #include "lessons/LessonProgress.h"
@@ -276,6 +277,19 @@ TEST_F(LessonsTest, TheAnswersToOuteAreTheMovesThatSaveTheKing) {
         Wait(kSlideSec + kNextStepSec);
     }
     EXPECT_TRUE(LessonProgress::HasLessonStamp("ou"));
+}
+
+// A piece lesson's title is the piece's name in kana with its kanji, or kana only when the
+// player chose ひらがな.
+TEST_F(LessonsTest, APieceLessonIsNamedInTheChosenScript) {
+    for (const auto& [kana, title] :
+         {std::pair{false, "ぎょく（玉）"}, std::pair{true, "ぎょく"}}) {
+        PirotanShogi::Words::SetKana(kana);
+        Open();
+        ASSERT_TRUE(TapButton(AllLessons()[LessonIndex("gyoku")].button));
+        EXPECT_FALSE(SceneQuery().shownByText(title).empty()) << title;
+    }
+    PirotanShogi::Words::SetKana(false);
 }
 
 // A touch anywhere but a target leaves the piece where it is and shows again where it can go.

@@ -359,7 +359,7 @@ TEST_F(StoredGameTest, AMissingModeIsNoModeButAnOutOfRangeLevelIsBroughtBack) {
     }
 
     const auto setup = MakeSetup(BOARD_9, GameSettings::VS_CPU, GameSettings::SENTE);
-    for (int stored : {0, 9}) {
+    for (int stored : {-1, 9}) {
         SCOPED_TRACE(stored);
         Store(setup, {"7g7f"}, 1);
         store->setIntegerForKey("game_settings_cpu_level", stored);
@@ -374,6 +374,64 @@ TEST_F(StoredGameTest, AMissingModeIsNoModeButAnOutOfRangeLevelIsBroughtBack) {
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find("level"), std::string::npos);
     }
+}
+
+// A game against the first CPU keeps its seed: resumed, the CPU plays on exactly as the game
+// in play would have. A game stored before there was a seed still resumes, at its level.
+TEST_F(StoredGameTest, TheFirstCpuPlaysOnTheSameWayAfterAResume) {
+    const Moves played = {"1d1c", "3a3b", "1c1b"}; // the CPU to move
+    auto cpuMove = [](uint32_t seed) {
+        AI ai;
+        ai.Initialize(0, seed);
+        std::vector<Point> points;
+        const bool found = ai.Think(points);
+        return found ? Engine().bestTe.from * 1000 + Engine().bestTe.to : -1;
+    };
+    const auto setup = MakeSetup(BOARD_4, GameSettings::VS_CPU, GameSettings::SENTE, 0);
+    for (uint32_t seed : {7u, 0xfedcba98u}) {
+        SCOPED_TRACE(seed);
+        Testing::ApplySetup(setup);
+        TestSupport::NewEngineGame();
+        Moves copy = played;
+        Engine().SetMoveHistory(copy);
+        GameSetup stored = TestSupport::SettingsSetup();
+        stored.cpuSeed = seed;
+        SaveDataManager(store.get()).suspendGame(stored, 3);
+        const int inPlay = cpuMove(seed);
+        auto fresh = Restart();
+        int turn = 0;
+        GameSetup resumed;
+        ASSERT_TRUE(SaveDataManager(fresh.get()).resumeGame(turn, resumed));
+        EXPECT_EQ(resumed.level, 0);
+        EXPECT_EQ(resumed.cpuSeed, seed);
+        EXPECT_EQ(cpuMove(resumed.cpuSeed), inPlay);
+    }
+
+    // The entries of an older game: no seed, a level of 2.
+    Testing::StoreDir older;
+    {
+        KeyValueStore old(older.StoreFile());
+        old.setIntegerForKey("suspend_data_exists", 1);
+        old.setIntegerForKey("game_settings_game_mode", GameSettings::VS_CPU);
+        old.setIntegerForKey("game_settings_cpu_level", 2);
+        old.setIntegerForKey("game_settings_handicap", 0);
+        old.setIntegerForKey("game_settings_turn", GameSettings::SENTE);
+        old.setIntegerForKey("game_settings_board_type", BOARD_5);
+        old.setIntegerForKey("kifu_num", 1);
+        old.setStringForKey("kifu:0", "5d5c");
+        old.setIntegerForKey("turn", 1);
+        old.flush();
+    }
+    Restart();
+    KeyValueStore old(older.StoreFile());
+    int turn = 0;
+    GameSetup resumed;
+    resumed.cpuSeed = 5;
+    ASSERT_TRUE(SaveDataManager(&old).resumeGame(turn, resumed));
+    EXPECT_EQ(turn, 1);
+    EXPECT_EQ(resumed.level, 2);
+    EXPECT_EQ(resumed.cpuSeed, 0u);
+    EXPECT_EQ(Engine().moveHistory, Moves{"5d5c"});
 }
 
 // The writer's whole life: the same CPU game over and over, stored after every ply, each

@@ -1,12 +1,16 @@
 #include "tests/view/ViewTestSupport.h"
 
+#include <algorithm>
+
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "support/LogCapture.h"
 #include "support/SceneQuery.h"
 #include "support/board/BoardText.h"
+#include "view/CheckSignView.h"
 #include "view/MoveKomaController.h"
 #include "view/PlayerView.h"
+#include "view/ShogiViewHelper.h"
 
 using namespace PirotanShogi;
 using ViewTest::BoardScreen;
@@ -214,3 +218,151 @@ TEST_F(HandViewTest, TopPlayerChoosesFromTheTopHand) {
 }
 
 } // namespace
+
+namespace {
+
+// Where the board picture shows the centres of `squares`, as the marks stand.
+std::vector<Platform::Vec2> Sorted(std::vector<Platform::Vec2> points) {
+    std::sort(points.begin(), points.end(), [](const Platform::Vec2& a, const Platform::Vec2& b) {
+        return a.x != b.x ? a.x < b.x : a.y < b.y;
+    });
+    return points;
+}
+
+} // namespace
+
+// A piece in hand, once touched, marks every square it may be dropped on: exactly the rules'
+// drops, which leave out the files of the side's own pawns and the rows it could never leave.
+TEST_F(HandViewTest, APieceInHandMarksEverySquareItMayBeDroppedOn) {
+    struct Case {
+        const char* name;
+        BoardType board;
+        const char* rows;
+        const char* hand1P;
+        const char* hand2P;
+        int turn;
+        size_t slot;
+        size_t marks; // counted by hand
+    };
+    const char* const nine = ". . . . k . . . .\n"
+                             ". . . . . . . . .\n"
+                             ". . . . . . . . .\n"
+                             ". . . . . . . . .\n"
+                             ". . . . . . . . .\n"
+                             ". . . . . . . . .\n"
+                             "P . . . . . . . .\n"
+                             ". . . . . . . . .\n"
+                             ". . . . K . . . .\n";
+    const char* const five = "# # # # k . . . .\n"
+                             "# # # # . . . . .\n"
+                             "# # # # . . . . .\n"
+                             "# # # # . . . . .\n"
+                             "# # # # . . . . K\n"
+                             "# # # # # # # # #\n"
+                             "# # # # # # # # #\n"
+                             "# # # # # # # # #\n"
+                             "# # # # # # # # #\n";
+    const char* const four = "# # # # # k . . .\n"
+                             "# # # # # . . . .\n"
+                             "# # # # # . . . .\n"
+                             "# # # # # . . . K\n"
+                             "# # # # # # # # #\n"
+                             "# # # # # # # # #\n"
+                             "# # # # # # # # #\n"
+                             "# # # # # # # # #\n"
+                             "# # # # # # # # #\n";
+    const Case kCases[] = {
+        // 1P's pawn on file 9: the other 8 files, rows 2..9, less the king's square.
+        {"pawn: second pawn and last row", BOARD_9, nine, "P", "", 0, 0, 8 * 8 - 1},
+        // 2P's knight: rows 3..9 of its view (7 rows), less the king and the pawn.
+        {"top player's knight: last two rows", BOARD_9, nine, "", "N", 1, 0, 7 * 9 - 2},
+        // 1P's lance on 5x5: not the top row; 4 rows of 5 less 1P's king.
+        {"lance on 5x5: last row", BOARD_5, five, "L", "", 0, 0, 4 * 5 - 1},
+        // A gold goes on any empty square.
+        {"gold on 4x4", BOARD_4, four, "G", "", 0, 0, 16 - 2},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        StartPosition(c.board, c.rows, c.hand1P, c.hand2P, c.turn);
+        const int side = c.turn % 2;
+        TapAt(HandPiece(side, c.slot));
+        MoveKomaController& controller = *m_view->GetController();
+        ASSERT_TRUE(controller.HasSelectedHaveKoma());
+        std::vector<Platform::Vec2> expected;
+        const ShogiViewHelper helper(&m_shogi, m_view->GetBoardSprite(), m_view.get());
+        for (int x = 0; x < 9; ++x) {
+            for (int y = 0; y < 9; ++y) {
+                if (m_shogi.CanPutHaveKoma(Point(x, y), controller.GetSelectedHaveKoma().type,
+                                           side == 0)) {
+                    expected.push_back(helper.GetGridDrawPosition(Point(x, y)));
+                }
+            }
+        }
+        std::vector<Platform::Vec2> marked;
+        for (Platform::Sprite* mark : controller.GetDropMarks()) {
+            EXPECT_EQ(mark->getSpriteFrameName(), "mark_movable.png");
+            marked.push_back(mark->getPosition());
+        }
+        EXPECT_EQ(marked.size(), c.marks);
+        EXPECT_EQ(Sorted(marked), Sorted(expected));
+        // Letting the piece go takes the marks away.
+        TapAt(HandPiece(side, c.slot));
+        EXPECT_TRUE(controller.GetDropMarks().empty());
+    }
+    // Dropping it does too.
+    TapAt(HandPiece(0, 0));
+    ASSERT_FALSE(m_view->GetController()->GetDropMarks().empty());
+    Tap(Point(6, 6));
+    EXPECT_EQ(m_shogi.GetKomaType(Point(6, 6)), Kin);
+    EXPECT_TRUE(m_view->GetController()->GetDropMarks().empty());
+    EXPECT_EQ(CountOnBoard("mark_movable.png"), 0u);
+}
+
+// 「おうて！」 shows by the king of the side to move while it is attacked, with a sound, facing
+// that player; it goes once the king is safe.
+TEST_F(HandViewTest, TheCheckSignShowsByTheAttackedKingAndGoes) {
+    const char* const rows = ". . . . k . . . .\n"
+                             ". . . . . . . . .\n"
+                             ". . . . . . . . .\n"
+                             ". . . . r . . . .\n"
+                             ". . . . . . . . .\n"
+                             ". . . . R . . . .\n"
+                             ". . . . . . . . .\n"
+                             ". . . . . . . . .\n"
+                             ". . . . K . . . .\n";
+    StartPosition(BOARD_9, rows, "", "", 0);
+    EXPECT_FALSE(m_view->GetCheckSign()->IsShown()); // the bottom rook stands between
+    PlayedEffects();
+    // The top rook takes the bottom one: now the bottom king is attacked, upright.
+    StartPosition(BOARD_9, rows, "", "", 1);
+    Tap(Point(4, 5));
+    Tap(Point(4, 3));
+    CommitMove();
+    ASSERT_TRUE(m_view->GetCheckSign()->IsShown());
+    EXPECT_FLOAT_EQ(m_view->GetCheckSign()->GetSign()->getRotation(), 0.0f);
+    EXPECT_FALSE(TestSupport::SceneQuery(m_layer).byText("おうて！").empty());
+    const std::vector<std::string> effects = PlayedEffects();
+    EXPECT_NE(std::find(effects.begin(), effects.end(), "sound/se/se_oute.wav"), effects.end());
+    // The king steps aside: safe, the sign goes.
+    Tap(Point(4, 0));
+    Tap(Point(3, 0));
+    CommitMove();
+    EXPECT_FALSE(m_view->GetCheckSign()->IsShown());
+
+    // The top king in check (the bottom silver took the pawn beside it, on 4x4): turned for
+    // the top player of a two-player game, upright against the CPU (every sign faces the
+    // child), and on the top side of the king.
+    for (const auto& [mode, degrees] :
+         {std::pair{GameSettings::VS_2PLAYER, 180.0f}, std::pair{GameSettings::VS_CPU, 0.0f}}) {
+        SCOPED_TRACE(mode);
+        m_view->Finalize();
+        StartGame(BOARD_4, {"1d1c", "3a3b", "1c1b"}, mode);
+        PlayedEffects();
+        m_view->RefreshHaveKoma();
+        const CheckSignView& sign = *m_view->GetCheckSign();
+        ASSERT_TRUE(sign.IsShown());
+        EXPECT_FLOAT_EQ(sign.GetSign()->getRotation(), degrees);
+        EXPECT_GT(sign.GetSign()->getPosition().y, m_view->ShogiPointToPoint(Point(8, 8)).y);
+        EXPECT_EQ(PlayedEffects(), std::vector<std::string>{"sound/se/se_oute.wav"});
+    }
+}

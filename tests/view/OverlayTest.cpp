@@ -149,10 +149,11 @@ TEST_F(OverlayTest, ResultBannerNamesTheWinningSide) {
         const char* banner; // "" for none
     };
     const Case cases[] = {
-        {GameSettings::VS_CPU, GameSettings::SENTE, Shogi::RESULT_1P_WIN, "sentewin.png"},
-        {GameSettings::VS_CPU, GameSettings::GOTE, Shogi::RESULT_1P_WIN, "gotewin.png"},
-        {GameSettings::VS_CPU, GameSettings::SENTE, Shogi::RESULT_2P_WIN, "gotewin.png"},
-        {GameSettings::VS_CPU, GameSettings::GOTE, Shogi::RESULT_2P_WIN, "sentewin.png"},
+        // Against the CPU the result names the child, whoever moved first; a loss is calm.
+        {GameSettings::VS_CPU, GameSettings::SENTE, Shogi::RESULT_1P_WIN, "win1p.png"},
+        {GameSettings::VS_CPU, GameSettings::GOTE, Shogi::RESULT_1P_WIN, "win1p.png"},
+        {GameSettings::VS_CPU, GameSettings::SENTE, Shogi::RESULT_2P_WIN, "lose1p.png"},
+        {GameSettings::VS_CPU, GameSettings::GOTE, Shogi::RESULT_2P_WIN, "lose1p.png"},
         // Two players: the turn setting left over from the CPU panel does not count.
         {GameSettings::VS_2PLAYER, GameSettings::GOTE, Shogi::RESULT_2P_WIN, "gotewin.png"},
         {GameSettings::VS_2PLAYER, GameSettings::GOTE, Shogi::RESULT_1P_WIN, "sentewin.png"},
@@ -173,8 +174,24 @@ TEST_F(OverlayTest, ResultBannerNamesTheWinningSide) {
         EXPECT_EQ(container->getPosition(), Platform::Vec2(320, 480));
         if (c.banner[0] == '\0') {
             EXPECT_EQ(container->getChildrenCount(), 0u);
-        } else {
-            ASSERT_EQ(container->getChildrenCount(), 1u);
+            continue;
+        }
+        // The prompt waits a second, then pulses until the touch.
+        Platform::Node* prompt = m_view->GetResultView()->GetPrompt();
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(SceneQuery(prompt).byText("タップしてね").size(), 1u);
+        EXPECT_FALSE(prompt->isVisible());
+        Platform::Headless::step(0.9f);
+        EXPECT_FALSE(prompt->isVisible());
+        for (int frame = 0; frame < 20; ++frame) {
+            Platform::Headless::step(1.0f / 60.0f);
+        }
+        EXPECT_TRUE(prompt->isVisible());
+        EXPECT_GT(prompt->getScale(), 1.0f);
+        Platform::Headless::step(2.0f);
+        EXPECT_TRUE(prompt->isVisible());
+        {
+            ASSERT_EQ(container->getChildrenCount(), 2u);
             auto* banner = dynamic_cast<Platform::Sprite*>(container->getChildren()[0]);
             ASSERT_NE(banner, nullptr);
             EXPECT_EQ(banner->getSpriteFrameName(), c.banner);
@@ -195,7 +212,7 @@ TEST_F(OverlayTest, HidingAResultNeverShownDoesNothing) {
     const size_t children = m_layer->getChildrenCount();
     m_view->HideResult();
     ResultView unused;
-    unused.Initialize(m_layer, Shogi::RESULT_1P_WIN, false);
+    unused.Initialize(m_layer, Shogi::RESULT_1P_WIN, false, false);
     unused.hide();
     EXPECT_EQ(m_layer->getChildrenCount(), children);
     EXPECT_FALSE(m_view->IsShowResult());

@@ -352,6 +352,17 @@ void banner(const Entry& e, Canvas& c, TextRenderer& t) {
             c.fill(st, gold);
         }
     }
+    if (e.has("calm")) {
+        // Soft pale drops in place of stars: a quiet picture for a game lost.
+        const Color pale = base.shade(1.6f);
+        const float spots[][3] = {
+            {0.06f, 0.2f, 1.0f}, {0.94f, 0.22f, 0.8f}, {0.08f, 0.82f, 0.6f}, {0.92f, 0.8f, 0.9f}};
+        for (const auto& s : spots) {
+            const float r = h * 0.07f * s[2];
+            c.fill(roundRect(w * s[0] - r, h * s[1] - r, 2.0f * r, 2.0f * r, r),
+                   pale.withAlpha(0.85f));
+        }
+    }
     TextStyle style = onColor(base, bodyH * 0.62f, w - tail * 4.0f);
     style.outline = bodyH * 0.09f;
     style.shadowDy = bodyH * 0.05f;

@@ -11,13 +11,13 @@ struct DirectGame {
     int boardType = 0;       // BoardType: 0 4x4, 1 5x5, 2 5x6, 3 9x9
     bool twoPlayers = false; // --players 2
     bool cpuFirst = false;   // --first cpu
-    int level = 1;           // the CPU's strength, 1..5
+    int level = 1;           // the CPU's strength, 0..5
 };
 
 // The command line of the desktop game:
 //     shogi [--frame WxH] [--gallery] [--script FILE [--shots DIR] [--realtime]]
 //           [--data-dir DIR] [--resources DIR] [--board 4x4|5x5|5x6|9x9] [--players 1|2]
-//           [--first player|cpu] [--level 1..5] [--cpu-limit SECONDS]
+//           [--first player|cpu] [--level 0..5] [--cpu-limit SECONDS]
 struct DesktopOptions {
     int frameWidth = 640; // a phone-like portrait frame that fits a desktop screen
     int frameHeight = 960;

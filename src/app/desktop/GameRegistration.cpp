@@ -17,6 +17,8 @@ static const Platform::ApplicationRegistration
         PirotanShogi::CpuTurnTiming timing;
         timing.limitSec = options.cpuLimitSec;
         timing.waitInFrame = !options.scriptFile.empty() && !options.realtime;
+        // The same goes for the first CPU's choices: its seeds are counted, not drawn.
+        timing.countedSeeds = timing.waitInFrame;
         const Desktop::DirectGame& game = options.game;
         if (game.requested) {
             return std::make_unique<Desktop::DirectGameDelegate>(game, timing);

@@ -13,6 +13,7 @@
 #include "engine/GameSearch.h"
 #include "engine/Search.h"
 #include "rules/BoardRules.h"
+#include "rules/FirstCpu.h"
 #include "rules/RecordCheck.h"
 
 namespace ShogiUsi {
@@ -26,7 +27,12 @@ using ShogiEngine::Search;
 using ShogiEngine::Te;
 using ShogiEngine::USI;
 
+constexpr int kMinLevel = GameSettings::LEVEL_MIN;
 constexpr int kMaxLevel = GameSettings::LEVEL_MAX;
+// The most threads a search splits over.
+constexpr int kMaxThreads = 8;
+// The first CPU's seed: a GUI game has no stored game, so every game plays the same way.
+constexpr uint32_t kFirstCpuSeed = 0;
 constexpr int kMaxPerftDepth = 8;
 constexpr int kDefaultBenchLevel = 4;
 // What a clock-based search keeps back of the time it may use: at least this much, or a
@@ -455,11 +461,13 @@ bool UsiLoop::HandleLine(const std::string& line) {
 void UsiLoop::Usi() {
     Say("id name PirotanShogi");
     Say("id author PirotanShogi developers");
-    Say("option name Level type spin default 5 min 1 max " + std::to_string(kMaxLevel));
+    Say("option name Level type spin default 5 min " + std::to_string(kMinLevel) + " max " +
+        std::to_string(kMaxLevel));
     Say("option name BoardType type spin default 3 min 0 max 3");
     Say("option name Handicap type spin default 0 min 0 max " +
         std::to_string(GameSettings::HANDICAP_COUNT - 1));
     Say("option name FirstSide type spin default 0 min 0 max 1");
+    Say("option name Threads type spin default 1 min 1 max " + std::to_string(kMaxThreads));
     Say("usiok");
 }
 
@@ -470,7 +478,8 @@ void UsiLoop::SetOption(const std::vector<std::string>& words) {
         ++valueAt;
     }
     if (words.size() < 3 || words[1] != "name" || valueAt == 2) {
-        Say("info string usage: setoption name <Level|BoardType|Handicap|FirstSide> value <N>");
+        Say("info string usage: setoption name <Level|BoardType|Handicap|FirstSide|Threads> "
+            "value <N>");
         return;
     }
     std::string name = words[2];
@@ -481,7 +490,8 @@ void UsiLoop::SetOption(const std::vector<std::string>& words) {
     if (name.rfind("USI_", 0) == 0) {
         return;
     }
-    if (name != "Level" && name != "BoardType" && name != "Handicap" && name != "FirstSide") {
+    if (name != "Level" && name != "BoardType" && name != "Handicap" && name != "FirstSide" &&
+        name != "Threads") {
         Say("info string unknown option: " + Shown(name));
         return;
     }
@@ -492,12 +502,22 @@ void UsiLoop::SetOption(const std::vector<std::string>& words) {
     }
     int v = 0;
     if (name == "Level") {
-        if (!ParseInt(value, 1, kMaxLevel, v)) {
-            Say("info string Level must be 1.." + std::to_string(kMaxLevel) + ", not " +
-                Shown(value));
+        if (!ParseInt(value, kMinLevel, kMaxLevel, v)) {
+            Say("info string Level must be " + std::to_string(kMinLevel) + ".." +
+                std::to_string(kMaxLevel) + ", not " + Shown(value));
             return;
         }
         m_level = v;
+        return;
+    }
+    if (name == "Threads") {
+        // The moves stay the same on any number of threads; only the node counts differ.
+        if (!ParseInt(value, 1, kMaxThreads, v)) {
+            Say("info string Threads must be 1.." + std::to_string(kMaxThreads) + ", not " +
+                Shown(value));
+            return;
+        }
+        m_threads = v;
         return;
     }
     if (name == "BoardType") {
@@ -640,6 +660,10 @@ void UsiLoop::SearchWork(int depth, uint64_t nodes) {
     const int side = engine.sideToMove;
     // The root as the search starts from it, for the lines and the legality of the answers.
     const Kyokumen root = engine.Position();
+    if (depth == 0) {
+        FirstCpuWork(root, side);
+        return;
+    }
     InfoPrinter printer([this](const std::string& line) { Say(line); },
                         [this, &root, side](const ShogiEngine::SearchIteration& it) {
                             return PrincipalVariation(root, side, it.depth, it.best);
@@ -666,6 +690,7 @@ void UsiLoop::SearchWork(int depth, uint64_t nodes) {
     limits.nodes = nodes;
     limits.stop = &m_stop;
     limits.excludedRootMoves = RootFouls(scratch, side);
+    limits.threads = m_threads;
     const bool found = engine.CommandGo(limits, &printer);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -692,6 +717,31 @@ void UsiLoop::SearchWork(int depth, uint64_t nodes) {
     } else {
         lines.push_back("bestmove resign");
     }
+    Deliver(lines);
+}
+
+void UsiLoop::FirstCpuWork(const Kyokumen& root, int side) {
+    // Level 0 searches nothing: the first CPU chooses among the moves standard shogi allows.
+    Kyokumen scratch = root;
+    const ShogiEngine::SearchOutcome choice =
+        PirotanShogi::FirstCpu::Choose(root, side, kFirstCpuSeed, [&scratch, side](const Te& te) {
+            return !StandardForbids(scratch, side, te);
+        });
+    std::vector<std::string> lines;
+    if (choice.found) {
+        lines.push_back("bestmove " + AsRecorded(m_searchGame.moves, USI::TeToUsi(choice.best)));
+    } else if (choice.result == ShogiEngine::SideToMoveWins) {
+        const std::optional<Te> win = WinningMove(root, side, std::nullopt);
+        lines.push_back("info string forced win");
+        lines.push_back(win ? "bestmove " + USI::TeToUsi(*win) : std::string("bestmove resign"));
+    } else {
+        lines.push_back("bestmove resign");
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_searchRunning = false;
+    }
+    m_clockChanged.notify_all();
     Deliver(lines);
 }
 
@@ -829,8 +879,11 @@ void UsiLoop::Bench(int level) {
             Say("info string bench position " + std::to_string(index) + " does not replay");
             continue;
         }
+        ShogiEngine::SearchLimits limits;
+        limits.depth = engine.maxDepth;
+        limits.threads = m_threads;
         const auto start = std::chrono::steady_clock::now();
-        const bool found = engine.CommandGo();
+        const bool found = engine.CommandGo(limits);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();

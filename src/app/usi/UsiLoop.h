@@ -107,6 +107,8 @@ private:
     // CommandGo `depth` plies deep, the clocks watched beside it, stopped once `nodes` are
     // searched (0: no limit); moves standard shogi forbids are left out.
     void SearchWork(int depth, uint64_t nodes);
+    // The answer of level 0, the first CPU, for `side` on `root`, the searched position.
+    void FirstCpuWork(const ShogiEngine::Kyokumen& root, int side);
     void PerftWork(int depth);
     // A move after `record` (from the searched position's start) as the game records it: on
     // the small boards the engine may wish a promotion the rules do not allow (or miss a
@@ -137,6 +139,7 @@ private:
     int m_handicap = 0;
     int m_firstSide = 0;
     int m_level = 5;
+    int m_threads = 1; // the Threads option
     std::vector<std::string> m_moves;
     // The set-up position of the last "position sfen", if that was the last position.
     std::optional<ShogiEngine::SfenPosition> m_sfen;

@@ -7,6 +7,7 @@
 #include "core/PieceCode.h"
 #include "core/ShogiUtil.h"
 #include "engine/CShogiEngine.h"
+#include "engine/MoveGenerator.h"
 #include "support/board/BoardMoves.h"
 
 namespace PirotanShogi::Testing {
@@ -138,8 +139,11 @@ Ply PlayPlayerPly(Shogi& shogi, ITurnFlow& flow) {
         }
         return PlayerBoardMove(shogi, flow, from, to, false);
     }
-    const ShogiEngine::Te te = engine.bestTe;
-    to = Point::FromEngineSquare(te.to);
+    return PlayPlayerMove(shogi, flow, engine.bestTe);
+}
+
+Ply PlayPlayerMove(Shogi& shogi, ITurnFlow& flow, const ShogiEngine::Te& te) {
+    const Point to = Point::FromEngineSquare(te.to);
     if (te.utu == 0) {
         return PlayerBoardMove(shogi, flow, Point::FromEngineSquare(te.from), to, te.nari != 0);
     }
@@ -153,6 +157,18 @@ Ply PlayPlayerPly(Shogi& shogi, ITurnFlow& flow) {
     ply.drop = true;
     ply.text = LastRecorded();
     return ply;
+}
+
+std::vector<ShogiEngine::Te> EngineMovesOfSideToMove() {
+    ShogiEngine::CShogiEngine& engine = Engine();
+    EXPECT_TRUE(engine.CommandPosition());
+    const ShogiEngine::Kyokumen& pos = ShogiEngine::Kyokumen::GetInstance();
+    std::vector<ShogiEngine::Te> moves(ShogiEngine::MoveGenerator::kMaxMoves);
+    int count = 0;
+    ShogiEngine::MoveGenerator::GenerateMove(pos.board, engine.sideToMove, count, moves.data());
+    ShogiEngine::MoveGenerator::GenerateUtu(pos, engine.sideToMove, count, moves.data());
+    moves.resize(static_cast<size_t>(count));
+    return moves;
 }
 
 } // namespace PirotanShogi::Testing

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/Te.h"
 #include "rules/AI.h"
 #include "rules/ITurnFlow.h"
 #include "rules/Shogi.h"
@@ -41,5 +43,13 @@ Ply PlayCpuPly(Shogi& shogi, AI& ai, ITurnFlow& flow);
 // the player can take the king, the player takes it; when it says every move loses, the
 // player makes the first legal move it finds.
 Ply PlayPlayerPly(Shogi& shogi, ITurnFlow& flow);
+
+// A player's ply of the engine move `te` (a board move or a drop of the side to move), entered
+// as the move input enters it; a promotion that is offered is taken when `te` promotes.
+Ply PlayPlayerMove(Shogi& shogi, ITurnFlow& flow, const ShogiEngine::Te& te);
+
+// Every move of the side to move as the engine generates it on its position (rebuilt from
+// the game's move list first): board moves, then drops.
+std::vector<ShogiEngine::Te> EngineMovesOfSideToMove();
 
 } // namespace PirotanShogi::Testing

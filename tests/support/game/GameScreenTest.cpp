@@ -2,6 +2,7 @@
 #include "support/SettingsSetup.h"
 
 #include "core/GameSettings.h"
+#include "core/Words.h"
 #include "engine/CShogiEngine.h"
 #include "framework/SceneManager.h"
 #include "platform/audio/AudioEngine.h"
@@ -30,6 +31,8 @@ void ResetProcessWideObjects() {
     config->bgm = true;
     config->se = true;
     config->gameCount = 3;
+    config->kana = false;
+    PirotanShogi::Words::SetKana(false);
 
     PiroFramework::SceneManager* scenes = PiroFramework::SceneManager::GetInstance();
     for (int type = 0; type < PiroFramework::SceneManager::kSceneTypeCount; ++type) {
