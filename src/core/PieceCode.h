@@ -44,11 +44,6 @@ constexpr bool IsDroppable(int code) {
     return IsPiece(code) && OwnCode(code) < kKing;
 }
 
-// A promoted piece of either side.
-constexpr bool IsPromoted(int code) {
-    return IsPiece(code) && OwnCode(code) > kKing;
-}
-
 // A piece that may still promote: pawn, lance, knight, silver, bishop or rook of either side.
 constexpr bool CanPromote(int code) {
     const int own = OwnCode(code);

@@ -34,8 +34,6 @@ public:
     // The pop-in's callback; nothing to do.
     void OnAnimationCallback() {}
 
-    DialogType GetDialogType() const { return m_type; }
-
 protected:
     DialogType m_type = DoOrNot;
 };

@@ -292,6 +292,17 @@ bool USI::CreateTeFromUsi(const Kyokumen& pos, std::string_view text, Te& te) {
     return true;
 }
 
+bool USI::PlayOne(Kyokumen& pos, std::string_view text, UsiReadResult& read) {
+    Te te;
+    if (!CreateTeFromUsi(pos, text, te) || !IsPlayable(pos, read.side, te)) {
+        return false;
+    }
+    MoveGenerator::Make(pos, read.side, te);
+    read.side = 1 - read.side;
+    ++read.movesRead;
+    return true;
+}
+
 UsiReadResult USI::MakeMovesFromUsi(Kyokumen& pos, const char* text, int length, int side) {
     UsiReadResult out;
     out.side = side;
@@ -322,16 +333,11 @@ UsiReadResult USI::MakeMovesFromUsi(Kyokumen& pos, const char* text, int length,
             }
             return out;
         }
-        Te te;
         if (end != TokenEnd::Delimited ||
-            !CreateTeFromUsi(pos, std::string_view(token, Length(token)), te) ||
-            !IsPlayable(pos, out.side, te)) {
+            !PlayOne(pos, std::string_view(token, Length(token)), out)) {
             out.complete = false;
             return out;
         }
-        MoveGenerator::Make(pos, out.side, te);
-        out.side = 1 - out.side;
-        ++out.movesRead;
     }
 }
 
@@ -339,15 +345,10 @@ UsiReadResult USI::PlayMoves(Kyokumen& pos, const std::vector<std::string>& move
     UsiReadResult out;
     out.side = side;
     for (const std::string& text : moves) {
-        Te te;
-        if (text.empty() || text.size() >= kTokenSize || !CreateTeFromUsi(pos, text, te) ||
-            !IsPlayable(pos, out.side, te)) {
+        if (text.empty() || text.size() >= kTokenSize || !PlayOne(pos, text, out)) {
             out.complete = false;
             return out;
         }
-        MoveGenerator::Make(pos, out.side, te);
-        out.side = 1 - out.side;
-        ++out.movesRead;
     }
     return out;
 }

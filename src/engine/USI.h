@@ -77,6 +77,11 @@ public:
     // false), the moves before it applied.
     [[nodiscard]] static UsiReadResult PlayMoves(Kyokumen& pos,
                                                  const std::vector<std::string>& moves, int side);
+
+private:
+    // Reads and plays one move text for `read.side` and counts it in `read`; false, with
+    // nothing played, when it cannot be read or played.
+    static bool PlayOne(Kyokumen& pos, std::string_view text, UsiReadResult& read);
 };
 
 } // namespace ShogiEngine

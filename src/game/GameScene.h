@@ -71,7 +71,6 @@ public:
     PirotanShogi::ShogiView& GetShogiView() { return m_shogiView; }
     MenuView& GetMenuView() { return m_menuView; }
     PirotanShogi::StateManager& GetStateManager() { return m_stateManager; }
-    PirotanShogi::KifuPlayer& GetKifuPlayer() { return m_kifuPlayer; }
     PirotanShogi::KifuPlayerView& GetKifuPlayerView() { return m_kifuPlayerView; }
     PirotanShogi::KifuRecorder& GetKifuRecorder() { return m_kifuRecorder; }
     PirotanShogi::Hint& GetHint() { return m_hint; }

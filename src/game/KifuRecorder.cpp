@@ -161,8 +161,7 @@ bool KifuRecorder::WriteRecord() {
                                 "; the game goes on without it");
         return false;
     }
-    m_lastWritten = file.string();
-    Platform::log(kTag, "the game record is in " + m_lastWritten);
+    Platform::log(kTag, "the game record is in " + file.string());
     return true;
 }
 

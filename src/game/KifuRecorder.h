@@ -31,15 +31,12 @@ public:
 
     // The folder the records go to: "kifu" beside the key-value store's file.
     static std::string RecordFolder();
-    // The full path of the last record written; empty before.
-    const std::string& LastWritten() const { return m_lastWritten; }
 
 private:
     std::tm m_start{};
     KifGame m_game;
     bool m_pending = false;
     int m_hints = 0;
-    std::string m_lastWritten;
 };
 
 } // namespace PirotanShogi

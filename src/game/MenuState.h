@@ -21,8 +21,6 @@ public:
     void OnLeave() override;
     void Update(float dt) override;
 
-    GameMenuDialog& GetDialog() { return m_dialog; }
-
 private:
     GameScene* m_scene; // owns this state
     Shogi* m_shogi;     // owned by the game scene

@@ -48,8 +48,6 @@ public:
 
     std::string GetImagePath(const std::string& name) const { return m_imageDir + name; }
     SceneState GetState() const { return m_state; }
-    Platform::Menu* GetModeMenu() const { return m_modeMenu; }
-    Platform::Menu* GetSystemMenu() const { return m_systemMenu; }
     const SettingMenu& GetSettingMenu() const { return m_settingMenu; }
 
 private:

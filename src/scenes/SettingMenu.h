@@ -67,8 +67,6 @@ public:
     // The handicaps offered on `type`: なし (0) first, then the values 1..9 whose pieces
     // stand on that board.
     static std::vector<int> OfferedHandicaps(BoardType type);
-    // Whether the panel shows the handicap row (then it is taller; see PanelBottom).
-    bool HasHandicapRow() const { return m_handicapRow; }
     // The lowest point of the panel's content, relative to its root.
     float PanelBottom() const { return m_panelBottom; }
 
@@ -84,7 +82,6 @@ public:
 
     // The value picture shown for an item, or nullptr when its row is not built.
     Platform::Sprite* GetValueSprite(SettingItem item) const;
-    Platform::Menu* GetOKMenu() const { return m_okMenu; }
 
 private:
     static std::string GetImagePath(const std::string& name);

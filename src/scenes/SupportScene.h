@@ -26,9 +26,6 @@ public:
     void OnLicenseButton(Platform::MenuItem* sender);
     void OnSupportButton(Platform::MenuItem* sender);
 
-    Platform::Menu* GetBackMenu() const { return m_backMenu; }
-    Platform::Menu* GetMainMenu() const { return m_mainMenu; }
-
 private:
     SupportScene() = default;
     bool init();

@@ -67,7 +67,6 @@ public:
     Platform::Vec2 GetHaveKomaPosition(int side, int slot) const;
     float GetHaveKomaPositionY() const;
 
-    int GetIndex() const { return m_index; }
     Platform::Node* GetLayer() const { return m_layer; }
     const std::vector<std::unique_ptr<HaveKomaInfo>>& GetHaveKomaInfos() const { return m_infos; }
     const std::vector<Platform::Sprite*>& GetIndicators() const { return m_indicators; }

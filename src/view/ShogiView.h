@@ -121,7 +121,6 @@ public:
 
     // --- parts ------------------------------------------------------------------------
     Shogi* GetShogi() const { return m_shogi; }
-    Platform::Node* GetScene() const { return m_scene; }
     Platform::Node* GetBoardLayer() const { return m_boardLayer; }
     Platform::Sprite* GetBoardSprite() const { return m_boardSprite; }
     Platform::Sprite* GetLastMoveMark() const { return m_lastMoveMark; }
@@ -135,7 +134,6 @@ public:
     ResultView* GetResultView() const { return m_result.get(); }
     ThinkingView* GetThinkingView() const { return m_thinking.get(); }
     CheckSignView* GetCheckSign() const { return m_checkSign.get(); }
-    ContinueUI* GetContinueUI() const { return m_continue.get(); }
     NariYesNoDialog* GetNariDialog() const { return m_nari.get(); }
 
 private:

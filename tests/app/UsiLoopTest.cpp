@@ -1,5 +1,8 @@
 #include "usi/UsiLoop.h"
 
+#include "usi/Clock.h"
+#include "usi/GoLimits.h"
+
 #include <gtest/gtest.h>
 
 #include <random>

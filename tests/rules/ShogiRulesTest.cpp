@@ -28,6 +28,14 @@ protected:
         ShogiEngine::CShogiEngine::GetInstance().moveHistory.clear();
     }
 
+    // A game on `type` with the rest of the set-up as it comes, `senteTurn` to move.
+    void StartOn(BoardType type, bool senteTurn, bool resume) {
+        GameSetup setup;
+        setup.boardType = type;
+        shogi.Initialize(setup, resume);
+        shogi.turn = senteTurn ? 0 : 1;
+    }
+
     void Load(BoardType type, const char* rows, int turn = 0, const std::string& hand1P = "",
               const std::string& hand2P = "") {
         shogi.turn = turn;
@@ -159,10 +167,7 @@ TEST_F(ShogiRulesTest, PromotionZonesPerBoardType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "board " << c.type << " sente " << c.senteTurn << " to "
                                         << c.to.x << "," << c.to.y);
-        GameSetup setup;
-        setup.boardType = c.type;
-        shogi.Initialize(setup, true);
-        shogi.turn = c.senteTurn ? 0 : 1;
+        StartOn(c.type, c.senteTurn, true);
         EXPECT_EQ(shogi.CheckNari(c.from, c.to), c.expected);
     }
 }
@@ -190,10 +195,7 @@ TEST_F(ShogiRulesTest, ForcedPromotionPerKindAndBoardType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "board " << c.type << " kind " << c.kind << " to "
                                         << c.to.x << "," << c.to.y);
-        GameSetup setup;
-        setup.boardType = c.type;
-        shogi.Initialize(setup, false);
-        shogi.turn = c.senteTurn ? 0 : 1;
+        StartOn(c.type, c.senteTurn, false);
         shogi.SetKoma(c.from, Koma(c.kind, c.senteTurn));
         EXPECT_EQ(shogi.CheckForceNari(c.from, c.to), c.expected);
     }

@@ -14,41 +14,9 @@
 
 #include "engine/CShogiEngine.h"
 #include "engine/USI.h"
+#include "usi/Watchdog.h"
 
 namespace ShogiUsi {
-
-// What a go command asks for, as its tokens give it. Read by ReadGoLimits.
-struct GoLimits {
-    bool ponder = false;   // search, and answer only after ponderhit or stop
-    bool infinite = false; // search, and answer only after stop
-    bool mate = false;     // go mate: answered "checkmate notimplemented"
-    std::optional<int> perft;
-    std::optional<int> depth;         // the CPU level of the search, in place of the Level option
-    std::optional<long long> time[2]; // btime, wtime (ms)
-    std::optional<long long> inc[2];  // binc, winc (ms)
-    std::optional<long long> byoyomi;
-    std::optional<long long> movetime;
-    std::optional<long long> nodes;
-};
-
-// Reads "go ..." one token at a time. False, with `why` naming the token, for an unknown or
-// repeated token, a missing or malformed value, or limits that cannot go together (perft or
-// mate with anything else, infinite with a clock or with ponder).
-[[nodiscard]] bool ReadGoLimits(const std::vector<std::string>& words, GoLimits& limits,
-                                std::string& why);
-
-// How a search is bounded; zero for no bound. The search always answers with the move of
-// its last completed depth.
-struct SearchBound {
-    long long clockMs = 0; // stop after this long (a ponder: from ponderhit on)
-    uint64_t nodes = 0;    // stop once this many nodes are searched
-};
-
-// The bound of a search for `sideToMove` (0 black, 1 white), from the limits alone. Any
-// clock token makes it a clock-bound search: the side's time left (0 when its btime or
-// wtime is not given) plus byoyomi and its increment, less 200 ms or a twentieth kept in
-// hand; movetime likewise. With both, the earlier stop. An infinite search has no clock.
-SearchBound BoundOf(const GoLimits& limits, int sideToMove);
 
 // The command loop of shogi-usi: turns each USI command line into calls of the engine's
 // facade (CShogiEngine) and writes the answers. It keeps the game's set-up (board type,
@@ -63,6 +31,12 @@ SearchBound BoundOf(const GoLimits& limits, int sideToMove);
 // Both threads write to `out`, always under one lock and flushed line by line; nothing else
 // may write to it or flush it while the loop runs (an input stream tied to it, read on the
 // input thread, would flush it unlocked).
+//
+// UsiLoop.cpp holds the protocol (the input side), UsiSearch.cpp the worker's side (the search
+// and perft jobs, the answer held or let out), UsiBench.cpp the bench. What they use lives in
+// files of its own: the go tokens (GoLimits), the time management (Clock), the clocks' watch
+// (Watchdog), standard shogi's legality (StandardShogi), the info lines and the principal
+// variation (PrincipalVariation), the protocol's words (UsiText).
 class UsiLoop {
 public:
     explicit UsiLoop(std::ostream& out);
@@ -110,15 +84,6 @@ private:
     // The answer of level 0, the first CPU, for `side` on `root`, the searched position.
     void FirstCpuWork(const ShogiEngine::Kyokumen& root, int side);
     void PerftWork(int depth);
-    // A move after `record` (from the searched position's start) as the game records it: on
-    // the small boards the engine may wish a promotion the rules do not allow (or miss a
-    // forced one); the other form is answered then, so that the GUI can send the move back.
-    std::string AsRecorded(const std::vector<std::string>& record, const std::string& text) const;
-    // The principal variation of `first` (a move of `side` best at `depth`) from `root`, the
-    // searched position, as the game records each move, up to the first move standard shogi
-    // forbids.
-    std::vector<std::string> PrincipalVariation(const ShogiEngine::Kyokumen& root, int side,
-                                                int depth, const ShogiEngine::Te& first);
     // Writes the answer now, or keeps it until it is released.
     void Deliver(const std::vector<std::string>& lines);
 
@@ -157,11 +122,8 @@ private:
     bool m_done = false;
     Hold m_hold = Hold::None;
     std::vector<std::string> m_heldAnswer;
-    // The clocks' bound of the search under way: when it must stop, if it must.
-    std::condition_variable m_clockChanged;
-    bool m_searchRunning = false;
-    long long m_clockLimitMs = 0;
-    std::optional<std::chrono::steady_clock::time_point> m_deadline;
+    // The clocks' bound of the search under way.
+    Watchdog m_watchdog;
 };
 
 } // namespace ShogiUsi

@@ -1,6 +1,7 @@
 #include "platform/services/HttpClient.h"
 
 #include "platform/base/Log.h"
+#include "platform/services/HttpRequests.h"
 
 #include <curl/curl.h>
 
@@ -73,25 +74,6 @@ struct HttpClient::Request {
     }
 };
 
-namespace {
-HttpClient*& instancePointer() {
-    static HttpClient* instance = nullptr;
-    return instance;
-}
-} // namespace
-
-HttpClient* HttpClient::getInstance() {
-    HttpClient*& instance = instancePointer();
-    if (!instance)
-        instance = new HttpClient(); // kept until the process ends
-    return instance;
-}
-
-void HttpClient::pollInstance() {
-    if (HttpClient* instance = instancePointer())
-        instance->poll();
-}
-
 HttpClient::HttpClient() {
     static std::once_flag globalInit;
     std::call_once(globalInit, [] {
@@ -114,11 +96,6 @@ HttpClient::~HttpClient() {
     m_requests.clear();
     if (m_multi)
         curl_multi_cleanup(multiOf(m_multi));
-}
-
-void HttpClient::setTimeouts(double connectSec, double totalSec) {
-    m_connectTimeoutMs = static_cast<long>(connectSec * 1000.0);
-    m_totalTimeoutMs = static_cast<long>(totalSec * 1000.0);
 }
 
 HttpClient::RequestId HttpClient::get(const std::string& url, HttpCompletion onComplete) {
@@ -164,10 +141,7 @@ HttpClient::RequestId HttpClient::get(const std::string& url, HttpCompletion onC
 }
 
 size_t HttpClient::bufferedBytes() const {
-    size_t bytes = 0;
-    for (const auto& entry : m_requests)
-        bytes += entry.second->response.body.size();
-    return bytes;
+    return detail::BufferedBytes(m_requests);
 }
 
 void HttpClient::cancel(RequestId id) {
@@ -232,23 +206,7 @@ void HttpClient::poll() {
         }
     }
 
-    // Take the finished requests out first: their handlers may start or cancel requests.
-    std::vector<std::unique_ptr<Request>> finished;
-    for (auto it = m_requests.begin(); it != m_requests.end();) {
-        if (it->second->finished) {
-            finished.push_back(std::move(it->second));
-            it = m_requests.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (const auto& request : finished) {
-        const HttpResponse& response = request->response;
-        if (!response.succeeded)
-            logf(kTag, "GET %s failed: %s", response.url.c_str(), response.error.c_str());
-        if (request->onComplete)
-            request->onComplete(response);
-    }
+    detail::DeliverFinished(m_requests);
 }
 
 } // namespace Platform

@@ -6,7 +6,7 @@
 // aborts the request (the browser connects on its own; its refusal comes as a failure).
 #include "platform/services/HttpClient.h"
 
-#include "platform/base/Log.h"
+#include "platform/services/HttpRequests.h"
 
 #include <emscripten.h>
 
@@ -15,26 +15,11 @@
 
 namespace Platform {
 
-namespace {
-
-const char* const kTag = "HttpClient";
-
-} // namespace
-
 struct HttpClient::Request {
     HttpCompletion onComplete;
     HttpResponse response;
     bool finished = false;
 };
-
-namespace {
-
-HttpClient*& instancePointer() {
-    static HttpClient* instance = nullptr;
-    return instance;
-}
-
-} // namespace
 
 // The clients that exist, so that an answer for one that is gone is dropped.
 std::set<HttpClient*>& liveClients() {
@@ -107,18 +92,6 @@ EM_JS(void, shogiFetchStart,
 
 } // namespace
 
-HttpClient* HttpClient::getInstance() {
-    HttpClient*& instance = instancePointer();
-    if (!instance)
-        instance = new HttpClient(); // kept until the process ends
-    return instance;
-}
-
-void HttpClient::pollInstance() {
-    if (HttpClient* instance = instancePointer())
-        instance->poll();
-}
-
 HttpClient::HttpClient() {
     liveClients().insert(this);
 }
@@ -127,11 +100,6 @@ HttpClient::~HttpClient() {
     // The page's fetches still running find this client gone and drop their answers.
     liveClients().erase(this);
     m_requests.clear();
-}
-
-void HttpClient::setTimeouts(double connectSec, double totalSec) {
-    m_connectTimeoutMs = static_cast<long>(connectSec * 1000.0);
-    m_totalTimeoutMs = static_cast<long>(totalSec * 1000.0);
 }
 
 HttpClient::RequestId HttpClient::get(const std::string& url, HttpCompletion onComplete) {
@@ -154,10 +122,7 @@ HttpClient::RequestId HttpClient::get(const std::string& url, HttpCompletion onC
 }
 
 size_t HttpClient::bufferedBytes() const {
-    size_t bytes = 0;
-    for (const auto& entry : m_requests)
-        bytes += entry.second->response.body.size();
-    return bytes;
+    return detail::BufferedBytes(m_requests);
 }
 
 void HttpClient::cancel(RequestId id) {
@@ -176,23 +141,7 @@ void HttpClient::complete(Request& request, int status) {
 void HttpClient::poll() {
     if (m_requests.empty())
         return;
-    // Take the finished requests out first: their handlers may start or cancel requests.
-    std::vector<std::unique_ptr<Request>> finished;
-    for (auto it = m_requests.begin(); it != m_requests.end();) {
-        if (it->second->finished) {
-            finished.push_back(std::move(it->second));
-            it = m_requests.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (const auto& request : finished) {
-        const HttpResponse& response = request->response;
-        if (!response.succeeded)
-            logf(kTag, "GET %s failed: %s", response.url.c_str(), response.error.c_str());
-        if (request->onComplete)
-            request->onComplete(response);
-    }
+    detail::DeliverFinished(m_requests);
 }
 
 void HttpClient::deliverFromPage(RequestId id, int status, std::vector<unsigned char> body,

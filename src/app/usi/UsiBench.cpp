@@ -1,0 +1,61 @@
+#include "usi/UsiLoop.h"
+
+#include <chrono>
+
+#include "engine/BenchPositions.h"
+#include "engine/CShogiEngine.h"
+#include "engine/GameSearch.h"
+#include "rules/BoardRules.h"
+#include "usi/UsiText.h"
+
+namespace ShogiUsi {
+
+using ShogiEngine::CShogiEngine;
+using ShogiEngine::USI;
+
+namespace {
+
+const char* BoardName(int type) {
+    return IsValidBoardType(type) ? PirotanShogi::RulesOf(static_cast<BoardType>(type)).name : "?";
+}
+
+} // namespace
+
+void UsiLoop::Bench(int level) {
+    const std::vector<ShogiEngine::BenchPosition>& positions = ShogiEngine::BenchPositions();
+    CShogiEngine& engine = CShogiEngine::GetInstance();
+    uint64_t totalNodes = 0;
+    double totalMs = 0;
+    int index = 0;
+    for (const ShogiEngine::BenchPosition& p : positions) {
+        ++index;
+        Say("position " + std::to_string(index) + "/" + std::to_string(positions.size()) + " (" +
+            BoardName(p.boardType) + "): " + p.reason);
+        if (!ShogiEngine::SetUpBenchPosition(p, level)) {
+            Say("info string bench position " + std::to_string(index) + " does not replay");
+            continue;
+        }
+        ShogiEngine::SearchLimits limits;
+        limits.depth = engine.maxDepth;
+        limits.threads = m_threads;
+        const auto start = std::chrono::steady_clock::now();
+        const bool found = engine.CommandGo(limits);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        const uint64_t nodes = engine.nodes;
+        totalNodes += nodes;
+        totalMs += ms;
+        Say("  bestmove " +
+            (found ? USI::TeToUsi(engine.bestTe)
+                   : std::string(engine.result == ShogiEngine::SideToMoveWins ? "win" : "resign")) +
+            " score " + std::to_string(engine.score) + " nodes " + std::to_string(nodes) +
+            " time_ms " + std::to_string(static_cast<int64_t>(ms)));
+    }
+    Restore();
+    Say("bench nodes " + std::to_string(totalNodes) + " time_ms " +
+        std::to_string(static_cast<int64_t>(totalMs)) + " nps " +
+        std::to_string(Nps(totalNodes, totalMs)));
+}
+
+} // namespace ShogiUsi
