@@ -87,7 +87,7 @@ std::vector<Lesson> Build() {
     Step drop;
     drop.drop = "P"; // the pawn just taken, on the board as the first step left it
     drop.targets = {"2c"};
-    drop.text = "てごまの ふを ほしに うとう\n×には うてないよ（ふの ある たてと いちばん おく）";
+    drop.text = "てごまの ふを ほしに うとう\nふの ある たてと いちばん おくは ×";
     drop.showForbidden = true;
     drops.steps = {take, drop};
     all.push_back(drops);
