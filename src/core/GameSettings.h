@@ -60,9 +60,11 @@ public:
         GOTE_10,
     };
 
-    // Level 0 is the first CPU, which does not search; 1..LEVEL_MAX search that many plies.
+    // Level 0 is the first CPU, which does not search; 1..EXACT_LEVEL_MAX search that many
+    // plies; the levels above, up to LEVEL_MAX, play a stronger search for a time.
     static constexpr int LEVEL_MIN = 0;
-    static constexpr int LEVEL_MAX = 5;
+    static constexpr int EXACT_LEVEL_MAX = 5;
+    static constexpr int LEVEL_MAX = 8;
     static constexpr int HANDICAP_COUNT = 19;
 
     static GameSettings& GetInstance();

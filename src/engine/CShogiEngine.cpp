@@ -5,6 +5,7 @@
 #include "engine/GameSearch.h"
 #include "engine/Kyokumen.h"
 #include "engine/Search.h"
+#include "engine/StrongSearch.h"
 #include "engine/USI.h"
 
 namespace ShogiEngine {
@@ -130,12 +131,25 @@ void CShogiEngine::TakeOutcome(const SearchOutcome& outcome) {
 }
 
 bool CShogiEngine::CommandGo() {
-    SearchLimits limits;
-    limits.depth = maxDepth;
-    return CommandGo(limits);
+    return CommandGo(LimitsOfLevel(maxDepth));
 }
 
+CShogiEngine::CShogiEngine() = default;
+CShogiEngine::~CShogiEngine() = default;
+
 bool CShogiEngine::CommandGo(const SearchLimits& limits, SearchListener* listener) {
+    if (limits.strong) {
+        if (!m_strong) {
+            m_strong = std::make_unique<StrongSearch>();
+        }
+        if (!m_strong->SetUp(Game())) {
+            TakeOutcome(SearchOutcome());
+            return false;
+        }
+        const SearchOutcome outcome = m_strong->Run(limits, listener);
+        TakeOutcome(outcome);
+        return outcome.found;
+    }
     const SearchOutcome outcome = Deepen(Kyokumen::GetInstance(), sideToMove, limits, listener);
     TakeOutcome(outcome);
     return outcome.found;

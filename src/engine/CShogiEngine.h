@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace ShogiEngine {
 
 struct SearchLimits;
 struct SearchOutcome;
+class StrongSearch;
 
 // What a search that gives no move says about the side to move. The numbers are kept by the
 // stored game's engine fields.
@@ -42,6 +44,9 @@ struct SearchIteration {
     // The root's move of this iteration; meaningful only when the score is above a loss and
     // the root did not simply take the king (then no move was searched).
     Te best;
+    // The line the search found, `best` first, when the search keeps one (the strong
+    // levels); empty otherwise.
+    std::vector<Te> pv;
 };
 
 // Told what a search does, on the thread that runs it. What reaches the user (a protocol line,
@@ -111,12 +116,14 @@ public:
 
     // Searches the position for `sideToMove` at depths 1..maxDepth. True with `bestTe` set
     // and `result` NoResult; false with `result` SideToMoveLoses or SideToMoveWins. With no
-    // depth to search (maxDepth 0) it answers false, NoResult and no move.
+    // depth to search (maxDepth 0) it answers false, NoResult and no move. A maxDepth of a
+    // strong level (6..8) plays that level's strong search (LimitsOfLevel).
     bool CommandGo();
     // The same within `limits` (its depth in place of maxDepth): when its stop flag rises (or,
     // while it is set, its node limit is reached) during an iteration after the first, that
     // iteration is abandoned and the answer is that of the last completed one (`stopped`
-    // true). `listener` (may be null) is told of every completed iteration.
+    // true). `listener` (may be null) is told of every completed iteration. With
+    // `limits.strong` the strong search plays the game instead (StrongSearch::Run).
     bool CommandGo(const SearchLimits& limits, SearchListener* listener = nullptr);
 
     // The position the facade rebuilds and searches.
@@ -150,11 +157,14 @@ public:
     // The nodes the last search taken searched.
     uint64_t nodes = 0;
 
+    ~CShogiEngine();
     CShogiEngine(const CShogiEngine&) = delete;
     CShogiEngine& operator=(const CShogiEngine&) = delete;
 
 private:
-    CShogiEngine() = default;
+    CShogiEngine();
+
+    std::unique_ptr<StrongSearch> m_strong; // made on first use
 
     // The game of the last SetUp: its handicap and the side that moves first.
     int32_t m_handicap = 0;

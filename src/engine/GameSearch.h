@@ -41,6 +41,11 @@ struct SearchLimits {
     const std::atomic<bool>* stop = nullptr;
     // Root moves left out, as if they were not in the list.
     std::vector<Te> excludedRootMoves;
+    // The strong search plays instead of the exact one (the levels above 5): `depth` is then
+    // its deepest iteration (0 for no cap) and `timeMs` its time (0: until stopped); it
+    // searches on one thread whatever `threads` says.
+    bool strong = false;
+    int64_t timeMs = 0;
     // The threads to search on (SearchThreads::ForTheGame() for the game's CPU and hints): an
     // iteration after one of enough nodes splits over them, with the same move, score and
     // result as on one thread; the node counts are those of all of them.

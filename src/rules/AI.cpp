@@ -1,9 +1,12 @@
 #include "rules/AI.h"
 
+#include <atomic>
 #include <cassert>
+#include <memory>
 
 #include "engine/CShogiEngine.h"
 #include "engine/SearchThreads.h"
+#include "engine/StrongSearch.h"
 #include "rules/FirstCpu.h"
 
 namespace PirotanShogi {
@@ -25,13 +28,34 @@ bool AI::PrepareSearch(ShogiEngine::GameSearch& search) {
 }
 
 ShogiEngine::SearchLimits AI::Limits() const {
-    ShogiEngine::SearchLimits limits;
-    limits.depth = level;
-    limits.threads = ShogiEngine::SearchThreads::ForTheGame();
+    ShogiEngine::SearchLimits limits = ShogiEngine::LimitsOfLevel(level);
+    if (!limits.strong) {
+        limits.threads = ShogiEngine::SearchThreads::ForTheGame();
+    }
     return limits;
 }
 
+ShogiEngine::SearchWorker::Job AI::StrongJob() const {
+    // A search of its own for each move: the worker may still hold the last one while the
+    // next is set up here.
+    auto search = std::make_shared<ShogiEngine::StrongSearch>();
+    if (!search->SetUp(Engine().Game())) {
+        return {};
+    }
+    return [search, limits = Limits()](const std::atomic<bool>& stop) mutable {
+        limits.stop = &stop;
+        return search->Run(limits);
+    };
+}
+
 ShogiEngine::SearchWorker::Job AI::Job(const ShogiEngine::GameSearch& search) const {
+    if (Limits().strong) {
+        ShogiEngine::SearchWorker::Job strong = StrongJob();
+        if (strong) {
+            return strong;
+        }
+        return [](const std::atomic<bool>&) { return ShogiEngine::SearchOutcome(); };
+    }
     if (level == 0) {
         return [position = search.Position(), side = search.SideToMove(), seed = seed](
                    const std::atomic<bool>&) { return FirstCpu::Choose(position, side, seed); };

@@ -27,11 +27,16 @@ public:
     // own (a stored one is checked before it is resumed), so a game the engine cannot replay
     // is a bug: then false.
     static bool PrepareSearch(ShogiEngine::GameSearch& search);
-    // The limits of the CPU's search: its level's depth.
+    // The limits of the CPU's search: its level's depth, or at a strong level (6..8) the
+    // strong search's depth and time.
     ShogiEngine::SearchLimits Limits() const;
-    // The CPU's move on the prepared game as a worker's job: the search at the level, or at
-    // level 0 the first CPU's choice.
+    // The CPU's move on the prepared game as a worker's job: the search at the level (the strong
+    // search at 6..8, StrongJob), or at level 0 the first CPU's choice.
     ShogiEngine::SearchWorker::Job Job(const ShogiEngine::GameSearch& search) const;
+    // The job of the CPU's search at a strong level: the strong search over a copy of the
+    // facade's game, set up here (on the caller's thread), to run on a worker. An empty job
+    // when the game does not replay.
+    ShogiEngine::SearchWorker::Job StrongJob() const;
 
     // Searches the CPU's move on the caller's thread and hands it back as TakeAnswer does.
     bool Think(std::vector<Point>& moves);

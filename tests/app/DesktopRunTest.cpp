@@ -169,7 +169,7 @@ TEST(DesktopRun, GameOptionsOpenThatGameAtOnce) {
 
 TEST(DesktopRun, BadGameOptionValueShowsUsage) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"--board", "3x3"},    {"--players", "3"},      {"--first", "both"},   {"--level", "6"},
+        {"--board", "3x3"},    {"--players", "3"},      {"--first", "both"},   {"--level", "9"},
         {"--cpu-limit", "-1"}, {"--cpu-limit", "soon"}, {"--cpu-limit", "nan"}};
     for (const auto& [option, value] : cases) {
         SCOPED_TRACE(option);

@@ -44,7 +44,7 @@ TEST(UsiGui, TheExchangeOfAGuiGame) {
     usi.Send("usi");
     const Lines hello = usi.ReadUntil("usiok");
     EXPECT_TRUE(HasLineStarting(hello, "id name "));
-    EXPECT_TRUE(HasLineStarting(hello, "option name Level type spin default 5 min 0 max 5"));
+    EXPECT_TRUE(HasLineStarting(hello, "option name Level type spin default 5 min 0 max 8"));
     // Options every GUI sends, the new game and the position: no answer but readyok.
     EXPECT_EQ(Joined(usi.Exchange({"setoption name USI_Hash value 256",
                                    "setoption name USI_Ponder value false", "usinewgame",
@@ -82,6 +82,36 @@ TEST(UsiGui, TheExchangeOfAGuiGame) {
               "");
     usi.Send("quit");
     EXPECT_EQ(usi.CloseAndWait(), 0);
+}
+
+// The strong levels take the clocks a GUI sends and report their search line by line.
+TEST(UsiGui, TheStrongLevelsPlayToTheClocks) {
+    UsiChild usi;
+    usi.Send("setoption name Level value 9");
+    EXPECT_TRUE(HasLineStarting(usi.Exchange({}), "info string Level must be 0..8"));
+    const std::string position = "position startpos moves 7g7f 3c3d 2g2f";
+    for (const char* level : {"6", "8"}) {
+        usi.Send(std::string("setoption name Level value ") + level);
+        usi.Send(position);
+        usi.Send("go btime 0 wtime 0 byoyomi 1000");
+        const Lines answer = usi.ReadUntil("bestmove");
+        EXPECT_TRUE(HasLineStarting(answer, "info depth 3 score cp ")) << Joined(answer);
+        bool full = false;
+        for (const std::string& line : answer) {
+            full = full || (line.find(" nodes ") != std::string::npos &&
+                            line.find(" pv ") != std::string::npos);
+        }
+        EXPECT_TRUE(full) << Joined(answer);
+        const std::string move = BestMove(answer);
+        ASSERT_FALSE(move.empty()) << level;
+        EXPECT_TRUE(Accepted(usi, position + " " + move)) << level << ": " << move;
+    }
+    // Until stop, when the answer waits for it.
+    usi.Send(position);
+    usi.Send("go infinite");
+    EXPECT_TRUE(HasLineStarting(usi.ReadUntil("info depth 6"), "info depth 6"));
+    usi.Send("stop");
+    EXPECT_FALSE(BestMove(usi.ReadUntil("bestmove")).empty());
 }
 
 // The Level option is the level of every clock-based go: the same move as go depth N.

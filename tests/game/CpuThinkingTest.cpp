@@ -14,6 +14,7 @@
 #include "game/AITurnState.h"
 #include "platform/backend/headless/Headless.h"
 #include "rules/AI.h"
+#include "rules/RecordCheck.h"
 #include "rules/Shogi.h"
 #include "save/SaveDataManager.h"
 #include "support/LogCapture.h"
@@ -199,6 +200,28 @@ TEST_F(CpuThinkingTest, TheLimitCutsALongSearch) {
     const auto [played, levelMove] = PlayedAndLevelMove();
     EXPECT_EQ(played, levelMove);
     Engine().maxDepth = 5;
+}
+
+// A strong level thinks on the same worker and the limit cuts it the same way; its move is one
+// the game records.
+TEST_F(CpuThinkingTest, TheLimitCutsAStrongLevelToo) {
+    m_timing = {0.5, true};
+    GameChoice strong = kSlowGame;
+    strong.level = 8;
+    StoreGame(strong, SplitMoves(kSlowGameMoves));
+    TestSupport::LogCapture log;
+    Reopen();
+    ASSERT_TRUE(AdvanceUntilState(AITurn, 7.0f));
+    const int turn = Board().turn;
+    ASSERT_TRUE(AdvanceUntil([&] { return Board().turn != turn; }, 4.0f));
+    const ShogiEngine::SearchOutcome cut = CpuTurn().LastOutcome();
+    EXPECT_TRUE(cut.stopped);
+    EXPECT_GE(cut.depthCompleted, 1);
+    EXPECT_EQ(log.count("the CPU's search was cut at the 0.5 s limit: level 8, the move of depth " +
+                        std::to_string(cut.depthCompleted)),
+              1u);
+    std::string why;
+    EXPECT_TRUE(PirotanShogi::CheckRecord(Engine().Game(), &why)) << why;
 }
 
 // Leaving the game while the CPU thinks stops the search and throws its answer away; the

@@ -16,8 +16,10 @@
 
 #include "engine/CShogiEngine.h"
 #include "engine/Kyokumen.h"
+#include "engine/USI.h"
 #include "platform/services/KeyValueStore.h"
 #include "rules/AI.h"
+#include "rules/RecordCheck.h"
 #include "rules/Shogi.h"
 #include "support/KilledChild.h"
 #include "support/board/BoardFromMoves.h"
@@ -92,6 +94,32 @@ TEST_F(StoredGameTest, AFreshGameWithTheCpuToMoveFirstResumesAtTurnOne) {
     EXPECT_EQ(settings.handicap, GameSettings::SENTE_HISYA);
     EXPECT_EQ(settings.turn, GameSettings::GOTE);
     EXPECT_EQ(settings.boardType, BOARD_5);
+}
+
+// A game at a strong level comes back at that level, and the CPU goes on with the strong
+// search: its move is one the game records.
+TEST_F(StoredGameTest, AGameAtAStrongLevelResumesAtIt) {
+    for (int level : {6, 7, 8}) {
+        SCOPED_TRACE(level);
+        Store(MakeSetup(BOARD_9, GameSettings::VS_CPU, GameSettings::SENTE, level), {"7g7f"}, 1);
+        auto fresh = Restart();
+        SaveDataManager saver(fresh.get());
+        int turn = -1;
+        PirotanShogi::GameSetup& setup = TestSupport::ResumedSetup();
+        ASSERT_TRUE(saver.resumeGame(turn, setup));
+        EXPECT_EQ(turn, 1);
+        EXPECT_EQ(setup.level, level);
+        EXPECT_EQ(GameSettings::GetInstance().level, level);
+        AI ai;
+        ai.Initialize(setup.level);
+        EXPECT_TRUE(ai.Limits().strong);
+        std::vector<Point> points;
+        ASSERT_TRUE(ai.Think(points));
+        ShogiEngine::EngineGame game = Engine().Game();
+        game.moves.push_back(ShogiEngine::USI::TeToUsi(Engine().bestTe));
+        std::string why;
+        EXPECT_TRUE(CheckRecord(game, &why)) << why;
+    }
 }
 
 TEST_F(StoredGameTest, AShorterRecordLeavesStaleEntriesThatAreNeverRead) {

@@ -89,11 +89,14 @@ TEST_F(ModeSelect, SelectorsWrapAroundAndWriteTheSettings) {
     const Case cases[] = {
         {"level back from 1 to the first CPU", levelRow, 0, 1, SettingMenu::Level,
          "tuyosa_level0.png"},
-        {"level back from the first CPU to 5", levelRow, 0, 1, SettingMenu::Level,
-         "tuyosa_level5.png"},
-        {"level on from 5 to the first CPU", levelRow, 1, 1, SettingMenu::Level,
+        {"level back from the first CPU to 8", levelRow, 0, 1, SettingMenu::Level,
+         "tuyosa_level8.png"},
+        {"level back to 6", levelRow, 0, 2, SettingMenu::Level, "tuyosa_level6.png"},
+        {"level back to 5", levelRow, 0, 1, SettingMenu::Level, "tuyosa_level5.png"},
+        {"level on from 5 to 8", levelRow, 1, 3, SettingMenu::Level, "tuyosa_level8.png"},
+        {"level on from 8 to the first CPU", levelRow, 1, 1, SettingMenu::Level,
          "tuyosa_level0.png"},
-        {"level up to 3", levelRow, 1, 3, SettingMenu::Level, "tuyosa_level3.png"},
+        {"level up to 7", levelRow, 1, 7, SettingMenu::Level, "tuyosa_level7.png"},
         {"board back from 4x4", boardRow, 0, 1, SettingMenu::Board, "setting_ban_9.png"},
         {"board on from 9x9", boardRow, 1, 1, SettingMenu::Board, "setting_ban_4.png"},
         {"board on to 5x6", boardRow, 1, 2, SettingMenu::Board, "setting_ban_6.png"},
@@ -108,7 +111,7 @@ TEST_F(ModeSelect, SelectorsWrapAroundAndWriteTheSettings) {
     }
     const GameSettings& settings = GameSettings::GetInstance();
     EXPECT_EQ(settings.mode, GameSettings::VS_CPU);
-    EXPECT_EQ(settings.level, 3);
+    EXPECT_EQ(settings.level, 7);
     EXPECT_EQ(settings.boardType, BOARD_56);
     EXPECT_EQ(settings.turn, GameSettings::GOTE);
     EXPECT_EQ(settings.handicap, GameSettings::HIRATE);

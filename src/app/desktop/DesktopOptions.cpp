@@ -55,7 +55,7 @@ const char* usage() {
            "                   5x6 or 9x9 (any of these four options skips the title)\n"
            "  --players N      1 against the CPU (default) or 2 on one screen\n"
            "  --first SIDE     player (default) or cpu moves first\n"
-           "  --level N        the CPU's strength, 0 (the first CPU) to 5 (default 1)\n"
+           "  --level N        the CPU's strength, 0 (the first CPU) to 8 (default 1)\n"
            "  --own-ad-base URL  the cross-promotion service (http or https; none by default)\n"
            "  --cpu-limit SECONDS  the longest the CPU thinks over a move (default 8, 0 none)\n";
 }
@@ -140,13 +140,13 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
             } else if (arg == "--first" && parseChoice(text, {"player", "cpu"}, choice)) {
                 game.cpuFirst = choice == 1;
             } else if (arg == "--level" &&
-                       parseChoice(text, {"0", "1", "2", "3", "4", "5"}, choice)) {
+                       parseChoice(text, {"0", "1", "2", "3", "4", "5", "6", "7", "8"}, choice)) {
                 game.level = choice;
             } else {
                 const char* expected = arg == "--board"     ? "4x4, 5x5, 5x6 or 9x9"
                                        : arg == "--players" ? "1 or 2"
                                        : arg == "--first"   ? "player or cpu"
-                                                            : "0 to 5";
+                                                            : "0 to 8";
                 error = arg + " takes " + expected + ", not '" + text + "'";
                 return false;
             }

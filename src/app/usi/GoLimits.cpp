@@ -7,7 +7,6 @@ namespace ShogiUsi {
 
 namespace {
 
-constexpr int kMaxLevel = PirotanShogi::GameSettings::LEVEL_MAX;
 constexpr int kMaxPerftDepth = 8;
 
 } // namespace
@@ -55,7 +54,9 @@ bool ReadGoLimits(const std::vector<std::string>& words, GoLimits& limits, std::
         const std::string value = i + 1 < words.size() ? words[++i] : std::string();
         long long v = 0;
         if (w == "depth" || w == "perft") {
-            const int high = w == "depth" ? kMaxLevel : kMaxPerftDepth;
+            // "go depth" names an exact level, the depth it searches.
+            const int high =
+                w == "depth" ? PirotanShogi::GameSettings::EXACT_LEVEL_MAX : kMaxPerftDepth;
             if (!ParseInt(value, 1, high, v)) {
                 why = w + " must be 1.." + std::to_string(high) + ", not '" + Shown(value) + "'";
                 return false;

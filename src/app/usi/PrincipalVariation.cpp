@@ -19,12 +19,20 @@ using ShogiEngine::USI;
 namespace {
 
 // The score as USI writes it: a won or lost position is a mate of unknown length.
+// The strong search counts its wins: SCORE_WIN less the plies.
 std::string ScoreText(int score) {
+    constexpr int kCounted = 1000;
     if (score == Search::SCORE_WIN) {
         return "mate +";
     }
     if (score == Search::SCORE_LOSS) {
         return "mate -";
+    }
+    if (score > Search::SCORE_WIN - kCounted) {
+        return "mate " + std::to_string(Search::SCORE_WIN - score);
+    }
+    if (score < Search::SCORE_LOSS + kCounted) {
+        return "mate -" + std::to_string(score - Search::SCORE_LOSS);
     }
     return "cp " + std::to_string(score);
 }
@@ -46,12 +54,16 @@ std::string AsRecorded(const ShogiEngine::EngineGame& game, const std::vector<st
 
 std::vector<std::string> PrincipalVariation(const Kyokumen& root,
                                             const ShogiEngine::EngineGame& game, int side,
-                                            int depth, const Te& first,
+                                            const ShogiEngine::SearchIteration& it,
                                             const std::atomic<bool>* stop) {
     Kyokumen pos = root;
-    std::vector<Te> line(static_cast<size_t>(std::max(depth, 1)));
-    const int length = Search::PrincipalVariation(pos, side, depth, first, line.data(),
-                                                  static_cast<int>(line.size()), stop);
+    std::vector<Te> line = it.pv;
+    int length = static_cast<int>(line.size());
+    if (line.empty()) {
+        line.resize(static_cast<size_t>(std::max(it.depth, 1)));
+        length = Search::PrincipalVariation(pos, side, it.depth, it.best, line.data(),
+                                            static_cast<int>(line.size()), stop);
+    }
     // Up to the first move standard shogi forbids, each as the game records it.
     std::vector<std::string> record = game.moves;
     std::vector<std::string> texts;

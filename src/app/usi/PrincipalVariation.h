@@ -19,13 +19,13 @@ namespace ShogiUsi {
 std::string AsRecorded(const ShogiEngine::EngineGame& game, const std::vector<std::string>& played,
                        const std::string& text);
 
-// The principal variation of `first` (a move of `side` best at `depth`) from `root`, the
-// searched position of `game` (whose moves lead there), as the game records each move, up to
-// the first move standard shogi forbids. Searches a copy of `root`; `stop` (may be null) cuts
-// it short.
+// The principal variation of an iteration of `side`'s search from `root`, the searched
+// position of `game` (whose moves lead there): the line the strong search kept, or the exact
+// search's line of its best move (searched on a copy of `root`; `stop`, may be null, cuts it
+// short), as the game records each move, up to the first move standard shogi forbids.
 std::vector<std::string> PrincipalVariation(const ShogiEngine::Kyokumen& root,
                                             const ShogiEngine::EngineGame& game, int side,
-                                            int depth, const ShogiEngine::Te& first,
+                                            const ShogiEngine::SearchIteration& it,
                                             const std::atomic<bool>* stop);
 
 // Prints one "info depth ..." line per completed iteration with its principal variation, and

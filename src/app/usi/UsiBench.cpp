@@ -5,6 +5,7 @@
 #include "engine/BenchPositions.h"
 #include "engine/CShogiEngine.h"
 #include "engine/GameSearch.h"
+#include "engine/StrongSearch.h"
 #include "rules/BoardRules.h"
 #include "usi/UsiText.h"
 
@@ -26,6 +27,7 @@ void UsiLoop::Bench(int level) {
     CShogiEngine& engine = CShogiEngine::GetInstance();
     uint64_t totalNodes = 0;
     double totalMs = 0;
+    double slowestMs = 0;
     int index = 0;
     for (const ShogiEngine::BenchPosition& p : positions) {
         ++index;
@@ -35,8 +37,7 @@ void UsiLoop::Bench(int level) {
             Say("info string bench position " + std::to_string(index) + " does not replay");
             continue;
         }
-        ShogiEngine::SearchLimits limits;
-        limits.depth = engine.maxDepth;
+        ShogiEngine::SearchLimits limits = ShogiEngine::LimitsOfLevel(level);
         limits.threads = m_threads;
         const auto start = std::chrono::steady_clock::now();
         const bool found = engine.CommandGo(limits);
@@ -46,6 +47,7 @@ void UsiLoop::Bench(int level) {
         const uint64_t nodes = engine.nodes;
         totalNodes += nodes;
         totalMs += ms;
+        slowestMs = std::max(slowestMs, ms);
         Say("  bestmove " +
             (found ? USI::TeToUsi(engine.bestTe)
                    : std::string(engine.result == ShogiEngine::SideToMoveWins ? "win" : "resign")) +
@@ -53,6 +55,11 @@ void UsiLoop::Bench(int level) {
             " time_ms " + std::to_string(static_cast<int64_t>(ms)));
     }
     Restore();
+    if (ShogiEngine::IsStrongLevel(level)) {
+        // The strong levels play for time: their budget, and the slowest move against it.
+        Say("bench budget_ms " + std::to_string(ShogiEngine::StrongBudgetMs(level)) +
+            " slowest_ms " + std::to_string(static_cast<int64_t>(slowestMs)));
+    }
     Say("bench nodes " + std::to_string(totalNodes) + " time_ms " +
         std::to_string(static_cast<int64_t>(totalMs)) + " nps " +
         std::to_string(Nps(totalNodes, totalMs)));

@@ -2,6 +2,7 @@
 
 #include "core/GameSettings.h"
 #include "engine/CShogiEngine.h"
+#include "engine/StrongSearch.h"
 #include "rules/RecordCheck.h"
 #include "usi/Clock.h"
 #include "usi/GoLimits.h"
@@ -308,12 +309,19 @@ void UsiLoop::Go(const std::vector<std::string>& words) {
     }
     // 2. The search: that of the Level option (or of depth), the same move as the game's CPU
     // of that level; the bound only cuts it short.
-    const int depth = limits.depth.value_or(m_level);
+    ShogiEngine::SearchLimits search = ShogiEngine::LimitsOfLevel(limits.depth.value_or(m_level));
     Restore();
     const SearchBound bound = BoundOf(limits, CShogiEngine::GetInstance().sideToMove);
+    search.nodes = bound.nodes;
+    // A strong level thinks for its own time, less when the clocks leave less, and until
+    // stopped when the answer waits for stop or ponderhit (the clocks' watch then stops it).
+    if (search.strong && hold != Hold::None) {
+        search.timeMs = 0;
+    } else if (search.strong && bound.clockMs > 0) {
+        search.timeMs = std::min<int64_t>(search.timeMs, bound.clockMs);
+    }
     // 3. Its start.
-    StartWorker(hold, bound.clockMs,
-                [this, depth, nodes = bound.nodes] { SearchWork(depth, nodes); });
+    StartWorker(hold, bound.clockMs, [this, search] { SearchWork(search); });
 }
 
 } // namespace ShogiUsi

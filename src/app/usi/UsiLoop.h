@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/CShogiEngine.h"
+#include "engine/GameSearch.h"
 #include "engine/USI.h"
 #include "usi/Watchdog.h"
 
@@ -78,9 +79,10 @@ private:
     // `clockLimitMs` > 0 bounds a search by the clocks: from the start, or for a ponder from
     // ponderhit on.
     void StartWorker(Hold hold, long long clockLimitMs, std::function<void()> work);
-    // CommandGo `depth` plies deep, the clocks watched beside it, stopped once `nodes` are
+    // CommandGo within `limits` (a level's, with the node bound), the clocks watched beside it,
+    // once
     // searched (0: no limit); moves standard shogi forbids are left out.
-    void SearchWork(int depth, uint64_t nodes);
+    void SearchWork(ShogiEngine::SearchLimits limits);
     // The answer of level 0, the first CPU, for `side` on `root`, the searched position.
     void FirstCpuWork(const ShogiEngine::Kyokumen& root, int side);
     void PerftWork(int depth);

@@ -40,28 +40,24 @@ void UsiLoop::StartWorker(Hold hold, long long clockLimitMs, std::function<void(
     m_worker = std::thread(std::move(work));
 }
 
-void UsiLoop::SearchWork(int depth, uint64_t nodes) {
+void UsiLoop::SearchWork(ShogiEngine::SearchLimits limits) {
     CShogiEngine& engine = CShogiEngine::GetInstance();
     const int side = engine.sideToMove;
     // The root as the search starts from it, for the lines and the legality of the answers.
     const Kyokumen root = engine.Position();
-    if (depth == 0) {
+    if (!limits.strong && limits.depth == 0) {
         FirstCpuWork(root, side);
         return;
     }
     InfoPrinter printer([this](const std::string& line) { Say(line); },
                         [this, &root, side](const ShogiEngine::SearchIteration& it) {
-                            return PrincipalVariation(root, m_searchGame, side, it.depth, it.best,
-                                                      &m_stop);
+                            return PrincipalVariation(root, m_searchGame, side, it, &m_stop);
                         });
     // The clocks' bound, watched beside the search.
     m_watchdog.Watch(m_stop);
     // The game allows a mate by a pawn drop; standard shogi does not, so the search leaves
     // those drops out and answers the best of the other moves.
     Kyokumen scratch = root;
-    ShogiEngine::SearchLimits limits;
-    limits.depth = depth;
-    limits.nodes = nodes;
     limits.stop = &m_stop;
     limits.excludedRootMoves = RootFouls(scratch, side);
     limits.threads = m_threads;
