@@ -2,6 +2,7 @@
 
 #include "framework/UI.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/Sprite.h"
 
 namespace PiroFramework {
@@ -28,6 +29,17 @@ void BackGround::drawBackGround(const std::string& frameName) {
     sprite->setScale(2.0f);
     m_parent->addChild(sprite, 0);
     m_sprite = sprite;
+}
+
+void BackGround::drawMeadow(Platform::Node* parent) {
+    Platform::Sprite* meadow = Platform::Sprite::createWithSpriteFrameName("meadow.png");
+    if (meadow == nullptr) {
+        return;
+    }
+    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
+    meadow->setScale(2.0f);
+    meadow->setPosition(visible.width / 2, meadow->getContentSize().height);
+    parent->addChild(meadow, 0);
 }
 
 void BackGround::finalize() {

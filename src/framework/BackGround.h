@@ -30,6 +30,11 @@ public:
     // Removes the background; nothing when there is none.
     void finalize();
 
+    // The title's meadow ("meadow.png", doubled like the sky) on the window's bottom edge of
+    // `parent`, at z-order 0 over the sky: no flower is ever cut. Nothing when the frame is
+    // missing.
+    static void drawMeadow(Platform::Node* parent);
+
     Platform::Sprite* getSprite() const { return m_sprite; }
 
 private:

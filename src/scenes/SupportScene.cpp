@@ -1,6 +1,8 @@
 #include "scenes/SupportScene.h"
 
 #include "framework/UI.h"
+#include "platform/base/Log.h"
+#include "platform/resources/FileUtils.h"
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
@@ -92,7 +94,20 @@ void SupportScene::OnPrivacyPolicyButton(Platform::MenuItem*) {
 
 void SupportScene::OnLicenseButton(Platform::MenuItem*) {
     SoundManager::getInstance()->playSE(SoundManager::TAP);
-    Platform::Device::openURL(WebPages::LicensePage());
+    // Without a licence address of the build, the page the game carries.
+    const std::string url = WebPages::LicensePage();
+    if (!url.empty()) {
+        Platform::Device::openURL(url);
+        return;
+    }
+    const std::string page =
+        Platform::FileUtils::getInstance()->fullPathForFilename(WebPages::kLicenseFile);
+    if (page.empty()) {
+        Platform::logf("SupportScene", "the licence page %s is not in the resources",
+                       WebPages::kLicenseFile);
+        return;
+    }
+    Platform::Device::openLocalPage(page);
 }
 
 void SupportScene::OnSupportButton(Platform::MenuItem*) {

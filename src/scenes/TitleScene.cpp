@@ -5,6 +5,7 @@
 #include "core/GameSettings.h"
 #include "framework/SceneManager.h"
 #include "framework/UI.h"
+#include "lessons/LessonsScene.h"
 #include "platform/resources/SpriteFrameCache.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
@@ -68,15 +69,7 @@ void TitleScene::initScene() {
 }
 
 void TitleScene::AddMeadow(Platform::Node* scene) {
-    Platform::Sprite* meadow = Platform::Sprite::createWithSpriteFrameName("meadow.png");
-    if (meadow == nullptr) {
-        return;
-    }
-    // Doubled like the sky, its lower edge on the window's: no flower is ever cut.
-    const Platform::Size visible = Platform::Director::getInstance()->getVisibleSize();
-    meadow->setScale(2.0f);
-    meadow->setPosition(visible.width / 2, meadow->getContentSize().height);
-    scene->addChild(meadow, 0);
+    PiroFramework::BackGround::drawMeadow(scene);
 }
 
 void TitleScene::CreateTitleView() {
@@ -195,9 +188,21 @@ void TitleScene::OnRecordsButton(Platform::MenuItem*) {
     SceneManager::GetInstance()->ChangeScene(SceneManager::Records);
 }
 
+// A build with a help address opens that page; otherwise the game's own lessons.
 void TitleScene::OnHelpButton(Platform::MenuItem*) {
-    Platform::Device::openURL(WebPages::HelpPage());
-    SoundManager::getInstance()->playSE(SoundManager::TAP);
+    const std::string help = WebPages::HelpPage();
+    if (!help.empty()) {
+        Platform::Device::openURL(help);
+        SoundManager::getInstance()->playSE(SoundManager::TAP);
+        return;
+    }
+    if (m_sceneChange != 0) {
+        return;
+    }
+    SoundManager::getInstance()->playSE(SoundManager::TAP_START);
+    m_sceneChange = 1;
+    Platform::Director::getInstance()->replaceScene(
+        Platform::TransitionFade::create(SceneManager::kFadeSec, Lessons::LessonsScene::scene()));
 }
 
 void TitleScene::update(float) {

@@ -2,17 +2,39 @@
 
 namespace WebPages {
 
-const char* HelpPage() {
-    return SHOGI_HELP_URL;
+namespace {
+
+std::string& Help() {
+    static std::string url = SHOGI_HELP_URL;
+    return url;
 }
-const char* PrivacyPolicyPage() {
+
+std::string& License() {
+    static std::string url = SHOGI_LICENSE_URL;
+    return url;
+}
+
+} // namespace
+
+std::string HelpPage() {
+    return Help();
+}
+std::string PrivacyPolicyPage() {
     return SHOGI_PRIVACY_POLICY_URL;
 }
-const char* LicensePage() {
-    return SHOGI_LICENSE_URL;
+std::string LicensePage() {
+    return License();
 }
-const char* SupportFormPage() {
+std::string SupportFormPage() {
     return SHOGI_SUPPORT_FORM_URL;
+}
+
+void SetHelpPage(const std::string& url) {
+    Help() = url;
+}
+
+void SetLicensePage(const std::string& url) {
+    License() = url;
 }
 
 } // namespace WebPages

@@ -81,9 +81,17 @@ TEST(SupportScene, PagesOpenAndBackReturnsToTheTitle) {
                                  "support/buttons/support_e1.png"}) {
             ASSERT_TRUE(game.TapButton(page)) << page;
         }
-        EXPECT_EQ(Platform::Device::openedUrls(),
-                  (std::vector<std::string>{WebPages::PrivacyPolicyPage(), WebPages::LicensePage(),
-                                            WebPages::SupportFormPage()}));
+        // Without a licence address of the build, the licence page of the resources.
+        ASSERT_EQ(Platform::Device::openedUrls().size(), 3u);
+        EXPECT_EQ(Platform::Device::openedUrls()[0], WebPages::PrivacyPolicyPage());
+        EXPECT_EQ(Platform::Device::openedUrls()[1],
+                  "file://" + std::string(SHOGI_RESOURCE_DIR) + "/Published/licenses.html");
+        EXPECT_EQ(Platform::Device::openedUrls()[2], WebPages::SupportFormPage());
+        // With one, that address.
+        WebPages::SetLicensePage("https://example.com/licenses");
+        ASSERT_TRUE(game.TapButton("support/buttons/license_e1.png"));
+        WebPages::SetLicensePage("");
+        EXPECT_EQ(Platform::Device::openedUrls().back(), "https://example.com/licenses");
         EXPECT_NE(game.Shown<SupportScene>(), nullptr);
         EXPECT_FALSE(Platform::Director::getInstance()->isInTransition());
 

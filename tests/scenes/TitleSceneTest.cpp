@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lessons/LessonsScene.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
@@ -168,11 +169,29 @@ TEST(TitleScene, ASecondContinuePressIsIgnored) {
     EXPECT_FALSE(game.Shown<TitleScene>()->GetDiscardDialog().IsShown());
 }
 
-TEST(TitleScene, HelpOpensTheHelpPageAndStays) {
+// A build with a help address opens it and the title stays.
+TEST(TitleScene, HelpOpensTheBuildsHelpPageAndStays) {
+    WebPages::SetHelpPage("https://example.com/help");
     LaunchedGame game;
     ASSERT_TRUE(game.TapButton(kHelp));
-    EXPECT_EQ(Platform::Device::openedUrls(), std::vector<std::string>{WebPages::HelpPage()});
+    WebPages::SetHelpPage("");
+    EXPECT_EQ(Platform::Device::openedUrls(), std::vector<std::string>{"https://example.com/help"});
     EXPECT_FALSE(Platform::Director::getInstance()->isInTransition());
+    EXPECT_NE(game.Shown<TitleScene>(), nullptr);
+}
+
+// By default help fades to the game's own lessons (once, however often it is pressed), and
+// their back button leads to the title again.
+TEST(TitleScene, HelpOpensTheLessonsByDefault) {
+    WebPages::SetHelpPage(""); // as the build sets it unless told otherwise
+    LaunchedGame game;
+    ASSERT_TRUE(game.TapButton(kHelp));
+    game.Shown<TitleScene>()->OnHelpButton(nullptr); // a second press changes nothing
+    LaunchedGame::Settle();
+    EXPECT_TRUE(Platform::Device::openedUrls().empty());
+    ASSERT_NE(game.Shown<Lessons::LessonsScene>(), nullptr);
+    ASSERT_TRUE(game.TapButton("images/menu/button/back1.png"));
+    LaunchedGame::Settle();
     EXPECT_NE(game.Shown<TitleScene>(), nullptr);
 }
 

@@ -124,6 +124,30 @@ TEST_F(DeviceTest, OpenerGetsTheAddressAsItsOneArgument) {
     }
 }
 
+// A page of the game's own files opens as a file address of its full path, percent-encoded,
+// given to the opener as its one argument; a folder, a missing file or a name with a control
+// character is refused with a log line.
+TEST_F(DeviceTest, LocalPageOpensAsAFileAddress) {
+    const std::string page = m_dir.write("a page/licenses.html", "<html></html>");
+    Device::setUrlMode(Device::UrlMode::Launch);
+    Device::setUrlOpener(makeOpener("opener"));
+    ASSERT_TRUE(Device::openLocalPage(page));
+    const std::string expected =
+        "file://" + std::filesystem::canonical(m_dir.path()).string() + "/a%20page/licenses.html";
+    EXPECT_THAT(Device::openedUrls(), ElementsAre(expected));
+    ASSERT_TRUE(waitForFile(m_dir.file("opener.args")));
+    EXPECT_EQ(readFile(m_dir.file("opener.args")), std::string("1") + '\0' + expected + '\0');
+
+    LogCapture log;
+    for (const std::string& bad :
+         {m_dir.file("a page"), m_dir.file("missing.html"), page + "\n", std::string()}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(Device::openLocalPage(bad));
+    }
+    EXPECT_EQ(log.count("not a page file of the game"), 4u);
+    EXPECT_EQ(Device::openedUrls().size(), 1u);
+}
+
 TEST_F(DeviceTest, MissingOpenerIsReported) {
     Device::setUrlMode(Device::UrlMode::Launch);
     Device::setUrlOpener(m_dir.file("no-such-opener"));

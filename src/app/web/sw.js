@@ -7,7 +7,7 @@
 const CACHE = "komapoko-SHOGI_VERSION";
 // The page itself and its install files, kept when the worker is installed.
 const SHELL = ["./", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png",
-    "icon-maskable-512.png", "apple-touch-icon.png"];
+    "icon-maskable-512.png", "apple-touch-icon.png", "licenses.html"];
 
 self.addEventListener("install", (event) => {
     event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(SHELL)).then(() => self.skipWaiting()));
@@ -36,8 +36,9 @@ self.addEventListener("fetch", (event) => {
     const request = event.request;
     const url = new URL(request.url);
     if (request.method !== "GET" || url.origin !== self.location.origin) return;
-    // Every page of the game is the one page.
-    const key = request.mode === "navigate" ? new URL("./", self.registration.scope).href : request;
+    // Every page of the game is the one page, but for the licence page the game opens.
+    const page = request.mode === "navigate" && !url.pathname.endsWith("/licenses.html");
+    const key = page ? new URL("./", self.registration.scope).href : request;
     event.respondWith(caches.open(CACHE).then((cache) => cache.match(key).then((kept) => {
         if (kept) return isolated(kept);
         return fetch(request).then((answer) => {

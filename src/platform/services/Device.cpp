@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,6 +212,56 @@ const std::vector<std::pair<std::string, std::string>>& Device::downloads() {
 void Device::clearCopiesAndDownloads() {
     state().copied.clear();
     state().downloads.clear();
+}
+
+bool Device::openLocalPage(const std::string& file) {
+    DeviceState& s = state();
+    bool clean = !file.empty();
+    for (const char c : file) {
+        const auto byte = static_cast<unsigned char>(c);
+        clean = clean && byte >= 0x20 && byte != 0x7f;
+    }
+    // The page's full path, links resolved.
+    std::string path;
+    if (clean) {
+        if (char* real = realpath(file.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    }
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        logf(kTag, "not opening '%s': not a page file of the game", file.c_str());
+        return false;
+    }
+#if defined(__EMSCRIPTEN__)
+    // The site serves the page beside the game's own page.
+    const std::string url = path.substr(path.rfind('/') + 1);
+#else
+    std::string url = "file://";
+    static const char* const kHex = "0123456789ABCDEF";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("/-._~", c) != nullptr) {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 15];
+        }
+    }
+#endif
+    s.openedUrls.push_back(url);
+    if (s.urlMode == UrlMode::Record) {
+        logf(kTag, "openLocalPage %s (recorded, not launched)", url.c_str());
+        return true;
+    }
+#if defined(__EMSCRIPTEN__)
+    openInNewTab(url.c_str());
+    return true;
+#else
+    return launchDetached(s.opener, url);
+#endif
 }
 
 void Device::setUrlMode(UrlMode mode) {

@@ -27,6 +27,14 @@ public:
     // is left behind). Returns false when the address is refused or the opener cannot start.
     static bool openURL(const std::string& url);
 
+    // Opens a page the game carries in its resources: `path` is the file as the file search
+    // found it. On the desktop the browser is given "file://" and its full path (links
+    // resolved, percent-encoded); in the browser build the page of that file name on the
+    // game's own site opens in a new tab. A path that holds control characters or names no
+    // regular file is logged and refused. Recorded and launched as openURL does
+    // (the recorded address is the one given to the browser).
+    static bool openLocalPage(const std::string& path);
+
     static void setUrlMode(UrlMode mode);
     static UrlMode getUrlMode();
     // The program started in Launch mode, found through PATH; "xdg-open" unless changed.
