@@ -144,17 +144,12 @@ std::string languageOf(const char* locale) {
     return code.size() == 2 || code.size() == 3 ? code : "";
 }
 
-} // namespace
-
-bool Device::openURL(const std::string& url) {
-    DeviceState& s = state();
-    if (!isWebAddress(url)) {
-        logf(kTag, "not opening '%s': only http and https web pages are opened", url.c_str());
-        return false;
-    }
+// Notes the page and opens it (a new tab in the browser, the system's opener on the desktop),
+// or only records it when pages are recorded; `call` names the caller in the log.
+bool showPage(DeviceState& s, const std::string& url, const char* call) {
     s.openedUrls.push_back(url);
-    if (s.urlMode == UrlMode::Record) {
-        logf(kTag, "openURL %s (recorded, not launched)", url.c_str());
+    if (s.urlMode == Device::UrlMode::Record) {
+        logf(kTag, "%s %s (recorded, not launched)", call, url.c_str());
         return true;
     }
 #if defined(__EMSCRIPTEN__)
@@ -163,6 +158,17 @@ bool Device::openURL(const std::string& url) {
 #else
     return launchDetached(s.opener, url);
 #endif
+}
+
+} // namespace
+
+bool Device::openURL(const std::string& url) {
+    DeviceState& s = state();
+    if (!isWebAddress(url)) {
+        logf(kTag, "not opening '%s': only http and https web pages are opened", url.c_str());
+        return false;
+    }
+    return showPage(s, url, "openURL");
 }
 
 bool Device::setClipboardText(const std::string& text) {
@@ -251,17 +257,7 @@ bool Device::openLocalPage(const std::string& file) {
         }
     }
 #endif
-    s.openedUrls.push_back(url);
-    if (s.urlMode == UrlMode::Record) {
-        logf(kTag, "openLocalPage %s (recorded, not launched)", url.c_str());
-        return true;
-    }
-#if defined(__EMSCRIPTEN__)
-    openInNewTab(url.c_str());
-    return true;
-#else
-    return launchDetached(s.opener, url);
-#endif
+    return showPage(s, url, "openLocalPage");
 }
 
 void Device::setUrlMode(UrlMode mode) {
