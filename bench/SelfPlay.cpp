@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchText.h"
 #include "engine/BenchPositions.h"
 #include "engine/CShogiEngine.h"
 #include "engine/Kyokumen.h"
@@ -37,18 +38,8 @@ namespace {
 
 constexpr int kMaxPlies = 300;
 
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-std::string Join(const std::vector<std::string>& moves) {
-    std::string text;
-    for (const std::string& m : moves) {
-        text += (text.empty() ? "" : " ") + m;
-    }
-    return text;
-}
+using BenchText::Join;
+using BenchText::Now;
 
 bool SetUp(const std::string& moves, int level) {
     static std::string keep;

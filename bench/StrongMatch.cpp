@@ -64,6 +64,20 @@ struct Answer {
     int depth = 0;
 };
 
+// A search's outcome as a player's answer: its move, or the win or loss it found.
+Answer AnswerOf(const SearchOutcome& o) {
+    Answer a;
+    a.nodes = o.nodes;
+    a.depth = o.depthCompleted;
+    if (o.found) {
+        a.kind = Answer::Move;
+        a.move = USI::TeToUsi(o.best);
+    } else {
+        a.kind = o.result == SideToMoveWins ? Answer::Wins : Answer::Loses;
+    }
+    return a;
+}
+
 // A game as the players see it.
 struct MatchGame {
     BoardType board = BOARD_9;
@@ -92,9 +106,8 @@ public:
     bool ZonesOfTheFullBoard() const override { return true; }
     Answer Play(const MatchGame& game, bool) override {
         GameSearch search;
-        Answer a;
         if (!search.SetUp(game.Engine())) {
-            return a;
+            return {};
         }
         std::atomic<bool> stop{false};
         std::mutex mutex;
@@ -117,15 +130,7 @@ public:
         }
         cv.notify_all();
         timer.join();
-        a.nodes = o.nodes;
-        a.depth = o.depthCompleted;
-        if (o.found) {
-            a.kind = Answer::Move;
-            a.move = USI::TeToUsi(o.best);
-        } else {
-            a.kind = o.result == SideToMoveWins ? Answer::Wins : Answer::Loses;
-        }
-        return a;
+        return AnswerOf(o);
     }
 
 private:
@@ -138,22 +143,13 @@ public:
         : m_limits(limits), m_params(params) {}
     void NewGame() override { m_search.Clear(); }
     Answer Play(const MatchGame& game, bool standardRules) override {
-        Answer a;
         if (!m_search.SetUp(game.Engine())) {
-            return a;
+            return {};
         }
         m_search.SetPawnDropMateAllowed(!standardRules);
         m_search.Params() = m_params;
         const SearchOutcome o = m_search.Run(m_limits);
-        a.nodes = o.nodes;
-        a.depth = o.depthCompleted;
-        if (o.found) {
-            a.kind = Answer::Move;
-            a.move = USI::TeToUsi(o.best);
-        } else {
-            a.kind = o.result == SideToMoveWins ? Answer::Wins : Answer::Loses;
-        }
-        return a;
+        return AnswerOf(o);
     }
 
 private:

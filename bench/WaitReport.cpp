@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchText.h"
 #include "engine/BenchPositions.h"
 #include "engine/CShogiEngine.h"
 #include "engine/GameSearch.h"
@@ -41,18 +42,8 @@ constexpr int kMaxPlies = 300;
 constexpr double kPauseSec = 3.0;
 constexpr double kCutSec = 8.0;
 
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-std::string Join(const std::vector<std::string>& moves) {
-    std::string text;
-    for (const std::string& m : moves) {
-        text += (text.empty() ? "" : " ") + m;
-    }
-    return text;
-}
+using BenchText::Join;
+using BenchText::Now;
 
 bool SetUp(BoardType board, const std::string& moves, int level) {
     static std::string keep;
