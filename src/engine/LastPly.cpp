@@ -180,10 +180,9 @@ private:
         return false;
     }
 
-    // No capture reached beta. While the king is safe the first quiet moves in sort order
-    // often decide: a drop when the material as it stands reaches beta, or the first group
-    // of board moves when one of them reaches beta; true when they did, often without the
-    // full list. The drops are counted on the way.
+    // No capture reached beta. While the king is safe the quiet moves are tried group by
+    // group without the full list, which is then needed only when a move a capture's sort
+    // step displaced may decide; true when they were. The drops are counted on the way.
     bool QuietMoveCutsAtOnce() {
         if (!m_dropsCounted) {
             m_drops = CountDrops(m_ctx, m_side, m_dropsOfKind);
@@ -191,16 +190,8 @@ private:
         if (KingAttackedNow(m_ctx, m_side, m_known)) {
             return false;
         }
-        if (m_quiet >= m_beta && m_drops > 0 &&
-            FirstDropCuts(m_ctx, m_side, m_steps.Count(), m_dropsOfKind)) {
-            ++m_ctx.state.nodes;
-            ++m_ctx.pos.evalCount;
-            m_result = std::max(m_result, m_quiet);
-            return true;
-        }
-        Te* moves = m_list.list;
-        return FirstGroupCuts(m_ctx, m_side, m_beta, m_result, m_steps.Count(), m_drops,
-                              m_dropsOfKind, moves, moves + m_drops + m_boardCount, m_known);
+        return QuietByGroups(m_ctx, m_side, m_beta, m_result, m_steps.Count(), m_drops,
+                             m_dropsOfKind);
     }
 
     // The drops' places and the other board moves are needed now, and the stand-ins of the

@@ -1,5 +1,7 @@
 #include "engine/MoveGenerator.h"
 
+#include <algorithm>
+
 namespace ShogiEngine {
 
 constexpr int MoveGenerator::kDirection[12];
@@ -467,6 +469,101 @@ void MoveGenerator::GenerateMove(const int32_t* board, int side, const CellSet& 
     } else {
         GenerateBoardMoves(board, 1, pieces, sink);
     }
+}
+
+namespace {
+
+// Counts the quiet moves of one piece for TallyQuietMoves: `kingMoves` for the king's own
+// moves (tested on their arrival), otherwise `ray` is the line from the king through the
+// piece (-1 for none), which the piece may uncover by leaving it.
+struct TallySink {
+    const int32_t* board;
+    int opponent;
+    int king;
+    int ray;
+    bool kingMoves;
+    const int* gain;
+    int gainNeeded;
+    MoveGenerator::QuietTally& tally;
+
+    void operator()(int from, int to, int capture, int koma, int nari) {
+        if (capture != EMPTY || tally.reached) {
+            return;
+        }
+        ++tally.moves;
+        const bool lost = kingMoves ? MoveGenerator::IsAttacked(board, to, opponent)
+                                    : ray >= 0 && MoveGenerator::IsAttackedAlongAfter(
+                                                      board, king, opponent, ray, from, to);
+        if (lost) {
+            return;
+        }
+        ++tally.kept;
+        const int g = nari ? gain[koma] : 0;
+        tally.bestGain = std::max(tally.bestGain, g);
+        tally.reached = g >= gainNeeded;
+    }
+};
+
+template <int Side>
+void TallyPieces(int32_t* board, const MoveGenerator::CellSet& pieces, int king, TallySink& sink) {
+    for (int w = 0; w < 2; ++w) {
+        for (uint64_t bits = pieces.word[w]; bits != 0 && !sink.tally.reached; bits &= bits - 1) {
+            const int from = w * 64 + MoveGenerator::LowestBit(bits);
+            const int code = board[from];
+            if (from == king) {
+                sink.kingMoves = true;
+                board[from] = EMPTY;
+                PieceMoves(board, Side, from, code, sink);
+                board[from] = code;
+                sink.kingMoves = false;
+            } else {
+                sink.ray = king != 0 ? MoveGenerator::kRays.ray[king][from] : -1;
+                PieceMoves(board, Side, from, code, sink);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void MoveGenerator::TallyQuietMoves(int32_t* board, int side, const CellSet& pieces, int king,
+                                    const int* gain, int gainNeeded, QuietTally& tally) {
+    TallySink sink{board, 1 - side, king, -1, false, gain, gainNeeded, tally};
+    if (side == 0) {
+        TallyPieces<0>(board, pieces, king, sink);
+    } else {
+        TallyPieces<1>(board, pieces, king, sink);
+    }
+}
+
+namespace {
+
+struct CountSink {
+    int count = 0;
+    void operator()(int, int, int, int, int) { ++count; }
+};
+
+template <int Side>
+int CountBelow(const int32_t* board, const MoveGenerator::CellSet& pieces, int cell, int enough) {
+    CountSink sink;
+    for (int w = 0; w < 2; ++w) {
+        for (uint64_t bits = pieces.word[w]; bits != 0; bits &= bits - 1) {
+            const int from = w * 64 + MoveGenerator::LowestBit(bits);
+            if (from >= cell || sink.count >= enough) {
+                return sink.count;
+            }
+            PieceMoves(board, Side, from, board[from], sink);
+        }
+    }
+    return sink.count;
+}
+
+} // namespace
+
+int MoveGenerator::CountMovesBelow(const int32_t* board, int side, const CellSet& pieces, int cell,
+                                   int enough) {
+    return side == 0 ? CountBelow<0>(board, pieces, cell, enough)
+                     : CountBelow<1>(board, pieces, cell, enough);
 }
 
 void MoveGenerator::GenerateMovePrefix(const int32_t* board, int side, const CellSet& pieces,

@@ -80,6 +80,10 @@ public:
         return n;
 #endif
     }
+    // The lowest cell of a non-empty set.
+    static int FirstCell(const CellSet& cells) {
+        return cells.word[0] != 0 ? LowestBit(cells.word[0]) : 64 + LowestBit(cells.word[1]);
+    }
 
     // The cells holding `side`'s pieces.
     static CellSet PiecesOf(const int32_t* board, int side);
@@ -106,6 +110,24 @@ public:
     // moves GenerateMove then appends to complete the list.
     static void GenerateMovePrefix(const int32_t* board, int side, const CellSet& pieces,
                                    int atLeast, int& count, Te* moves, CellSet& rest);
+    // A count of the quiet board moves (onto empty cells) of `side`'s pieces on `pieces`, in
+    // the order GenerateMove gives them, for a side whose king stands on `king` (0 for none)
+    // and is not attacked now: how many there are, how many keep the king, and the largest
+    // gain of a kept move (`gain[koma]` for a promotion, 0 for a plain move). The count ends
+    // with the first kept move whose gain reaches `gainNeeded`. The king's cell is emptied
+    // while its own moves are tested and restored after.
+    struct QuietTally {
+        int moves = 0;
+        int kept = 0;
+        int bestGain = INT32_MIN; // no move kept
+        bool reached = false;
+    };
+    static void TallyQuietMoves(int32_t* board, int side, const CellSet& pieces, int king,
+                                const int* gain, int gainNeeded, QuietTally& tally);
+    // The number of board moves GenerateMove gives for the pieces on `pieces` below `cell`,
+    // counted up to `enough` (the count may pass it by one piece's moves).
+    static int CountMovesBelow(const int32_t* board, int side, const CellSet& pieces, int cell,
+                               int enough);
     // The captures among those board moves, in the same order, found without walking the
     // other moves; `enemies` is PiecesOf(board, 1 - side) and `occupied` Occupied(board).
     static void GenerateCaptures(const int32_t* board, int side, const CellSet& pieces,

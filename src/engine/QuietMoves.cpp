@@ -276,141 +276,145 @@ int QuietInOrder(Context& ctx, int side, int beta, int result, const SortSteps& 
     return result;
 }
 
-// A node one ply above the leaves whose king is safe and in which no capture reached beta:
-// when the first group of the quiet moves in sort order, those of the lowest koma, is a
-// group of board moves and holds a move that reaches beta (any move that keeps the king when
-// the material as it stands reaches beta, a promotion that gains enough otherwise), the
-// node is decided within that group, often without the full list. Drops lead every board
-// move of side 1 and of side 0's pieces of higher codes, so with drops only side 0's pieces
-// of codes below the lowest kind in hand can lead. The captures' sort steps displaced the
-// moves on places 0..step-1; the board moves among them (places `drops`.. of `firstMoves`)
-// are written. When none of them belongs to the group, its members stand on their places as
-// generated, and go in the order generated: the moves of the pieces of that koma alone,
-// written to `scratch`. True with `result` updated and the children counted when a member
-// cuts off; false, with nothing counted, when the full list is needed.
 namespace {
 
-enum class GroupOutcome { kNoMembers, kCut, kFullListNeeded };
-
-// The quiet moves of the pieces on `ofKoma`, all of koma `koma`, tried in the order
-// generated while they are the first group (see FirstGroupCuts).
-GroupOutcome TryFirstGroup(Context& ctx, int side, int beta, int& result, int step, int drops,
-                           const Te* firstMoves, Te* scratch, int& known, int koma,
-                           const MoveGenerator::CellSet& ofKoma) {
-    int n = 0;
-    MoveGenerator::GenerateMove(ctx.pos.board, side, ofKoma, n, scratch);
-    int tried = 0;
-    int evaluated = 0;
-    int top = Search::SCORE_LOSS;
-    for (int j = 0; j < n; ++j) {
-        if (scratch[j].capture != EMPTY) {
-            continue;
-        }
-        if (tried == 0) {
-            for (int k = drops; k < step; ++k) {
-                if (firstMoves[k].capture == EMPTY && firstMoves[k].koma == koma) {
-                    return GroupOutcome::kFullListNeeded; // a member was displaced
-                }
-            }
-        }
-        const int v = LeafScore(ctx, side, scratch[j], known);
-        ++tried;
-        evaluated += v != Search::SCORE_LOSS ? 1 : 0;
-        top = std::max(top, v);
-        if (top >= beta) {
-            ctx.state.nodes += static_cast<uint64_t>(tried);
-            ctx.pos.evalCount += evaluated;
-            result = std::max(result, top);
-            return GroupOutcome::kCut;
-        }
+// The gain of a promotion for the side that makes it, by the moving code.
+struct PromotionGains {
+    int of[2][kCodeCount] = {};
+};
+constexpr PromotionGains MakePromotionGains() {
+    PromotionGains g{};
+    for (int code = 0; code < kCodeCount; ++code) {
+        g.of[0][code] = kDeltas.promote[code];
+        g.of[1][code] = -kDeltas.promote[code];
     }
-    // A group that did not cut off is followed by later groups.
-    return tried > 0 ? GroupOutcome::kFullListNeeded : GroupOutcome::kNoMembers;
+    return g;
 }
+constexpr PromotionGains kPromotionGains = MakePromotionGains();
 
 } // namespace
 
-bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step, int drops,
-                    const int* dropsOfKind, const Te* firstMoves, Te* scratch, int& known) {
-    int lowestKind = kHandKinds;
-    if (drops > 0) {
-        if (side == 1) {
-            return false;
-        }
-        lowestKind = 1;
-        while (dropsOfKind[lowestKind] == 0) {
-            ++lowestKind;
-        }
-    }
-    // The unpromoted pawns, kept up to date, are the lowest code of their side.
+// The quiet moves of a node one ply above the leaves whose king is safe, once no capture
+// reached beta, tried group by group in sort order (see QuietInOrder) without writing the
+// list. Every drop scores the material as it stands; a quiet board move scores it too, plus
+// the gain of a promotion, unless it leaves the king to be taken. The groups before the
+// first one holding a move that reaches beta are counted whole. That group's members go in
+// the order of their places, which is the order generated when the sort steps before it,
+// one per move tried, displaced none of them: no member stood below the number of moves
+// tried. The drops stand first in the list, kind by kind, then the board moves of the
+// pieces in cell order. The first `step` places (the captures' steps) sent the moves they
+// displaced onto captures' places, among the board moves. True with `result` updated and
+// the children counted; false, with nothing counted, when the order needs the full list.
+bool QuietByGroups(Context& ctx, int side, int beta, int& result, int step, int drops,
+                   const int* dropsOfKind) {
+    int32_t* board = ctx.pos.board;
+    // The groups present, a bit per koma: the drops' kinds and the unpromoted pawns, which
+    // come first of the board moves and are kept up to date; the other pieces' komas and
+    // cells are looked for only when the groups go past the pawns.
     const int pawn = PawnCode(side);
-    if (ctx.pawns[side].Any()) {
-        if (drops > 0 && pawn >= lowestKind) {
-            return false; // pawn drops lead
-        }
-        const GroupOutcome outcome = TryFirstGroup(ctx, side, beta, result, step, drops, firstMoves,
-                                                   scratch, known, pawn, ctx.pawns[side]);
-        if (outcome != GroupOutcome::kNoMembers) {
-            return outcome == GroupOutcome::kCut;
-        }
+    uint32_t present = 0;
+    int firstOfKind[kHandKinds + 1] = {};
+    for (int kind = 1; kind < kHandKinds; ++kind) {
+        firstOfKind[kind + 1] = firstOfKind[kind] + dropsOfKind[kind];
+        present |= dropsOfKind[kind] > 0 ? 1u << kind : 0u;
     }
-    const int32_t* board = ctx.pos.board;
-    uint32_t codes = 0;
-    for (int w = 0; w < 2; ++w) {
-        for (uint64_t bits = ctx.pieces[side].word[w]; bits != 0; bits &= bits - 1) {
-            codes |= 1u << board[w * 64 + MoveGenerator::LowestBit(bits)];
-        }
-    }
-    codes &= ~(1u << pawn);
-    for (; codes != 0; codes &= codes - 1) {
-        const int koma = MoveGenerator::LowestBit(codes);
-        if (drops > 0 && koma >= lowestKind) {
-            return false; // the drops lead, or share the group
-        }
-        MoveGenerator::CellSet ofKoma;
+    uint32_t boardGroups = ctx.pawns[side].Any() ? 1u << pawn : 0u;
+    present |= boardGroups;
+    bool othersKnown = false;
+    uint64_t cellsOf[kCodeCount][2]; // written for the komas of `boardGroups` but the pawn's
+    auto learnOthers = [&]() {
+        othersKnown = true;
         for (int w = 0; w < 2; ++w) {
             for (uint64_t bits = ctx.pieces[side].word[w]; bits != 0; bits &= bits - 1) {
                 const int cell = w * 64 + MoveGenerator::LowestBit(bits);
-                if (board[cell] == koma) {
-                    ofKoma.Add(cell);
+                const int koma = board[cell];
+                if (koma == pawn) {
+                    continue;
                 }
+                if (((boardGroups >> koma) & 1u) == 0) {
+                    boardGroups |= 1u << koma;
+                    cellsOf[koma][0] = 0;
+                    cellsOf[koma][1] = 0;
+                }
+                cellsOf[koma][w] |= uint64_t{1} << (cell & 63);
             }
         }
-        const GroupOutcome outcome = TryFirstGroup(ctx, side, beta, result, step, drops, firstMoves,
-                                                   scratch, known, koma, ofKoma);
-        if (outcome != GroupOutcome::kNoMembers) {
-            return outcome == GroupOutcome::kCut;
+        present |= boardGroups & ~((2u << pawn) - 1);
+    };
+    // The lowest koma of the groups left, -1 when none is; every other koma is above the
+    // pawn's.
+    auto nextGroup = [&]() {
+        if (!othersKnown && (present & ((2u << pawn) - 1)) == 0) {
+            learnOthers();
         }
-    }
-    return false;
-}
-
-// With drops and a safe king: whether the first quiet move in sort order is a drop, which
-// then scores the material as it stands. A drop's koma is its kind (1..7), lower than every
-// board move's koma of side 1 and than those of side 0's pieces of higher codes, so the
-// drops of the lowest kind in hand lead when no piece of a lower code stands on the board.
-// They stand first in the list, before every board move; the captures' sort steps have
-// displaced the first `step` places (to places among the board moves), so a drop of that
-// kind beyond them leads.
-bool FirstDropCuts(const Context& ctx, int side, int step, const int* dropsOfKind) {
-    int kind = 1;
-    while (kind < kHandKinds && dropsOfKind[kind] == 0) {
-        ++kind;
-    }
-    assert(kind < kHandKinds);
-    if (dropsOfKind[kind] <= step) {
-        return false; // the kind's drops, on places 0.., were all displaced
-    }
-    if (side == 0) {
-        for (int w = 0; w < 2; ++w) {
-            for (uint64_t bits = ctx.pieces[side].word[w]; bits != 0; bits &= bits - 1) {
-                if (ctx.pos.board[w * 64 + MoveGenerator::LowestBit(bits)] < kind) {
+        return present != 0 ? MoveGenerator::LowestBit(present) : -1;
+    };
+    auto piecesOf = [&](int koma) {
+        return koma == pawn ? ctx.pawns[side]
+                            : MoveGenerator::CellSet{{cellsOf[koma][0], cellsOf[koma][1]}};
+    };
+    const int quiet = side == 0 ? ctx.material : -ctx.material;
+    const int gainNeeded = beta - quiet;
+    const int* gain = kPromotionGains.of[side];
+    int tried = 0;
+    int evaluated = 0;
+    int best = result;
+    auto decided = [&]() {
+        ctx.state.nodes += static_cast<uint64_t>(tried);
+        ctx.pos.evalCount += evaluated;
+        result = best;
+        return true;
+    };
+    for (int koma = nextGroup(); koma >= 0; present &= present - 1, koma = nextGroup()) {
+        const int dropsHere = koma < kHandKinds ? dropsOfKind[koma] : 0;
+        const bool hasBoardMoves = ((boardGroups >> koma) & 1u) != 0;
+        // The sort steps taken before this group.
+        const int stepsBefore = step + tried;
+        if (dropsHere > 0) {
+            if (gainNeeded <= 0) {
+                // Every drop reaches beta, with the same score: the first member decides,
+                // any of them when the group is drops alone. A drop still on its place
+                // stands before the others: the moves tried before were captures and board
+                // moves that lose, and the moves they displaced went onto their places,
+                // among the board moves.
+                if (hasBoardMoves && firstOfKind[koma + 1] <= stepsBefore) {
                     return false;
                 }
+                ++tried;
+                ++evaluated;
+                best = std::max(best, quiet);
+                return decided();
             }
+            tried += dropsHere;
+            evaluated += dropsHere;
+            best = std::max(best, quiet);
+        }
+        if (!hasBoardMoves) {
+            continue;
+        }
+        const MoveGenerator::CellSet pieces = piecesOf(koma);
+        MoveGenerator::QuietTally tally;
+        MoveGenerator::TallyQuietMoves(board, side, pieces, ctx.king[side], gain, gainNeeded,
+                                       tally);
+        tried += tally.moves;
+        evaluated += tally.kept;
+        if (tally.kept > 0) {
+            best = std::max(best, quiet + tally.bestGain);
+        }
+        if (tally.reached) {
+            if (dropsHere > 0 && firstOfKind[koma] < stepsBefore) {
+                return false;
+            }
+            const int firstCell = MoveGenerator::FirstCell(pieces);
+            const int below = MoveGenerator::CountMovesBelow(board, side, ctx.pieces[side],
+                                                             firstCell, stepsBefore - drops);
+            if (drops + below < stepsBefore) {
+                return false;
+            }
+            return decided();
         }
     }
-    return true;
+    return decided();
 }
 
 } // namespace SearchDetail

@@ -501,14 +501,13 @@ inline int LeafScore(Context& ctx, int side, const Te& te, int& known) {
 // moves as generated are `drops` drops (`dropsOfKind` of each kind; written to `dropList`
 // only when the king is under attack, `blocking` then being the cells where a drop saves
 // it) followed by `boardCount` board moves at `board`, and `steps` are the captures' sort
-// steps. FirstGroupCuts and FirstDropCuts are its shortcuts for a node whose first quiet
-// moves decide it (see there).
+// steps. QuietByGroups does the same for a node whose king is safe without the list, unless
+// the list is needed (see there).
 int QuietInOrder(Context& ctx, int side, int beta, int result, const SortSteps& steps,
                  const int* dropsOfKind, int drops, const Te* board, int boardCount, int& known,
                  const Te* dropList, const MoveGenerator::CellSet& blocking);
-bool FirstGroupCuts(Context& ctx, int side, int beta, int& result, int step, int drops,
-                    const int* dropsOfKind, const Te* firstMoves, Te* scratch, int& known);
-bool FirstDropCuts(const Context& ctx, int side, int step, const int* dropsOfKind);
+bool QuietByGroups(Context& ctx, int side, int beta, int& result, int step, int drops,
+                   const int* dropsOfKind);
 
 // Scoring of the nodes one ply above the leaves (LastPly.cpp). TryLeaves tries the listed
 // moves from sort step `step` on, `result` being the score so far, and writes the best move
