@@ -47,6 +47,64 @@ std::vector<std::string> Texts(const std::vector<Te>& moves, int from = -1) {
     return out;
 }
 
+// The counts made without writing a list agree with the list of board moves: for every
+// piece, the moves of the pieces on lower cells; for a side whose king is not attacked, the
+// quiet moves, those that keep the king (the move made and the king tested) and the largest
+// gain kept, and with a gain of 0 needed the count ends at the first kept move.
+void ExpectTallyOfTheList(int side, const std::vector<Te>& boardMoves, const std::string& what) {
+    Kyokumen& k = Kyokumen::GetInstance();
+    const MoveGenerator::CellSet pieces = MoveGenerator::PiecesOf(k.board, side);
+    for (int w = 0; w < 2; ++w) {
+        for (uint64_t bits = pieces.word[w]; bits != 0; bits &= bits - 1) {
+            const int cell = w * 64 + MoveGenerator::LowestBit(bits);
+            const auto below = std::count_if(boardMoves.begin(), boardMoves.end(),
+                                             [cell](const Te& te) { return te.from < cell; });
+            ASSERT_EQ(MoveGenerator::CountMovesBelow(k.board, side, pieces, cell, 100000), below)
+                << what << " below " << cell;
+        }
+    }
+    const int kingCode = side == 0 ? SOU : EOU;
+    const int* found = std::find(std::begin(k.board), std::end(k.board), kingCode);
+    const int king = found != std::end(k.board) ? static_cast<int>(found - std::begin(k.board)) : 0;
+    if (king != 0 && MoveGenerator::IsAttacked(k.board, king, 1 - side)) {
+        return;
+    }
+    int gain[kCodeCount];
+    for (int code = 0; code < kCodeCount; ++code) {
+        gain[code] = 10 + code; // a different gain for every code
+    }
+    int quiet = 0;
+    int kept = 0;
+    int bestGain = INT32_MIN;
+    int firstKept = -1;
+    for (const Te& te : boardMoves) {
+        if (te.capture != EMPTY) {
+            continue;
+        }
+        ++quiet;
+        MoveGenerator::Make(k, side, te);
+        const int kingNow = te.koma == kingCode ? te.to : king;
+        const bool lost = king != 0 && MoveGenerator::IsAttacked(k.board, kingNow, 1 - side);
+        MoveGenerator::TakeBack(k, side, te);
+        if (!lost) {
+            ++kept;
+            bestGain = std::max(bestGain, te.nari ? gain[te.koma] : 0);
+            firstKept = firstKept < 0 ? quiet : firstKept;
+        }
+    }
+    MoveGenerator::QuietTally all;
+    MoveGenerator::TallyQuietMoves(k.board, side, pieces, king, gain, INT32_MAX, all);
+    ASSERT_EQ(all.moves, quiet) << what;
+    ASSERT_EQ(all.kept, kept) << what;
+    ASSERT_EQ(all.bestGain, bestGain) << what;
+    ASSERT_FALSE(all.reached) << what;
+    MoveGenerator::QuietTally first;
+    MoveGenerator::TallyQuietMoves(k.board, side, pieces, king, gain, 0, first);
+    ASSERT_EQ(first.reached, firstKept > 0) << what;
+    ASSERT_EQ(first.moves, firstKept > 0 ? firstKept : quiet) << what;
+    ASSERT_TRUE(k.IsConsistent()) << what;
+}
+
 } // namespace
 
 TEST(MoveGenerator, NineByNineStart) {
@@ -276,6 +334,7 @@ TEST(MoveGenerator, SameListsAsThePlainGenerator) {
                         MoveGenerator::GenerateMove(k.board, side, rest, n, found);
                         ASSERT_EQ(std::vector<Te>(found, found + n), boardMoves) << Describe(g);
                     }
+                    ASSERT_NO_FATAL_FAILURE(ExpectTallyOfTheList(side, boardMoves, Describe(g)));
                     int drops = 0;
                     Te list[Search::kMaxMoves];
                     Search::GenerateUtu(ShogiEngine::Kyokumen::GetInstance(), side, drops, list);
