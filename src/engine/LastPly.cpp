@@ -82,8 +82,9 @@ public:
     LastPlyNode(Context& ctx, int side, int beta, int known)
         : m_ctx(ctx), m_side(side), m_beta(beta), m_known(known), m_notDone(ctx.pieces[side]) {}
 
-    int Run() {
-        FindCaptures();
+    // `captures`, when given, are the side's `count` captures in the order generated.
+    int Run(const Te* captures = nullptr, int count = 0) {
+        FindCaptures(captures, count);
         if (CaptureCuts()) {
             return m_result;
         }
@@ -96,6 +97,15 @@ public:
     }
 
 private:
+    // The captures GenerateCaptures gives here (checked by debug builds).
+    bool SameAsGenerated(const Te* captures, int count) const {
+        Te generated[MoveGenerator::kMaxMoves];
+        int n = 0;
+        MoveGenerator::GenerateCaptures(m_ctx.pos.board, m_side, m_ctx.pieces[m_side],
+                                        m_ctx.pieces[1 - m_side], Occupied(m_ctx), n, generated);
+        return n == count && std::equal(captures, captures + count, generated);
+    }
+
     // A stand-in place above every true place (see FindCaptures).
     static constexpr int kFar = MoveGenerator::kMaxMoves;
 
@@ -111,10 +121,16 @@ private:
     // if no capture cuts off. With a silver, gold, bishop or rook in hand there is a drop for
     // every empty cell, at least one per capture when the empty cells are as many, and the
     // drops need not even be counted before then.
-    void FindCaptures() {
-        MoveGenerator::GenerateCaptures(m_ctx.pos.board, m_side, m_ctx.pieces[m_side],
-                                        m_ctx.pieces[1 - m_side], Occupied(m_ctx), m_captureCount,
-                                        m_captures.list);
+    void FindCaptures(const Te* captures, int count) {
+        if (captures != nullptr) {
+            std::copy(captures, captures + count, m_captures.list);
+            m_captureCount = count;
+        } else {
+            MoveGenerator::GenerateCaptures(m_ctx.pos.board, m_side, m_ctx.pieces[m_side],
+                                            m_ctx.pieces[1 - m_side], Occupied(m_ctx),
+                                            m_captureCount, m_captures.list);
+        }
+        assert(SameAsGenerated(m_captures.list, m_captureCount));
         const int32_t* hand = m_ctx.pos.haveKoma[m_side];
         const bool bigPieceInHand =
             hand[SGI] > 0 || hand[SKI] > 0 || hand[SKA] > 0 || hand[SHI] > 0;
@@ -452,9 +468,9 @@ int LastPlyAfter(Context& ctx, int side, int beta, int known, ReplyCaptures& rep
     // A capture of a higher code than the arriving piece's comes before any capture of it.
     // A piece that reaches the arriving one reached its cell before the move, unless a slide
     // now passes the cell left.
-    if ((first == nullptr || first->capture <= ctx.pos.board[arrived]) &&
-        (replies.Reached().Has(arrived) ||
-         (left >= 0 && MoveGenerator::RayTowards(arrived, left) >= 0))) {
+    const bool ontoLooked = first == nullptr || first->capture <= ctx.pos.board[arrived];
+    if (ontoLooked && (replies.Reached().Has(arrived) ||
+                       (left >= 0 && MoveGenerator::RayTowards(arrived, left) >= 0))) {
         MoveGenerator::CapturesOnto(ctx.pos.board, side, arrived, occupied, replies.Sliders(), n,
                                     added);
     }
@@ -475,7 +491,38 @@ int LastPlyAfter(Context& ctx, int side, int beta, int known, ReplyCaptures& rep
             return v;
         }
     }
-    return LastPly(ctx, side, beta, known);
+    // The whole node: its captures are those of the list that survive and the new ones, in
+    // the order generated, without generating them again.
+    if (!ontoLooked && (replies.Reached().Has(arrived) ||
+                        (left >= 0 && MoveGenerator::RayTowards(arrived, left) >= 0))) {
+        MoveGenerator::CapturesOnto(ctx.pos.board, side, arrived, occupied, replies.Sliders(), n,
+                                    added);
+    }
+    MoveBuffer all;
+    Te* captures = all.list;
+    int total = 0;
+    for (int j = 0; j < count; ++j) {
+        if (replies.Survives(j, left, arrived)) {
+            captures[total++] = sorted[j];
+        }
+    }
+    for (int j = 0; j < n; ++j) {
+        captures[total++] = added[j];
+    }
+    int rank[MoveGenerator::kMaxMoves];
+    for (int a = 0; a < total; ++a) {
+        const Te te = captures[a];
+        const int r = MoveGenerator::GenerationRank(te);
+        int b = a;
+        for (; b > 0 && rank[b - 1] > r; --b) {
+            captures[b] = captures[b - 1];
+            rank[b] = rank[b - 1];
+        }
+        captures[b] = te;
+        rank[b] = r;
+    }
+    LastPlyNode node(ctx, side, beta, known);
+    return node.Run(captures, total);
 }
 
 } // namespace SearchDetail
