@@ -82,6 +82,13 @@ public:
     LastPlyNode(Context& ctx, int side, int beta, int known)
         : m_ctx(ctx), m_side(side), m_beta(beta), m_known(known), m_notDone(ctx.pieces[side]) {}
 
+    // The child of a node two plies above the leaves after that node's move `made`: its
+    // drops come from the node's reply list when they are needed.
+    void AfterMove(ReplyCaptures& replies, const Te& made) {
+        m_replies = &replies;
+        m_made = &made;
+    }
+
     // `captures`, when given, are the side's `count` captures in the order generated.
     int Run(const Te* captures = nullptr, int count = 0) {
         FindCaptures(captures, count);
@@ -104,6 +111,20 @@ private:
         MoveGenerator::GenerateCaptures(m_ctx.pos.board, m_side, m_ctx.pieces[m_side],
                                         m_ctx.pieces[1 - m_side], Occupied(m_ctx), n, generated);
         return n == count && std::equal(captures, captures + count, generated);
+    }
+
+    void CountTheDrops() {
+        if (m_replies == nullptr ||
+            !m_replies->DropsAfter(m_ctx, m_side, *m_made, m_dropsOfKind, m_drops)) {
+            m_drops = CountDrops(m_ctx, m_side, m_dropsOfKind);
+        }
+        m_dropsCounted = true;
+        assert(SameDropsAsCounted());
+    }
+    bool SameDropsAsCounted() const {
+        int perKind[kHandKinds];
+        const int drops = CountDrops(m_ctx, m_side, perKind);
+        return drops == m_drops && std::equal(perKind + 1, perKind + kHandKinds, m_dropsOfKind + 1);
     }
 
     // A stand-in place above every true place (see FindCaptures).
@@ -134,9 +155,8 @@ private:
         const int32_t* hand = m_ctx.pos.haveKoma[m_side];
         const bool bigPieceInHand =
             hand[SGI] > 0 || hand[SKI] > 0 || hand[SKA] > 0 || hand[SHI] > 0;
-        m_dropsCounted = !(bigPieceInHand && m_ctx.empty >= m_captureCount);
-        if (m_dropsCounted) {
-            m_drops = CountDrops(m_ctx, m_side, m_dropsOfKind);
+        if (!(bigPieceInHand && m_ctx.empty >= m_captureCount)) {
+            CountTheDrops();
         }
         for (int j = 0; j < m_captureCount; ++j) {
             m_position[j] = static_cast<int16_t>(kFar + j);
@@ -201,7 +221,7 @@ private:
     // step displaced may decide; true when they were. The drops are counted on the way.
     bool QuietMoveCutsAtOnce() {
         if (!m_dropsCounted) {
-            m_drops = CountDrops(m_ctx, m_side, m_dropsOfKind);
+            CountTheDrops();
         }
         if (KingAttackedNow(m_ctx, m_side, m_known)) {
             return false;
@@ -300,6 +320,8 @@ private:
     // The list as the plain search writes it: `m_drops` drops, then the board moves at
     // `m_board`; `m_boardCount` of them are written, `m_notDone` the pieces still to write.
     MoveBuffer m_list;
+    ReplyCaptures* m_replies = nullptr;
+    const Te* m_made = nullptr;
     bool m_dropsCounted = false;
     bool m_displaceable = false;
     int m_drops = 0;
@@ -522,7 +544,62 @@ int LastPlyAfter(Context& ctx, int side, int beta, int known, ReplyCaptures& rep
         rank[b] = r;
     }
     LastPlyNode node(ctx, side, beta, known);
+    node.AfterMove(replies, made);
     return node.Run(captures, total);
+}
+
+bool ReplyCaptures::DropsAfter(const Context& ctx, int side, const Te& made, int* perKind,
+                               int& count) {
+    const bool tookPawn = !made.utu && made.capture == PawnCode(side);
+    const bool filled = made.utu || made.capture == EMPTY;
+    if (!m_dropsKnown) {
+        // The node's position: the cell left was occupied and the one reached empty unless
+        // the move took a piece there.
+        const int32_t* hand = ctx.pos.haveKoma[side];
+        MoveGenerator::CellSet empty = EmptyCells(ctx);
+        MoveGenerator::CellSet pawns = ctx.pawns[side];
+        if (!made.utu) {
+            empty.Remove(made.from);
+        }
+        if (filled) {
+            empty.Add(made.to);
+        }
+        if (tookPawn) {
+            pawns.Add(made.to);
+        }
+        m_drops = MoveGenerator::CountUtu(hand, side, empty, pawns, m_dropsOfKind);
+        for (int kind = SFU; kind <= SKE; ++kind) {
+            if (hand[kind] > 0) {
+                m_rowCells[kind] = MoveGenerator::DropCells(side, kind, pawns);
+            }
+        }
+        for (int kind = SGI; kind < kHandKinds; ++kind) {
+            m_kindsEverywhere |= hand[kind] > 0 ? 1u << kind : 0u;
+        }
+        m_dropsKnown = true;
+    }
+    if (tookPawn) {
+        return false;
+    }
+    // The kinds that may be dropped on a cell when it is empty.
+    auto kindsAt = [this](int cell) {
+        uint32_t kinds = m_kindsEverywhere;
+        for (int kind = SFU; kind <= SKE; ++kind) {
+            kinds |= m_rowCells[kind].Has(cell) ? 1u << kind : 0u;
+        }
+        return kinds;
+    };
+    std::copy(m_dropsOfKind, m_dropsOfKind + kHandKinds, perKind);
+    count = m_drops;
+    for (uint32_t gained = made.utu ? 0u : kindsAt(made.from); gained != 0; gained &= gained - 1) {
+        ++perKind[MoveGenerator::LowestBit(gained)];
+        ++count;
+    }
+    for (uint32_t lost = filled ? kindsAt(made.to) : 0u; lost != 0; lost &= lost - 1) {
+        --perKind[MoveGenerator::LowestBit(lost)];
+        --count;
+    }
+    return true;
 }
 
 } // namespace SearchDetail

@@ -749,6 +749,29 @@ int MoveGenerator::CountUtu(const Kyokumen& pos, int side, int* perKind) {
                     perKind != nullptr ? perKind : ignored);
 }
 
+MoveGenerator::CellSet MoveGenerator::DropCells(int side, int kind, const CellSet& pawns) {
+    switch (kind) {
+    case SFU: {
+        CellSet cells = kCells.pawnRows[side];
+        const CellSet mine = pawns & kCells.pawnRows[side];
+        for (int w = 0; w < 2; ++w) {
+            for (uint64_t bits = mine.word[w]; bits != 0; bits &= bits - 1) {
+                const CellSet& column = kCells.column[(w * 64 + LowestBit(bits)) % 10];
+                cells.word[0] &= ~column.word[0];
+                cells.word[1] &= ~column.word[1];
+            }
+        }
+        return cells;
+    }
+    case SKY:
+        return kCells.lance[side];
+    case SKE:
+        return kCells.knight[side];
+    default:
+        return kCells.all;
+    }
+}
+
 int MoveGenerator::CountUtu(const int32_t* hand, int side, const CellSet& empty,
                             const CellSet& pawns, int* perKind) {
     for (int kind = 0; kind < kHandKinds; ++kind) {

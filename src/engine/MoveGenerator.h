@@ -154,6 +154,11 @@ public:
     // knight is dropped where it could never move.
     static void GenerateUtu(const Kyokumen& pos, int side, int& count, Te* moves);
 
+    // The cells on which `side` may drop a piece of `kind` when they are empty: the rows a
+    // pawn, lance or knight may use and, for a pawn, the columns without one of the side's
+    // unpromoted pawns (`pawns`, PawnsOf(board, side)); every cell for the other kinds.
+    static CellSet DropCells(int side, int kind, const CellSet& pawns);
+
     // The number of drops GenerateUtu would append, without writing them; `perKind`, when
     // given, receives the count of each kind (indices 1..7).
     static int CountUtu(const Kyokumen& pos, int side, int* perKind = nullptr);

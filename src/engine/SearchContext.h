@@ -552,6 +552,12 @@ public:
     // capture of the dropped piece when that comes before it. Called in the node's position,
     // after Prepare.
     bool FirstAnswersDrop(Context& ctx, int side, const Te& drop, int& value);
+    // The side's drops in the child after the node's move `made` (each kind's count in
+    // `perKind`), from those in the node's position, which the first call works out: the
+    // move left one cell empty and filled the one it reached. False, with nothing written,
+    // when `made` took an unpromoted pawn of the side, which opens a column to its pawns.
+    // Called in the child's position.
+    bool DropsAfter(const Context& ctx, int side, const Te& made, int* perKind, int& count);
     // The cells of the side's pieces that slide (the node's moves never move them).
     const MoveGenerator::CellSet& Sliders() const { return m_sliders; }
     // The cells the side's pieces reach in the node's position.
@@ -575,6 +581,15 @@ private:
     bool m_firstUsable = false;
     int m_firstScore = 0;
     MoveGenerator::CellSet m_firstLine;
+    // The side's drops in the node's position, and the cells each kind in hand may be
+    // dropped on, once DropsAfter has worked them out.
+    bool m_dropsKnown = false;
+    int m_drops = 0;
+    int m_dropsOfKind[kHandKinds];
+    // The kinds in hand dropped on any empty cell (a bit per kind), and the cells of the
+    // pawn, the lance and the knight (empty sets for a kind not in hand).
+    uint32_t m_kindsEverywhere = 0;
+    MoveGenerator::CellSet m_rowCells[SKE + 1];
     // For each kind in hand of the node's side, the cells where its drop gives check, worked
     // out once asked for (`m_checkKnown` has a bit per kind).
     uint32_t m_checkKnown = 0;
