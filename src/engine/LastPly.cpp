@@ -490,9 +490,10 @@ int LastPlyAfter(Context& ctx, int side, int beta, int known, ReplyCaptures& rep
     // A capture of a higher code than the arriving piece's comes before any capture of it.
     // A piece that reaches the arriving one reached its cell before the move, unless a slide
     // now passes the cell left.
+    const bool ontoPossible = replies.Reached().Has(arrived) ||
+                              (left >= 0 && MoveGenerator::RayTowards(arrived, left) >= 0);
     const bool ontoLooked = first == nullptr || first->capture <= ctx.pos.board[arrived];
-    if (ontoLooked && (replies.Reached().Has(arrived) ||
-                       (left >= 0 && MoveGenerator::RayTowards(arrived, left) >= 0))) {
+    if (ontoLooked && ontoPossible) {
         MoveGenerator::CapturesOnto(ctx.pos.board, side, arrived, occupied, replies.Sliders(), n,
                                     added);
     }
@@ -515,8 +516,7 @@ int LastPlyAfter(Context& ctx, int side, int beta, int known, ReplyCaptures& rep
     }
     // The whole node: its captures are those of the list that survive and the new ones, in
     // the order generated, without generating them again.
-    if (!ontoLooked && (replies.Reached().Has(arrived) ||
-                        (left >= 0 && MoveGenerator::RayTowards(arrived, left) >= 0))) {
+    if (!ontoLooked && ontoPossible) {
         MoveGenerator::CapturesOnto(ctx.pos.board, side, arrived, occupied, replies.Sliders(), n,
                                     added);
     }

@@ -749,20 +749,29 @@ int MoveGenerator::CountUtu(const Kyokumen& pos, int side, int* perKind) {
                     perKind != nullptr ? perKind : ignored);
 }
 
+namespace {
+
+// The rows a pawn of `side` may be dropped on, less the columns holding one of its unpromoted
+// pawns (`pawns`).
+inline MoveGenerator::CellSet PawnDropCells(int side, const MoveGenerator::CellSet& pawns) {
+    const MoveGenerator::CellSet mine = pawns & kCells.pawnRows[side];
+    MoveGenerator::CellSet blocked;
+    for (int w = 0; w < 2; ++w) {
+        for (uint64_t bits = mine.word[w]; bits != 0; bits &= bits - 1) {
+            blocked = blocked | kCells.column[(w * 64 + MoveGenerator::LowestBit(bits)) % 10];
+        }
+    }
+    const MoveGenerator::CellSet& rows = kCells.pawnRows[side];
+    return MoveGenerator::CellSet{
+        {rows.word[0] & ~blocked.word[0], rows.word[1] & ~blocked.word[1]}};
+}
+
+} // namespace
+
 MoveGenerator::CellSet MoveGenerator::DropCells(int side, int kind, const CellSet& pawns) {
     switch (kind) {
-    case SFU: {
-        CellSet cells = kCells.pawnRows[side];
-        const CellSet mine = pawns & kCells.pawnRows[side];
-        for (int w = 0; w < 2; ++w) {
-            for (uint64_t bits = mine.word[w]; bits != 0; bits &= bits - 1) {
-                const CellSet& column = kCells.column[(w * 64 + LowestBit(bits)) % 10];
-                cells.word[0] &= ~column.word[0];
-                cells.word[1] &= ~column.word[1];
-            }
-        }
-        return cells;
-    }
+    case SFU:
+        return PawnDropCells(side, pawns);
     case SKY:
         return kCells.lance[side];
     case SKE:
@@ -779,17 +788,7 @@ int MoveGenerator::CountUtu(const int32_t* hand, int side, const CellSet& empty,
     }
     const int all = Count(empty);
     if (hand[SFU] > 0) {
-        // A column holding an unpromoted pawn of the side takes no pawn.
-        const CellSet mine = pawns & kCells.pawnRows[side];
-        CellSet blocked;
-        for (int w = 0; w < 2; ++w) {
-            for (uint64_t bits = mine.word[w]; bits != 0; bits &= bits - 1) {
-                blocked = blocked | kCells.column[(w * 64 + LowestBit(bits)) % 10];
-            }
-        }
-        const CellSet free = empty & kCells.pawnRows[side];
-        perKind[SFU] =
-            BitCount(free.word[0] & ~blocked.word[0]) + BitCount(free.word[1] & ~blocked.word[1]);
+        perKind[SFU] = Count(empty & PawnDropCells(side, pawns));
     }
     // The rows a lance or a knight keeps off lie in one word: cells below 20 and 30 for
     // side 0 (word 0), above 89 and 79 for side 1 (word 1, from bit 26 and 16).
